@@ -1,0 +1,66 @@
+#pragma once
+// Motorola S-record files: the writer shared by Modsmith and Hexwright, and the reader
+// Hexwright loads images with.
+//
+// Every operation returns a 32-bit error code: 0 for success, otherwise the errno value of
+// the step that failed (the reader adds -1 and -3, see CMotoSFile::Load).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Descriptor of the S-record file open between MotoSCreate and MotoSClose, -1 when none.
+extern int g_hSRecordFile;
+
+// Creates (or truncates) the file and writes the fixed S0 header. The file is locked for
+// the writer alone while it is open: a file another program holds fails with EBUSY.
+uint32_t MotoSCreate(const std::string& path);
+// Appends the bytes as S3 records of at most 16 bytes, addresses wrapping past 0xFFFFFFFF.
+// Each call starts its own records; records of two calls are never merged.
+uint32_t MotoSWriteData(uint32_t dwAddr, const uint8_t* pData, uint32_t nCount);
+// Writes the fixed S9 trailer and closes the file; does nothing when no file is open.
+uint32_t MotoSClose();
+// Create, data and close in one call, on a descriptor of its own. A failure can leave a
+// truncated file behind; callers that must not lose an old file write beside it and rename.
+uint32_t MotoSWriteFile(const std::string& path, uint32_t dwAddr, const uint8_t* pData, uint32_t nCount);
+
+// Exact texts of the fixed lines, for callers and tests that need to know them.
+inline constexpr char kMotoSHeader[] = "S00E00007A785F65313061206D6F7409\r\n";
+inline constexpr char kMotoSTrailer[] = "S9030000FC\r\n";
+
+// Reads one S-record file into a caller's byte window. One object serves one load.
+class CMotoSFile {
+public:
+    CMotoSFile() = default;
+    virtual ~CMotoSFile() = default;
+
+    // Result 0: read; -1: no S0-S3/S7-S9 line at all; -3: a placed data record has a wrong
+    // checksum; positive: errno of a failed open, size query, allocation or read (an empty
+    // file gives ENODATA). The window is never written outside [0, capacity).
+    int32_t Load(const std::string& path, std::vector<uint32_t>* pRecordList, uint8_t* pWindow,
+                 uint32_t dwFileStart, uint32_t dwCapacity);
+
+    // Runs the line loop over text already in memory; Load calls it on the file's text.
+    int32_t ParseText(const char* pText, size_t nLength);
+
+    uint32_t m_dwLowOffset = 0;
+    uint32_t m_dwHighOffset = 0;
+    uint32_t m_dwFileStart = 0;
+    std::vector<uint32_t>* m_pRecordList = nullptr;
+    uint32_t m_bMask29 = 0;
+
+    // Decoding follows the reader's digit rule: characters are not validated.
+    static uint32_t HexValue(const char* p, unsigned nChars);
+    // Decodes nBytes pairs, copies bytes [first, first+copyCount) to pDest, returns the
+    // 8-bit sum of all decoded bytes.
+    static uint8_t HexBytes(const char* p, uint32_t nBytes, uint32_t first, uint32_t copyCount,
+                            uint8_t* pDest);
+
+private:
+    // Cuts the next line from [*ppCur, pEnd); false when the text is used up.
+    static bool NextLine(const char*& pCur, const char* pEnd, const char*& pLine, size_t& nLine);
+    int32_t ParseRecord(const char* pLine, size_t nLine, unsigned nAddrChars);
+
+    uint8_t* m_pWindow = nullptr;
+    uint32_t m_dwCapacity = 0;
+};

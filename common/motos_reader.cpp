@@ -1,0 +1,220 @@
+#include "motos.h"
+
+#include "platform/oserror.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <new>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Digit value of every character by the reader's rule: below 'A' x-0x30, from 'A' to just
+// before 'a' x-0x37, from 'a' on x-0x57, in 32-bit unsigned arithmetic.
+struct DigitTable {
+    uint32_t value[256];
+    constexpr DigitTable() : value()
+    {
+        for (uint32_t x = 0; x < 256; ++x)
+            value[x] = x < 'A' ? x - 0x30 : (x < 'a' ? x - 0x37 : x - 0x57);
+    }
+};
+constexpr DigitTable kDigit;
+
+inline uint8_t ByteAt(const char* p)
+{
+    return static_cast<uint8_t>(kDigit.value[static_cast<uint8_t>(p[0])] * 16 +
+                                kDigit.value[static_cast<uint8_t>(p[1])]);
+}
+
+constexpr uint32_t kMask29 = 0x1FFFFFFF;
+
+} // namespace
+
+uint32_t CMotoSFile::HexValue(const char* p, unsigned nChars)
+{
+    uint32_t v = 0;
+    for (unsigned i = 0; i < nChars; ++i)
+        v = v * 16 + kDigit.value[static_cast<uint8_t>(p[i])];
+    return v;
+}
+
+uint8_t CMotoSFile::HexBytes(const char* p, uint32_t nBytes, uint32_t first, uint32_t copyCount,
+                             uint8_t* pDest)
+{
+    unsigned sum = 0;
+    for (uint32_t i = 0; i < nBytes; ++i) {
+        uint8_t b = ByteAt(p + 2 * i);
+        sum += b;
+        if (i >= first && i - first < copyCount)
+            pDest[i - first] = b;
+    }
+    return static_cast<uint8_t>(sum);
+}
+
+bool CMotoSFile::NextLine(const char*& pCur, const char* pEnd, const char*& pLine, size_t& nLine)
+{
+    if (pCur >= pEnd)
+        return false;
+    size_t rest = static_cast<size_t>(pEnd - pCur);
+    pLine = pCur;
+    if (const char* lf = static_cast<const char*>(std::memchr(pCur, '\n', rest))) {
+        nLine = static_cast<size_t>(lf - pCur);
+        if (nLine > 0 && lf[-1] == '\r')
+            --nLine;
+        pCur = lf + 1;
+        return true;
+    }
+    // No LF left: the rest is cut at CR (files with old Mac line ends).
+    if (const char* cr = static_cast<const char*>(std::memchr(pCur, '\r', rest))) {
+        nLine = static_cast<size_t>(cr - pCur);
+        if (nLine > 0 && cr[-1] == '\n')
+            --nLine;
+        pCur = cr + 1;
+        return true;
+    }
+    nLine = rest;
+    pCur = pEnd;
+    return true;
+}
+
+int32_t CMotoSFile::ParseText(const char* pText, size_t nLength)
+{
+    bool seen = false;
+    const char* cur = pText;
+    const char* end = pText + nLength;
+    const char* line = nullptr;
+    size_t n = 0;
+    while (NextLine(cur, end, line, n)) {
+        if (n <= 2 || line[0] != 'S')
+            continue;
+        switch (line[1]) {
+        case '0': case '7': case '8': case '9':
+            seen = true;
+            break;
+        case '1': case '2': case '3': {
+            int32_t r = ParseRecord(line, n, static_cast<unsigned>(line[1] - '0' + 1) * 2);
+            if (r != 0)
+                return r;
+            seen = true;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return seen ? 0 : -1;
+}
+
+int32_t CMotoSFile::ParseRecord(const char* pLine, size_t nLine, unsigned nAddrChars)
+{
+    // A line too short to hold its count and address cannot be placed; like a line shorter
+    // than its count, it is skipped without a checksum test (and is not listed).
+    if (nLine < 4 + nAddrChars)
+        return 0;
+    const uint32_t count = ByteAt(pLine + 2);
+    const uint32_t rawAddr = HexValue(pLine + 4, nAddrChars);
+    // A count smaller than its address and checksum bytes leaves no data: such a record
+    // places nothing and is not listed.
+    if (count < nAddrChars / 2 + 1)
+        return 0;
+    const uint32_t f = count - nAddrChars / 2 - 1;
+    const uint32_t a = m_bMask29 ? (rawAddr & kMask29) : rawAddr;
+    const uint32_t diff = a - m_dwFileStart;
+    const bool complete = nLine >= 2 * static_cast<size_t>(count) + 4;
+    const char* data = pLine + 4 + nAddrChars;
+
+    uint8_t dataSum;
+    if (a >= m_dwFileStart) {
+        if (m_pRecordList) {
+            m_pRecordList->push_back(diff);
+            m_pRecordList->push_back(f);
+        }
+        if (diff >= m_dwCapacity || !complete)
+            return 0;
+        uint32_t m = f < m_dwCapacity - diff ? f : m_dwCapacity - diff;
+        if (diff < m_dwLowOffset)
+            m_dwLowOffset = diff;
+        if (diff + m > m_dwHighOffset)
+            m_dwHighOffset = diff + m;
+        dataSum = HexBytes(data, f, 0, m, m_pWindow + diff);
+    } else {
+        // Compared in 64 bits: a record near the top of the address space must not wrap.
+        if (static_cast<uint64_t>(a) + f < m_dwFileStart)
+            return 0;
+        if (m_pRecordList) {
+            m_pRecordList->push_back(diff);
+            m_pRecordList->push_back(f);
+        }
+        if (!complete)
+            return 0;
+        uint32_t skip = m_dwFileStart - a;
+        uint32_t avail = f > skip ? f - skip : 0;
+        uint32_t placed = avail < m_dwCapacity ? avail : m_dwCapacity;
+        m_dwLowOffset = 0;
+        if (placed > m_dwHighOffset)
+            m_dwHighOffset = placed;
+        dataSum = HexBytes(data, f, skip, placed, m_pWindow);
+    }
+
+    unsigned sum = count + dataSum;
+    for (unsigned i = 0; i < nAddrChars; i += 2)
+        sum += ByteAt(pLine + 4 + i);
+    const uint8_t expected = static_cast<uint8_t>(~sum);
+    const uint8_t stored = ByteAt(pLine + nLine - 2);
+    return expected == stored ? 0 : -3;
+}
+
+int32_t CMotoSFile::Load(const std::string& path, std::vector<uint32_t>* pRecordList, uint8_t* pWindow,
+                         uint32_t dwFileStart, uint32_t dwCapacity)
+{
+    m_dwLowOffset = 0x0FFFFFFF;
+    m_dwHighOffset = 0;
+    m_pRecordList = pRecordList;
+    m_bMask29 = 1;
+    m_pWindow = pWindow;
+    m_dwCapacity = dwCapacity;
+
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return static_cast<int32_t>(zx::LastError());
+    struct FdGuard {
+        int fd;
+        ~FdGuard() { ::close(fd); }
+    } guard{fd};
+
+    // Shared with other readers only: a file being written by another program is refused.
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? EBUSY : static_cast<int32_t>(zx::LastError());
+
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return static_cast<int32_t>(zx::LastError());
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (st.st_size <= 0)
+        return ENODATA;   // nothing to read: no buffer of zero bytes
+    const size_t size = static_cast<size_t>(st.st_size);
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]);
+    if (!buffer)
+        return ENOMEM;
+    size_t got = 0;
+    while (got < size) {
+        ssize_t r = ::read(fd, buffer.get() + got, size - got);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            return static_cast<int32_t>(zx::LastError());
+        }
+        if (r == 0)
+            break;   // the file shrank while being read: take what is there
+        got += static_cast<size_t>(r);
+    }
+
+    m_dwFileStart = m_bMask29 ? (dwFileStart & kMask29) : dwFileStart;
+    return ParseText(buffer.get(), got);
+}

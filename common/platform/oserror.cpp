@@ -1,0 +1,41 @@
+#include "oserror.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace zx {
+
+uint32_t LastError()
+{
+    int e = errno;
+    return e > 0 ? static_cast<uint32_t>(e) : EIO;
+}
+
+std::string ErrorText(uint32_t code)
+{
+    char buf[256];
+    // GNU strerror_r may return a static string instead of filling the buffer.
+    const char* text = strerror_r(static_cast<int>(code), buf, sizeof buf);
+    return text ? text : "Unknown error " + std::to_string(code);
+}
+
+uint32_t WriteAll(int fd, const void* p, size_t n)
+{
+    const char* cur = static_cast<const char*>(p);
+    while (n > 0) {
+        ssize_t w = ::write(fd, cur, n);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return LastError();
+        }
+        if (w == 0)
+            return ENOSPC;
+        cur += w;
+        n -= static_cast<size_t>(w);
+    }
+    return 0;
+}
+
+} // namespace zx

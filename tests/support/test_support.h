@@ -1,0 +1,36 @@
+#pragma once
+// Small helpers for tests: a temporary folder removed on destruction, whole-file reads
+// and writes, and running a peer tool such as objcopy.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zxtest {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return m_path; }   // no trailing slash
+    std::string file(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+std::string ReadText(const std::string& path);
+std::vector<uint8_t> ReadBytes(const std::string& path);
+void WriteText(const std::string& path, const std::string& text);
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+bool FileExists(const std::string& path);
+
+// Runs a shell command line; returns its exit status (-1 when it could not run).
+int RunCommand(const std::string& commandLine);
+bool HaveTool(const std::string& name);
+std::string Quote(const std::string& s);
+
+} // namespace zxtest
