@@ -1,0 +1,69 @@
+#include "messagebox.h"
+
+#include <QApplication>
+
+namespace zx {
+
+namespace {
+
+QString& Caption()
+{
+    static QString caption;
+    return caption;
+}
+
+MessageHandler& Handler()
+{
+    static MessageHandler handler;
+    return handler;
+}
+
+QMessageBox::StandardButton FirstButton(QMessageBox::StandardButtons buttons)
+{
+    for (unsigned bit = QMessageBox::FirstButton; bit <= QMessageBox::LastButton; bit <<= 1) {
+        if (buttons.testFlag(static_cast<QMessageBox::StandardButton>(bit)))
+            return static_cast<QMessageBox::StandardButton>(bit);
+    }
+    return QMessageBox::NoButton;
+}
+
+} // namespace
+
+void SetMessageCaption(const QString& caption)
+{
+    Caption() = caption;
+}
+
+QString MessageCaption()
+{
+    return Caption();
+}
+
+MessageHandler SetMessageHandler(MessageHandler handler)
+{
+    MessageHandler previous = std::move(Handler());
+    Handler() = std::move(handler);
+    return previous;
+}
+
+QMessageBox::StandardButton messageBox(QWidget* parent, const QString& text, QMessageBox::Icon icon,
+                                       QMessageBox::StandardButtons buttons, const QString& detail)
+{
+    MessageRequest request{parent, Caption(), text, detail, icon, buttons};
+    if (Handler())
+        return Handler()(request);
+
+    QMessageBox box(icon, request.caption, text, buttons, parent);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowIcon(QApplication::windowIcon());
+    if (!detail.isEmpty())
+        box.setDetailedText(detail);
+    // Yes/No questions default to Yes, as the programs' boxes always have.
+    if (buttons.testFlag(QMessageBox::Yes))
+        box.setDefaultButton(QMessageBox::Yes);
+    else
+        box.setDefaultButton(FirstButton(buttons));
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+} // namespace zx
