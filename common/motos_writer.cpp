@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 int g_hSRecordFile = -1;
@@ -71,7 +72,9 @@ uint32_t OpenForWriting(const std::string& path, int& fd)
         fd = -1;
         return err;
     }
-    if (::ftruncate(fd, 0) != 0) {
+    struct stat st {};
+    // Devices and pipes cannot be truncated; only a regular file loses its old contents.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) {
         uint32_t err = zx::LastError();
         ::close(fd);
         fd = -1;

@@ -1,0 +1,230 @@
+#include "motos.h"
+#include "test_support.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <random>
+
+namespace {
+
+using zxtest::TempDir;
+
+// One S1/S2/S3 record line with a correct checksum; nAddrBytes is 2, 3 or 4.
+std::string Record(int type, uint32_t addr, const std::vector<uint8_t>& data)
+{
+    int nAddr = type + 1;
+    unsigned count = static_cast<unsigned>(nAddr + data.size() + 1);
+    unsigned sum = count;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "S%d%02X", type, count);
+    std::string line = buf;
+    for (int i = nAddr - 1; i >= 0; --i) {
+        unsigned b = (addr >> (8 * i)) & 0xFF;
+        sum += b;
+        std::snprintf(buf, sizeof buf, "%02X", b);
+        line += buf;
+    }
+    for (uint8_t b : data) {
+        sum += b;
+        std::snprintf(buf, sizeof buf, "%02X", b);
+        line += buf;
+    }
+    std::snprintf(buf, sizeof buf, "%02X", (~sum) & 0xFF);
+    return line + buf;
+}
+
+std::vector<uint8_t> Bytes(size_t n, uint8_t first)
+{
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = static_cast<uint8_t>(first + i);
+    return v;
+}
+
+const std::string kS0 = "S00600004844521B";
+const std::string kS9 = "S9030000FC";
+
+// The window sits inside a larger buffer whose guard bytes must survive every load.
+struct Loaded {
+    int32_t result = 0;
+    uint32_t low = 0, high = 0;
+    std::vector<uint32_t> list;
+    std::vector<uint8_t> window;   // capacity bytes, 0xEE where nothing was placed
+    bool guardsIntact = true;
+};
+
+Loaded LoadText(const std::string& text, uint32_t fileStart, uint32_t capacity)
+{
+    TempDir dir;
+    std::string path = dir.file("in.mot");
+    zxtest::WriteText(path, text);
+    const size_t guard = 64;
+    std::vector<uint8_t> buffer(capacity + 2 * guard, 0xEE);
+    CMotoSFile file;
+    Loaded r;
+    r.result = file.Load(path, &r.list, buffer.data() + guard, fileStart, capacity);
+    r.low = file.m_dwLowOffset;
+    r.high = file.m_dwHighOffset;
+    r.window.assign(buffer.begin() + guard, buffer.begin() + static_cast<std::ptrdiff_t>(guard + capacity));
+    for (size_t i = 0; i < guard; ++i)
+        r.guardsIntact = r.guardsIntact && buffer[i] == 0xEE && buffer[guard + capacity + i] == 0xEE;
+    return r;
+}
+
+std::vector<uint8_t> Window(uint32_t capacity, uint32_t at, const std::vector<uint8_t>& bytes)
+{
+    std::vector<uint8_t> w(capacity, 0xEE);
+    std::copy(bytes.begin(), bytes.end(), w.begin() + at);
+    return w;
+}
+
+struct ReadCase {
+    const char* name;
+    std::string text;
+    uint32_t fileStart;
+    uint32_t capacity;
+    int32_t result;
+    uint32_t low, high;
+    std::vector<uint32_t> list;
+    std::vector<uint8_t> window;
+};
+
+std::ostream& operator<<(std::ostream& o, const ReadCase& c)
+{
+    return o << c.name;
+}
+
+
+class ReadCases : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadCases, PlacesListsAndReports)
+{
+    const ReadCase& c = GetParam();
+    Loaded r = LoadText(c.text, c.fileStart, c.capacity);
+    EXPECT_EQ(c.result, r.result);
+    EXPECT_EQ(c.low, r.low);
+    EXPECT_EQ(c.high, r.high);
+    EXPECT_EQ(c.list, r.list);
+    EXPECT_EQ(c.window, r.window);
+    EXPECT_TRUE(r.guardsIntact);
+}
+
+const std::vector<uint8_t> k16 = Bytes(16, 0x40);
+const std::vector<uint8_t> kTail8 = Bytes(8, 0x48);
+const std::string kS1At0 = Record(1, 0, k16);
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, ReadCases,
+    ::testing::Values(
+        ReadCase{"S1AtStart", kS0 + "\r\n" + kS1At0 + "\r\n" + kS9 + "\r\n", 0, 0x40, 0, 0, 16, {0, 16},
+                 Window(0x40, 0, k16)},
+        ReadCase{"RecordStraddlesFileStart", kS0 + "\r\n" + kS1At0 + "\r\n" + kS9 + "\r\n", 8, 0x40, 0, 0, 8,
+                 {0xFFFFFFF8, 16}, Window(0x40, 0, kTail8)},
+        ReadCase{"RecordWhollyBeforeFileStartIsNotListed", Record(1, 0, Bytes(4, 1)) + "\n", 0x10, 0x40, 0,
+                 0x0FFFFFFF, 0, {}, Window(0x40, 0, {})},
+        ReadCase{"TopBitsMaskedAway",
+                 Record(3, 0x80001000, {0xAA}) + "\n" + Record(3, 0x00001001, {0xBB}) + "\n", 0xA0000000, 0x2000,
+                 0, 0x1000, 0x1002, {0x1000, 1, 0x1001, 1}, Window(0x2000, 0x1000, {0xAA, 0xBB})},
+        ReadCase{"S2Record", Record(2, 0x012345, Bytes(3, 7)) + "\n", 0x012340, 0x10, 0, 5, 8, {5, 3},
+                 Window(0x10, 5, Bytes(3, 7))},
+        ReadCase{"RecordAtCapacitySkippedButListed", Record(1, 0x40, {1}) + "\n", 0, 0x40, 0, 0x0FFFFFFF, 0,
+                 {0x40, 1}, Window(0x40, 0, {})},
+        ReadCase{"RecordCrossingTheEndPlacesUpToCapacity", Record(1, 0x3C, Bytes(8, 1)) + "\n", 0, 0x40, 0,
+                 0x3C, 0x40, {0x3C, 8}, Window(0x40, 0x3C, Bytes(4, 1))},
+        ReadCase{"StraddlingRecordLongerThanTheWindow", Record(1, 0, Bytes(16, 1)) + "\n", 4, 8, 0, 0, 8,
+                 {0xFFFFFFFC, 16}, Window(8, 0, Bytes(8, 5))},
+        ReadCase{"LowerCaseDigitsAccepted", "s1 ignored\n" + [] {
+                     std::string r = Record(1, 2, {0xAB, 0xCD});
+                     for (char& ch : r)
+                         ch = ch == 'S' ? 'S' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                     return r;
+                 }(), 0, 0x10, 0, 2, 4, {2, 2}, Window(0x10, 2, {0xAB, 0xCD})},
+        ReadCase{"OnlyHeader", kS0 + "\n", 0, 0x10, 0, 0x0FFFFFFF, 0, {}, Window(0x10, 0, {})},
+        ReadCase{"OnlyS5", "S5030001FB\n", 0, 0x10, -1, 0x0FFFFFFF, 0, {}, Window(0x10, 0, {})},
+        ReadCase{"OnlyText", "hello\nworld\n", 0, 0x10, -1, 0x0FFFFFFF, 0, {}, Window(0x10, 0, {})},
+        ReadCase{"LowerCaseTypeLetterIgnored", "s9030000FC\n", 0, 0x10, -1, 0x0FFFFFFF, 0, {}, Window(0x10, 0, {})},
+        ReadCase{"BlankAfterChecksumFails", Record(1, 0, {1, 2}) + " \n", 0, 0x10, -3, 0, 2, {0, 2},
+                 Window(0x10, 0, {1, 2})},
+        ReadCase{"BadChecksumStopsReading", Record(1, 0, {1}) + "\n" + "S1040001" "0299\n" + Record(1, 2, {3}) + "\n",
+                 0, 0x10, -3, 0, 2, {0, 1, 1, 1}, Window(0x10, 0, {1, 2})},
+        ReadCase{"BadChecksumInSkippedRecordIgnored", "S104FF00" "0000\n" + kS9, 0, 0x10, 0, 0x0FFFFFFF, 0,
+                 {0xFF00, 1}, Window(0x10, 0, {})},
+        ReadCase{"LineShorterThanItsCountSkipped", Record(1, 0, {1, 2}).substr(0, 10) + "\n" + kS9, 0, 0x10, 0,
+                 0x0FFFFFFF, 0, {0, 2}, Window(0x10, 0, {})},
+        ReadCase{"CountBelowAddressLengthPlacesNothing", "S1020000FD\nS2030000\nS304000000\n", 0, 0x10, 0,
+                 0x0FFFFFFF, 0, {}, Window(0x10, 0, {})},
+        ReadCase{"LinesTooShortForTheirAddress", "S1\nS10\nS1FF\nS1FF00\nS3FF000000\n", 0, 0x10, 0, 0x0FFFFFFF,
+                 0, {}, Window(0x10, 0, {})},
+        ReadCase{"HugeCountOnShortLine", "S3FF0000000001\n", 0, 0x10, 0, 0x0FFFFFFF, 0, {0, 250},
+                 Window(0x10, 0, {})},
+        ReadCase{"CrOnlyLineEnds", Record(1, 0, {1}) + "\r" + Record(1, 1, {2}) + "\r", 0, 0x10, 0, 0, 2,
+                 {0, 1, 1, 1}, Window(0x10, 0, {1, 2})},
+        ReadCase{"LastLineWithoutTerminator", Record(1, 0, {1}) + "\r\n" + Record(1, 1, {2}), 0, 0x10, 0, 0, 2,
+                 {0, 1, 1, 1}, Window(0x10, 0, {1, 2})},
+        ReadCase{"MixedLfAndCrLf", Record(1, 0, {1}) + "\n" + Record(1, 1, {2}) + "\r\n\r\n", 0, 0x10, 0, 0, 2,
+                 {0, 1, 1, 1}, Window(0x10, 0, {1, 2})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Reader, FileErrorsAreSystemErrors)
+{
+    TempDir dir;
+    std::vector<uint8_t> w(16);
+    CMotoSFile file;
+    EXPECT_EQ(ENOENT, file.Load(dir.file("missing.mot"), nullptr, w.data(), 0, 16));
+    zxtest::WriteText(dir.file("empty.mot"), "");
+    EXPECT_EQ(ENODATA, file.Load(dir.file("empty.mot"), nullptr, w.data(), 0, 16));
+    EXPECT_EQ(EISDIR, file.Load(dir.path(), nullptr, w.data(), 0, 16));
+}
+
+TEST(Reader, WorksWithoutRecordList)
+{
+    Loaded r;
+    TempDir dir;
+    zxtest::WriteText(dir.file("a.mot"), kS1At0 + "\n");
+    std::vector<uint8_t> w(32, 0);
+    CMotoSFile file;
+    EXPECT_EQ(0, file.Load(dir.file("a.mot"), nullptr, w.data(), 0, 32));
+    EXPECT_TRUE(std::equal(k16.begin(), k16.end(), w.begin()));
+}
+
+TEST(Reader, HexDecodingFollowsTheDigitRule)
+{
+    EXPECT_EQ(0xDEADBEEFu, CMotoSFile::HexValue("DEADbeef", 8));
+    // Not validated: 'G' is 0x47 - 0x37 = 16, so "1G" is 1*16 + 16.
+    EXPECT_EQ(32u, CMotoSFile::HexValue("1G", 2));
+    uint8_t out[2] = {0, 0};
+    EXPECT_EQ(static_cast<uint8_t>(0x12 + 0x34 + 0x56), CMotoSFile::HexBytes("123456", 3, 1, 2, out));
+    EXPECT_EQ(0x34, out[0]);
+    EXPECT_EQ(0x56, out[1]);
+}
+
+TEST(Reader, GarbageNeverWritesOutsideTheWindow)
+{
+    // Mutated record lines of every type: wrong counts, cut lines, odd lengths, non-hex bytes,
+    // addresses around File Start and the capacity.
+    std::mt19937 rng(42);
+    const char alphabet[] = "S0123456789ABCDEFabcdefxyz \t\r\n\x1a\xff";
+    for (int round = 0; round < 40; ++round) {
+        std::string text;
+        for (int i = 0; i < 200; ++i) {
+            int type = 1 + static_cast<int>(rng() % 3);
+            uint32_t addr = 0x100 + static_cast<uint32_t>(rng() % 0x80) - 0x40;
+            std::string line = Record(type, addr, Bytes(rng() % 40, static_cast<uint8_t>(rng())));
+            switch (rng() % 5) {
+            case 0: line.resize(rng() % (line.size() + 1)); break;
+            case 1: line[2 + rng() % 2] = alphabet[rng() % (sizeof alphabet - 1)]; break;
+            case 2: line[rng() % line.size()] = alphabet[rng() % (sizeof alphabet - 1)]; break;
+            case 3: line += alphabet[rng() % (sizeof alphabet - 1)]; break;
+            default: break;
+            }
+            text += line + ((rng() & 1) ? "\n" : "\r\n");
+        }
+        Loaded r = LoadText(text, 0x100, 0x30);
+        ASSERT_TRUE(r.guardsIntact) << "round " << round;
+        EXPECT_TRUE(r.result == 0 || r.result == -1 || r.result == -3);
+    }
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#include "motos.h"
+#include "test_support.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <random>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+using zxtest::ReadText;
+using zxtest::TempDir;
+
+// A deliberately plain formatter, record by record, to hold the buffered writer against.
+std::string ReferenceRecords(uint32_t addr, const std::vector<uint8_t>& data)
+{
+    std::string out;
+    for (size_t off = 0; off < data.size(); off += 16) {
+        size_t n = std::min<size_t>(16, data.size() - off);
+        uint32_t a = addr + static_cast<uint32_t>(off);
+        char buf[64];
+        unsigned sum = static_cast<unsigned>(n + 5);
+        std::snprintf(buf, sizeof buf, "S3%02X%08X", static_cast<unsigned>(n + 5), a);
+        out += buf;
+        for (int s = 0; s < 32; s += 8)
+            sum += (a >> s) & 0xFF;
+        for (size_t i = 0; i < n; ++i) {
+            std::snprintf(buf, sizeof buf, "%02X", data[off + i]);
+            out += buf;
+            sum += data[off + i];
+        }
+        std::snprintf(buf, sizeof buf, "%02X\r\n", (~sum) & 0xFF);
+        out += buf;
+    }
+    return out;
+}
+
+std::vector<uint8_t> Sequence(size_t n, uint8_t first = 0)
+{
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = static_cast<uint8_t>(first + i);
+    return v;
+}
+
+struct WriteCase {
+    const char* name;
+    uint32_t addr;
+    std::vector<uint8_t> data;
+    std::string records;   // expected lines between header and trailer
+};
+
+std::ostream& operator<<(std::ostream& o, const WriteCase& c)
+{
+    return o << c.name;
+}
+
+
+class WriteFileCases : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(WriteFileCases, WritesExactText)
+{
+    const WriteCase& c = GetParam();
+    TempDir dir;
+    std::string path = dir.file("out.mot");
+    ASSERT_EQ(0u, MotoSWriteFile(path, c.addr, c.data.data(), static_cast<uint32_t>(c.data.size())));
+    EXPECT_EQ(std::string(kMotoSHeader) + c.records + kMotoSTrailer, ReadText(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writer, WriteFileCases,
+    ::testing::Values(
+        WriteCase{"Empty", 0, {}, ""},
+        WriteCase{"ThreeBytes", 0x1000, {1, 2, 3}, "S30800001000010203E1\r\n"},
+        WriteCase{"SeventeenBytesSplit", 0, Sequence(17),
+                  "S31500000000000102030405060708090A0B0C0D0E0F72\r\n"
+                  "S3060000001010D9\r\n"},
+        WriteCase{"UpperCaseDigits", 0, Sequence(4, 0xFC), "S30900000000FCFDFEFF00\r\n"},
+        WriteCase{"WrapsPastTop", 0xFFFFFFF8, Sequence(24),
+                  ReferenceRecords(0xFFFFFFF8, Sequence(24))}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Writer, WrapRecordsCarryTheWrappedAddresses)
+{
+    std::string text = ReferenceRecords(0xFFFFFFF8, Sequence(24));
+    EXPECT_EQ(0u, text.find("S315FFFFFFF8"));
+    EXPECT_NE(std::string::npos, text.find("\r\nS30D00000008"));
+}
+
+TEST(Writer, LargeRunMatchesRecordByRecordFormatting)
+{
+    // Larger than the writer's chunk, so records straddle chunk boundaries.
+    std::mt19937 rng(7);
+    std::vector<uint8_t> data(700 * 1024 + 5);
+    for (auto& b : data)
+        b = static_cast<uint8_t>(rng());
+    TempDir dir;
+    std::string path = dir.file("big.mot");
+    ASSERT_EQ(0u, MotoSWriteFile(path, 0x12345678, data.data(), static_cast<uint32_t>(data.size())));
+    EXPECT_EQ(std::string(kMotoSHeader) + ReferenceRecords(0x12345678, data) + kMotoSTrailer, ReadText(path));
+}
+
+TEST(Writer, SeparateCallsNeverMergeRecords)
+{
+    TempDir dir;
+    std::string path = dir.file("two.mot");
+    auto a = Sequence(8, 0x10), b = Sequence(8, 0x20);
+    ASSERT_EQ(0u, MotoSCreate(path));
+    EXPECT_GE(g_hSRecordFile, 0);
+    EXPECT_EQ(0u, MotoSWriteData(0x100, a.data(), 8));
+    EXPECT_EQ(0u, MotoSWriteData(0x108, b.data(), 8));
+    EXPECT_EQ(0u, MotoSClose());
+    EXPECT_EQ(-1, g_hSRecordFile);
+    EXPECT_EQ(std::string(kMotoSHeader) + ReferenceRecords(0x100, a) + ReferenceRecords(0x108, b) + kMotoSTrailer,
+              ReadText(path));
+}
+
+TEST(Writer, CloseWithoutOpenFileDoesNothing)
+{
+    EXPECT_EQ(0u, MotoSClose());
+}
+
+TEST(Writer, CreateReplacesAnExistingFile)
+{
+    TempDir dir;
+    std::string path = dir.file("old.mot");
+    zxtest::WriteText(path, std::string(10000, 'x'));
+    ASSERT_EQ(0u, MotoSWriteFile(path, 0, nullptr, 0));
+    EXPECT_EQ(std::string(kMotoSHeader) + kMotoSTrailer, ReadText(path));
+}
+
+TEST(Writer, FileHeldByAnotherWriterIsRefusedAndKept)
+{
+    TempDir dir;
+    std::string path = dir.file("held.mot");
+    zxtest::WriteText(path, "keep me");
+    int other = ::open(path.c_str(), O_RDWR);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(0, ::flock(other, LOCK_EX));
+    uint8_t b = 1;
+    EXPECT_EQ(static_cast<uint32_t>(EBUSY), MotoSWriteFile(path, 0, &b, 1));
+    EXPECT_EQ(static_cast<uint32_t>(EBUSY), MotoSCreate(path));
+    EXPECT_EQ(-1, g_hSRecordFile);
+    ::close(other);
+    EXPECT_EQ("keep me", ReadText(path));
+}
+
+TEST(Writer, FailuresReturnTheSystemError)
+{
+    TempDir dir;
+    uint8_t b = 1;
+    EXPECT_EQ(static_cast<uint32_t>(ENOENT), MotoSWriteFile(dir.file("no/such/folder.mot"), 0, &b, 1));
+    EXPECT_EQ(static_cast<uint32_t>(ENOENT), MotoSCreate(dir.file("no/such/folder.mot")));
+    EXPECT_EQ(-1, g_hSRecordFile);
+    // The first failed write ends the call with its error.
+    if (zxtest::FileExists("/dev/full")) {
+        EXPECT_EQ(static_cast<uint32_t>(ENOSPC), MotoSWriteFile("/dev/full", 0, &b, 1));
+        EXPECT_EQ(static_cast<uint32_t>(ENOSPC), MotoSCreate("/dev/full"));
+        EXPECT_EQ(-1, g_hSRecordFile);
+    }
+}
+
+} // namespace
