@@ -1,0 +1,18 @@
+#pragma once
+// Modsmith's start-up without the window: settings file, the four catalogues in their fixed
+// order, then the settings. The program shows "Failed to load application." when this fails
+// and prints the error record on stderr.
+
+#include "loaderror.h"
+#include "modsmithsettings.h"
+
+#include <string>
+
+namespace zx {
+
+// appDir is the program folder ending in '/'. Empties the four catalogues, then locates or
+// creates Modsmith.INI, runs LoadDataList, LoadPDataLists, LoadMechaList, LoadE10AProgList
+// (stopping at the first failure) and LoadSettings. False with error filled on failure.
+bool StartModsmith(const std::string& appDir, ModsmithSettings& settings, LoadError& error);
+
+} // namespace zx
