@@ -1,5 +1,6 @@
 #include "aboutbox.h"
 
+#include "controlid.h"
 #include "dialogunits.h"
 #include "fonts.h"
 #include "version.h"
@@ -29,13 +30,11 @@ CAboutBox::CAboutBox(const AboutBoxInfo& info, QWidget* parent)
     du.Place(product, 40, 10, 119, 8);
 
     m_version = new QLabel(VersionText(), this);
-    m_version->setObjectName(QStringLiteral("IDC_VERSION"));
-    m_version->setProperty("controlId", IDC_VERSION);
+    SetControlId(m_version, IDC_VERSION, "IDC_VERSION");
     du.Place(m_version, 40, 25, 119, 8);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("IDOK"));
-    ok->setProperty("controlId", 1);
+    SetControlId(ok, 1, "IDOK");
     ok->setDefault(true);
     du.Place(ok, 189, 7, 50, 14);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
