@@ -1,6 +1,10 @@
 #include "buslayout.h"
 
-#include "sectors.h"
+#include "decimal.h"
+
+#include <string_view>
+
+namespace zx {
 
 namespace {
 
@@ -22,18 +26,19 @@ constexpr std::array<uint16_t, 8> kBus8 = {0x600C, 0x000B, 0x2100, 0x6010, 0x000
 BUS_SIZE ParseBusSize(const std::string& busText)
 {
     BUS_SIZE bus {0, 0, 1};
+    const std::string_view text(busText);
     const size_t open = busText.find('(');
     if (open == std::string::npos) {
-        bus.nBus = bus.nDevice = ParseDecimal(busText);
+        bus.nBus = bus.nDevice = ParseSignedDecimal(text);
         return bus;
     }
-    bus.nBus = ParseDecimal(busText.substr(0, open));
+    bus.nBus = ParseSignedDecimal(text.substr(0, open));
     const size_t times = busText.find(" x ", open + 1);
-    bus.nDevice = ParseDecimal(busText.substr(open + 1, times == std::string::npos ? std::string::npos : times - open - 1));
+    bus.nDevice = ParseSignedDecimal(text.substr(open + 1, times == std::string::npos ? std::string::npos : times - open - 1));
     if (times != std::string::npos) {
         const size_t close = busText.find(')', times + 3);
         if (close != std::string::npos) {
-            int32_t n = ParseDecimal(busText.substr(times + 3, close - times - 3));
+            int32_t n = ParseSignedDecimal(text.substr(times + 3, close - times - 3));
             bus.nCount = n > 0 ? n : 1;
         }
     }
@@ -81,3 +86,5 @@ const std::array<uint16_t, 8>& GetBusInstructions(int32_t nBusWidth)
         return kBus32;
     return kBus8;
 }
+
+} // namespace zx

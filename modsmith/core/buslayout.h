@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace zx {
+
 // Bus width B and device width D in bits, and N devices side by side (at least 1).
 struct BUS_SIZE {
     int32_t nBus;
@@ -36,3 +38,5 @@ std::optional<COMMAND_ADDRESSES> GetCommandAddresses(int32_t nFlashType, int32_t
 uint32_t GetDataMask(int32_t nLayout);
 // Store, load and cut subroutines for the bus width, as eight SH instruction words.
 const std::array<uint16_t, 8>& GetBusInstructions(int32_t nBusWidth);
+
+} // namespace zx

@@ -1,5 +1,7 @@
 #include "datactl.h"
 
+#include "listfile.h"
+
 namespace zx {
 
 CZXDataCtl theDataCtl;
@@ -18,9 +20,35 @@ void CZXDataCtl::Reset()
 
 bool CZXDataCtl::LoadDataList(const std::string& appDir, LoadError& error)
 {
-    error.file = appDir + kDataListName;
-    error.reason = "not implemented";
-    return false;
+    CListFile file;
+    if (!file.Open(appDir + kDataListName, error))
+        return false;
+    const std::vector<ListColumn> keys = {
+        {"Title=", ListValue::Text, true, &m_arrTitle},
+        {"Name=", ListValue::Ignored, false},
+        {"block=", ListValue::Decimal, true, nullptr, &m_arrBlock},
+        {"Size=", ListValue::Hex, true, nullptr, &m_arrSize, 0, RoundUpTo128},
+        {"SizeB=", ListValue::Hex, true, nullptr, &m_arrSizeB, 0, RoundUpTo128},
+        {"Pattern=", ListValue::Decimal, true, nullptr, &m_arrPattern},
+        {"Mag=", ListValue::Decimal, true, nullptr, &m_arrMag},
+        {"Code=", ListValue::Text, false, &m_arrCode},
+    };
+    CRecordReader reader(file, keys, 0);
+    bool ok = reader.Read(error);
+    size_t n = reader.Separators();
+    m_nCount = static_cast<int32_t>(n);
+    if (!ok)
+        return false;
+    // Unlike the other catalogues, a complete last record needs no closing separator.
+    if (reader.RequiredHold(n + 1)) {
+        reader.FillDefaults(n);
+        m_nCount = static_cast<int32_t>(n + 1);
+    } else if (!reader.RequiredHold(n)) {
+        return file.Fail(error, "at end of file: the last record lacks " + reader.RequiredShort(n + 1));
+    }
+    if (m_nCount == 0)
+        return file.Fail(error, "at end of file: no complete record");
+    return true;
 }
 
 bool LoadDataList(const std::string& appDir, LoadError& error)

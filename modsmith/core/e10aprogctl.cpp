@@ -1,5 +1,14 @@
 #include "e10aprogctl.h"
 
+#include "listfile.h"
+#include "platform/oserror.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zx {
 
 std::mutex theProgLock;
@@ -17,11 +26,70 @@ void CE10AProgCtl::Reset()
     }
 }
 
+namespace {
+
+// Lists written on Windows name files in subfolders with backslashes.
+std::string RoutinePath(const std::string& appDir, std::string_view value)
+{
+    std::string path = appDir + kRoutineFolder;
+    for (char c : value)
+        path += c == '\\' ? '/' : c;
+    return path;
+}
+
+bool PathExists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+} // namespace
+
 bool CE10AProgCtl::LoadE10AProgList(const std::string& appDir, LoadError& error)
 {
-    error.file = appDir + kProgListName;
-    error.reason = "not implemented";
-    return false;
+    CListFile file;
+    if (!file.Open(appDir + kProgListName, error))
+        return false;
+    std::string_view line;
+    while (file.NextLine(line)) {
+        // This file has no records: separators are skipped like comments.
+        if (ClassifyLine(line) != ListLine::Other)
+            continue;
+        int slot = -1;
+        for (int k = 0; k < kRoutineSlots && slot < 0; ++k) {
+            if (line.starts_with(kRoutineKeys[k]))
+                slot = k;
+        }
+        if (slot < 0)
+            return file.Fail(error, UnknownLineReason(line));
+        if (m_arrLoaded[slot])
+            return file.Fail(error, std::string("\"") + kRoutineKeys[slot] + "\" given twice");
+        std::string path = RoutinePath(appDir, line.substr(std::string_view(kRoutineKeys[slot]).size()));
+        if (!PathExists(path))
+            return file.Fail(error, "routine file not found: " + path);
+        std::vector<uint8_t> image;
+        uint32_t length = 0;
+        RoutineDecode decode = RoutineDecode::Ok;
+        uint32_t err = LoadRoutineFile(path, image, length, &decode);
+        if (err != 0)
+            return file.Fail(error, "cannot read routine file " + path + ": " + ErrorText(err));
+        // A file that does not decode would only surface later as a failed build; say
+        // which file it is now.
+        if (decode != RoutineDecode::Ok)
+            return file.Fail(error, "routine file " + path + " is " + RoutineDecodeText(decode));
+        std::lock_guard<std::mutex> lock(theProgLock);
+        m_arrRoutine[slot] = std::move(image);
+        m_arrRoutineLength[slot] = length;
+        m_arrLoaded[slot] = true;
+    }
+    std::string missing;
+    for (int k = 0; k < kRoutineSlots; ++k) {
+        if (!m_arrLoaded[k])
+            missing += (missing.empty() ? "\"" : ", \"") + std::string(kRoutineKeys[k]) + "\"";
+    }
+    if (!missing.empty())
+        return file.Fail(error, "at end of file: no routine named for " + missing);
+    return true;
 }
 
 const uint8_t* CE10AProgCtl::GetRoutine(int slot) const
@@ -58,11 +126,54 @@ int CE10AProgCtl::GetLoadedCount() const
     return n;
 }
 
-uint32_t LoadRoutineFile(const std::string&, std::vector<uint8_t>& image, uint32_t& length, RoutineDecode*)
+uint32_t LoadRoutineFile(const std::string& path, std::vector<uint8_t>& image, uint32_t& length,
+                         RoutineDecode* decode)
 {
     image.clear();
     length = 0;
-    return 5;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return LastError();
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    uint32_t err = 0;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        err = LastError();
+    else if (S_ISDIR(st.st_mode))
+        err = EISDIR;
+    uint32_t size = static_cast<uint32_t>(st.st_size);
+    if (err == 0) {
+        try {
+            image.assign(static_cast<size_t>(size) + kRoutineSpare, 0);
+        } catch (const std::bad_alloc&) {
+            err = ENOMEM;
+        }
+    }
+    size_t done = 0;
+    while (err == 0 && done < size) {
+        ssize_t n = ::read(fd, image.data() + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            err = LastError();
+        else if (n == 0)
+            err = EIO;   // the file shrank while it was read
+        else
+            done += static_cast<size_t>(n);
+    }
+    if (err == 0) {
+        RoutineDecode status = DecodeRoutineChecked(image.data(), size, length);
+        if (decode)
+            *decode = status;
+    }
+    if (::close(fd) != 0 && err == 0)
+        err = LastError();
+    if (err != 0) {
+        image.clear();
+        image.shrink_to_fit();
+        length = 0;
+    }
+    return err;
 }
 
 bool LoadE10AProgList(const std::string& appDir, LoadError& error)

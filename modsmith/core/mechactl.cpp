@@ -1,5 +1,7 @@
 #include "mechactl.h"
 
+#include "listfile.h"
+
 #include <cstdio>
 
 namespace zx {
@@ -8,9 +10,20 @@ CZXPMechaCtl theMechaCtl;
 
 bool CZXPMechaCtl::LoadMechaList(const std::string& appDir, LoadError& error)
 {
-    error.file = appDir + kMakerListName;
-    error.reason = "not implemented";
-    return false;
+    CListFile file;
+    if (!file.Open(appDir + kMakerListName, error))
+        return false;
+    // Maker names have always had to fit 259 bytes. A longer one is refused with its line
+    // rather than cut, which could split a character and would hide a mistyped file.
+    const std::vector<ListColumn> keys = {
+        {"Name=", ListValue::Text, true, &m_arrName, nullptr, 0, nullptr, kMaxMakerName},
+        {"MakerCode=", ListValue::Text, true, &m_arrMakerCode},
+        {"Serial=", ListValue::Hex, true, nullptr, &m_arrSerial},
+    };
+    CRecordReader reader(file, keys, 0);
+    bool ok = reader.Read(error);
+    m_nFlashCount = static_cast<int32_t>(reader.Separators());
+    return ok;
 }
 
 void CZXPMechaCtl::Reset()
@@ -23,9 +36,8 @@ std::string CZXPMechaCtl::GetMakerName(uint32_t serial) const
 {
     int32_t count = GetMakerCount();
     for (int32_t m = 0; m < count; ++m) {
-        std::unique_lock<std::mutex> lock(theCatalogLock);
-        if (static_cast<size_t>(m) < m_arrSerial.size() && m_arrSerial[static_cast<size_t>(m)] == serial &&
-            static_cast<size_t>(m) < m_arrName.size())
+        std::lock_guard<std::mutex> lock(theCatalogLock);
+        if (m_arrSerial[static_cast<size_t>(m)] == serial)
             return m_arrName[static_cast<size_t>(m)];
     }
     char buf[32];

@@ -1,11 +1,37 @@
 #include "modsmithstartup.h"
 
+#include "datactl.h"
+#include "e10aprogctl.h"
+#include "mechactl.h"
+#include "pdatactl.h"
+#include "platform/oserror.h"
+
+#include <cerrno>
+
 namespace zx {
 
-bool StartModsmith(const std::string&, ModsmithSettings&, LoadError& error)
+bool StartModsmith(const std::string& appDir, ModsmithSettings& settings, LoadError& error)
 {
-    error.reason = "not implemented";
-    return false;
+    error.Clear();
+    // A run loads each catalogue once; emptying them first lets a test start twice.
+    theDataCtl.Reset();
+    thePDataCtl.Reset();
+    theMechaCtl.Reset();
+    theE10AProgCtl.Reset();
+
+    settings = ModsmithSettings();
+    settings.m_strAppDir = appDir;
+    errno = 0;
+    if (!LocateSettingsFile(appDir, kModsmithIniName, settings.m_strIniPath)) {
+        error.file = settings.m_strIniPath;
+        error.reason = "cannot create the settings file: " + ErrorText(errno != 0 ? static_cast<uint32_t>(errno) : EIO);
+        return false;
+    }
+    if (!LoadDataList(appDir, error) || !LoadPDataLists(appDir, error) || !LoadMechaList(appDir, error) ||
+        !LoadE10AProgList(appDir, error))
+        return false;
+    LoadSettings(settings);
+    return true;
 }
 
 } // namespace zx

@@ -34,7 +34,8 @@ public:
     // Title of device n; every on-chip device (and any n at or past the flash count) is
     // "On-Chip".
     std::string GetFlashTitle(int32_t n) const;
-    // First device, chips and on-chip alike, whose title equals the text exactly; 0 when none.
+    // First device, chips and on-chip alike, whose title equals the text exactly (byte-wise,
+    // case counts); 0 when none.
     int32_t FindFlashIndex(const std::string& title) const;
     // The device's Type text read as a signed decimal number; 0 for an index outside the
     // catalogue.
@@ -44,7 +45,7 @@ public:
 
     // Devices of ZNTXF.LST (the chips grouped by maker).
     int32_t GetFlashCount() const;
-    // All devices: chips and on-chip devices (the number of flash titles).
+    // All devices: chips and on-chip devices.
     int32_t GetFlashTitleCount() const;
     // True for the devices of ZNTXFI.LST.
     bool IsOnChip(int32_t n) const;
@@ -87,6 +88,9 @@ public:
 
     // Flash device columns (flash size in the base's m_arrSize).
     int32_t m_nFlashCount = 0;
+    // Records of ZNTXFI.LST: the devices are the first m_nFlashCount + m_nOnChipCount
+    // entries; key lines after a file's last separator belong to no device.
+    int32_t m_nOnChipCount = 0;
     std::vector<std::string> m_arrFlashTitle;
     std::vector<std::string> m_arrFlashType;
     std::vector<std::string> m_arrMakerCode;
@@ -104,6 +108,9 @@ public:
 protected:
     bool LoadParamList(const std::string& path, LoadError& error);
     bool LoadFlashList(const std::string& path, int32_t firstIndex, int32_t& records, LoadError& error);
+
+private:
+    int32_t DeviceCount() const { return m_nFlashCount + m_nOnChipCount; }
 };
 
 // The program's parameter and flash device catalogue.

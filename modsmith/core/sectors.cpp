@@ -1,19 +1,22 @@
 #include "sectors.h"
 
-#include "numparse.h"
+#include "decimal.h"
 
 #include <algorithm>
+#include <string_view>
+
+namespace zx {
 
 namespace {
 
 // Parts of a comma list of widths that are positive multiples of 8, in their order.
-std::vector<int32_t> WidthList(const std::string& text)
+std::vector<int32_t> WidthList(std::string_view text)
 {
     std::vector<int32_t> widths;
     size_t from = 0;
     for (;;) {
         size_t comma = text.find(',', from);
-        int32_t w = ParseDecimal(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        int32_t w = ParseSignedDecimal(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
         if (w > 0 && w % 8 == 0)
             widths.push_back(w);
         if (comma == std::string::npos)
@@ -24,11 +27,6 @@ std::vector<int32_t> WidthList(const std::string& text)
 }
 
 } // namespace
-
-int32_t ParseDecimal(const std::string& text)
-{
-    return static_cast<int32_t>(zx::ParseListNumber(text, 10));
-}
 
 std::vector<std::string> BusSizeEntries(const std::string& accessText)
 {
@@ -58,16 +56,17 @@ int32_t ClampBusIndex(int32_t previousIndex, size_t entryCount)
 
 int32_t ParseChipCount(const std::string& busText)
 {
-    size_t open = busText.find('(');
+    const std::string_view text(busText);
+    size_t open = text.find('(');
     if (open == std::string::npos)
         return 1;
-    size_t x = busText.find('x', open + 1);
+    size_t x = text.find('x', open + 1);
     if (x == std::string::npos)
         return 1;
-    size_t close = busText.find(')', x + 1);
+    size_t close = text.find(')', x + 1);
     if (close == std::string::npos)
         return 1;
-    int32_t n = ParseDecimal(busText.substr(x + 1, close - x - 1));
+    int32_t n = ParseSignedDecimal(text.substr(x + 1, close - x - 1));
     return n > 0 ? n : 1;
 }
 
@@ -75,14 +74,15 @@ void ParseSectorLayout(const std::string& layoutText, int32_t nChips, std::vecto
 {
     offsets.clear();
     const uint32_t chips = static_cast<uint32_t>(nChips);
+    const std::string_view text(layoutText);
     uint32_t r = 0;
     size_t from = 0;
     for (;;) {
-        size_t bar = layoutText.find('|', from);
-        std::string field = layoutText.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
+        size_t bar = text.find('|', from);
+        std::string_view field = text.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
         size_t star = field.find('*');
-        uint32_t sizeKb = static_cast<uint32_t>(ParseDecimal(field.substr(0, star)));
-        int32_t count = star == std::string::npos ? 1 : ParseDecimal(field.substr(star + 1));
+        uint32_t sizeKb = static_cast<uint32_t>(ParseSignedDecimal(field.substr(0, star)));
+        int32_t count = star == std::string::npos ? 1 : ParseSignedDecimal(field.substr(star + 1));
         for (int32_t i = 0; i < count; ++i) {
             offsets.push_back(r * chips);
             r += sizeKb * 1024u;
@@ -127,3 +127,5 @@ void CollectEraseSectors(const std::vector<uint32_t>& itemOffsets, uint32_t dwFl
         runs.push_back(run);
     runs.push_back(kEraseSectorEnd);
 }
+
+} // namespace zx

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace zx {
+
 // One run of equal, adjacent flash sectors to erase. The size comes before the count, so the
 // second 32-bit word read on a little-endian host is count << 16 | size.
 struct ERASE_SECTOR {
@@ -23,10 +25,6 @@ inline bool IsEraseSectorEnd(const ERASE_SECTOR& r)
 {
     return r.dwStart == 0xFFFFFFFFu && r.wSize == 0xFFFF && r.wCount == 0xFFFF;
 }
-
-// Decimal number of a catalogue or Bus Size text: leading blanks skipped, an optional sign,
-// digits up to the first other character; no digits give 0.
-int32_t ParseDecimal(const std::string& text);
 
 // Bus Size entries for a device's Access text (a comma list of widths in bits): for each bus
 // width 8, 16, 32 and each device width W that fits it, "B" when W is B, else "B(W x B/W)".
@@ -49,3 +47,5 @@ void ParseSectorLayout(const std::string& layoutText, int32_t nChips, std::vecto
 // kEraseSectorEnd.
 void CollectEraseSectors(const std::vector<uint32_t>& itemOffsets, uint32_t dwFlashEnd,
                          const std::vector<int>& selected, std::vector<ERASE_SECTOR>& runs);
+
+} // namespace zx
