@@ -1,0 +1,156 @@
+#include "builder.h"
+
+#include "e10aprogctl.h"
+#include "listfile.h"
+#include "motos.h"
+#include "pdatactl.h"
+#include "platform/atomicfile.h"
+#include "platform/oserror.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <unistd.h>
+
+namespace zx {
+
+namespace {
+
+// Writes the S-record file beside its final name and renames it over only when complete.
+uint32_t WriteModuleFile(const std::string& path, uint32_t dwAddr, const std::vector<uint8_t>& module)
+{
+    std::string tempPath;
+    int fd = -1;
+    if (uint32_t err = CreateTempBeside(path, tempPath, fd))
+        return err;
+    if (uint32_t err = MotoSWriteFile(tempPath, dwAddr, module.data(), static_cast<uint32_t>(module.size()))) {
+        ::close(fd);
+        ::unlink(tempPath.c_str());
+        return err;
+    }
+    return CommitTempFile(fd, tempPath, path);
+}
+
+std::string Hex(uint32_t v)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%" PRIX32, v);
+    return buf;
+}
+
+} // namespace
+
+int32_t RoutineSlot(int32_t nFlashType, int32_t nEndian, int32_t nDeviceWidth)
+{
+    int32_t slot = 0;
+    if (nFlashType == 2)
+        slot += 8;
+    if (nEndian == 1)
+        slot += 4;
+    if (nDeviceWidth == 16)
+        slot += 1;
+    else if (nDeviceWidth == 32)
+        slot += 2;
+    else if (nDeviceWidth == 64)
+        slot += 3;
+    return slot;
+}
+
+ROUTINE_CHOICE SelectRoutine(int32_t nFlash, int32_t nEndian, int32_t nDeviceWidth)
+{
+    ROUTINE_CHOICE choice {};
+    choice.nSlot = RoutineSlot(GetFlashType(nFlash), nEndian, nDeviceWidth);
+    choice.pImage = GetRoutine(choice.nSlot);
+    choice.dwLength = GetRoutineLength(choice.nSlot);
+    return choice;
+}
+
+BUILD_RESULT BuildModule(const MODULE_CONFIG& config)
+{
+    BUILD_RESULT result;
+    // The list ends with the end record the routine stops at; without it the module is wrong.
+    if (config.eraseRuns.empty() || !IsEraseSectorEnd(config.eraseRuns.back())) {
+        result.status = BuildStatus::NoEraseRuns;
+        return result;
+    }
+    const BUS_SIZE bus = ParseBusSize(config.strBusText);
+    const ROUTINE_CHOICE routine = SelectRoutine(config.nFlash, config.nEndian, bus.nDevice);
+    result.nSlot = routine.nSlot;
+    result.dwRoutineLength = routine.dwLength;
+    if (routine.pImage == nullptr || routine.dwLength == 0) {
+        result.status = BuildStatus::NoRoutine;
+        return result;
+    }
+    MODULE_PARAMS params;
+    params.nFlashType = GetFlashType(config.nFlash);
+    params.nEndian = config.nEndian;
+    params.dwBaseAddr = config.dwBaseAddr;
+    params.dwModuleAddr = config.dwModuleAddr;
+    params.strBusText = config.strBusText;
+
+    std::vector<uint8_t> module;
+    switch (LayModule(routine.pImage, routine.dwLength, params, config.eraseRuns, module)) {
+    case ModuleLay::Ok:
+        break;
+    case ModuleLay::BadRoutineLength:
+        result.status = BuildStatus::BadRoutineLength;
+        result.strRoutineFile = RoutineFilePath(config.strProgramDir, routine.nSlot);
+        if (result.strRoutineFile.empty())
+            result.strRoutineFile = kRoutineKeys[routine.nSlot];
+        return result;
+    case ModuleLay::UnsupportedLayout:
+        result.status = BuildStatus::UnsupportedLayout;
+        return result;
+    case ModuleLay::OutOfMemory:
+        result.status = BuildStatus::OutOfMemory;
+        return result;
+    }
+
+    if (uint32_t err = WriteModuleFile(config.strOutputPath, config.dwModuleAddr, module)) {
+        result.status = BuildStatus::WriteFailed;
+        result.strPath = config.strOutputPath;
+        result.dwError = err;
+        return result;
+    }
+    result.dwModuleLength = static_cast<uint32_t>(module.size());
+    return result;
+}
+
+std::string BuildFailureText(const BUILD_RESULT& result)
+{
+    switch (result.status) {
+    case BuildStatus::Built:
+    case BuildStatus::UnsupportedLayout:
+        return {};
+    case BuildStatus::NoRoutine:
+    case BuildStatus::OutOfMemory:
+        return kAllocFailedText;
+    case BuildStatus::BadRoutineLength:
+        return "The routine file " + result.strRoutineFile + " holds " + std::to_string(result.dwRoutineLength)
+            + " (" + Hex(result.dwRoutineLength) + ") bytes; a module needs a routine of exactly "
+            + std::to_string(kRoutineLength) + " (" + Hex(kRoutineLength) + ") bytes.";
+    case BuildStatus::NoEraseRuns:
+        return "No erase sectors were given for the module.";
+    case BuildStatus::WriteFailed:
+        return "Cannot write " + result.strPath + ": " + ErrorText(result.dwError) + ".";
+    }
+    return {};
+}
+
+std::string RoutineFilePath(const std::string& programDir, int32_t nSlot)
+{
+    if (programDir.empty() || nSlot < 0 || nSlot >= kRoutineSlots)
+        return {};
+    CListFile file;
+    LoadError error;
+    if (!file.Open(programDir + kProgListName, error))
+        return {};
+    const std::string_view key = kRoutineKeys[nSlot];
+    std::string_view line;
+    while (file.NextLine(line)) {
+        if (line.substr(0, key.size()) == key)
+            return programDir + kRoutineFolder + std::string(line.substr(key.size()));
+    }
+    return {};
+}
+
+} // namespace zx
