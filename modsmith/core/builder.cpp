@@ -1,5 +1,6 @@
 #include "builder.h"
 
+#include "buslayout.h"
 #include "e10aprogctl.h"
 #include "listfile.h"
 #include "motos.h"
