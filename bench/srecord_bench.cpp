@@ -1,2 +1,110 @@
+// S-record writer and reader speed.
+//   bench_srecord                         Google Benchmark: format and parse 4 MiB in memory
+//   bench_srecord write IN.bin OUT.mot    write a binary image as S3 records (whole-process timing)
+//   bench_srecord read IN.mot CAPACITY    load S-records into a window, with a record list
+// bench/srecord_vs_objcopy.sh times the two command forms against objcopy in one run.
+#include "motos.h"
+#include "platform/oserror.h"
+
 #include <benchmark/benchmark.h>
-BENCHMARK_MAIN();
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> RandomBytes(size_t n)
+{
+    std::mt19937 rng(1);
+    std::vector<uint8_t> v(n);
+    for (auto& b : v)
+        b = static_cast<uint8_t>(rng());
+    return v;
+}
+
+std::string TempPath(const char* name)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    return std::string(tmp ? tmp : "/tmp") + "/" + name + "-" + std::to_string(::getpid());
+}
+
+void BM_WriteFile(benchmark::State& state)
+{
+    auto data = RandomBytes(4u << 20);
+    std::string path = TempPath("zx-bench-write.mot");
+    for (auto _ : state) {
+        if (MotoSWriteFile(path, 0, data.data(), static_cast<uint32_t>(data.size())) != 0)
+            state.SkipWithError("write failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_WriteFile)->Unit(benchmark::kMillisecond);
+
+void BM_Load(benchmark::State& state)
+{
+    auto data = RandomBytes(4u << 20);
+    std::string path = TempPath("zx-bench-read.mot");
+    MotoSWriteFile(path, 0, data.data(), static_cast<uint32_t>(data.size()));
+    std::vector<uint8_t> window(data.size());
+    for (auto _ : state) {
+        std::vector<uint32_t> list;
+        CMotoSFile file;
+        if (file.Load(path, &list, window.data(), 0, static_cast<uint32_t>(window.size())) != 0)
+            state.SkipWithError("load failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+
+int WriteCommand(const char* in, const char* out)
+{
+    std::vector<uint8_t> data;
+    if (FILE* f = std::fopen(in, "rb")) {
+        std::fseek(f, 0, SEEK_END);
+        data.resize(static_cast<size_t>(std::ftell(f)));
+        std::fseek(f, 0, SEEK_SET);
+        size_t got = std::fread(data.data(), 1, data.size(), f);
+        std::fclose(f);
+        data.resize(got);
+    }
+    uint32_t err = MotoSWriteFile(out, 0, data.data(), static_cast<uint32_t>(data.size()));
+    if (err) {
+        std::fprintf(stderr, "write failed: %s\n", zx::ErrorText(err).c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int ReadCommand(const char* in, const char* capacityText)
+{
+    uint32_t capacity = static_cast<uint32_t>(std::strtoul(capacityText, nullptr, 0));
+    std::vector<uint8_t> window(capacity, 0xFF);
+    std::vector<uint32_t> list;
+    CMotoSFile file;
+    int32_t r = file.Load(in, &list, window.data(), 0, capacity);
+    if (r != 0) {
+        std::fprintf(stderr, "load failed: %d\n", r);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "write") == 0)
+        return WriteCommand(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "read") == 0)
+        return ReadCommand(argv[2], argv[3]);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -35,8 +35,8 @@ public:
     virtual ~CMotoSFile() = default;
 
     // Result 0: read; -1: no S0-S3/S7-S9 line at all; -3: a placed data record has a wrong
-    // checksum; positive: errno of a failed open, size query, allocation or read (an empty
-    // file gives ENODATA). The window is never written outside [0, capacity).
+    // checksum; positive: errno of a failed open, size query or read (an empty file gives
+    // ENODATA). The window is never written outside [0, capacity).
     int32_t Load(const std::string& path, std::vector<uint32_t>* pRecordList, uint8_t* pWindow,
                  uint32_t dwFileStart, uint32_t dwCapacity);
 
@@ -57,8 +57,11 @@ public:
                             uint8_t* pDest);
 
 private:
-    // Cuts the next line from [*ppCur, pEnd); false when the text is used up.
-    static bool NextLine(const char*& pCur, const char* pEnd, const char*& pLine, size_t& nLine);
+    // Lines are cut at LF (less one CR before it); the text after the last LF is cut at CR.
+    int32_t ParseLfLines(const char*& pCur, const char* pEnd, bool& seen);
+    int32_t ParseTail(const char* pCur, const char* pEnd, bool& seen);
+    int32_t ParseLine(const char* pLine, size_t nLine, bool& seen);
+    int32_t ParseFile(int fd);
     int32_t ParseRecord(const char* pLine, size_t nLine, unsigned nAddrChars);
 
     uint8_t* m_pWindow = nullptr;

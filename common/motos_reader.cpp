@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <memory>
-#include <new>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,10 +23,38 @@ struct DigitTable {
 };
 constexpr DigitTable kDigit;
 
+// Byte value of every pair of characters, indexed by the pair's two bytes as they lie in
+// memory: one lookup per data byte keeps loading a large image fast.
+struct PairTable {
+    uint8_t value[65536];
+    PairTable()
+    {
+        for (unsigned c0 = 0; c0 < 256; ++c0) {
+            for (unsigned c1 = 0; c1 < 256; ++c1) {
+                const unsigned char pair[2] = {static_cast<unsigned char>(c0), static_cast<unsigned char>(c1)};
+                uint16_t key;
+                std::memcpy(&key, pair, 2);
+                value[key] = static_cast<uint8_t>(kDigit.value[c0] * 16 + kDigit.value[c1]);
+            }
+        }
+    }
+};
+const PairTable& Pairs()
+{
+    static const PairTable table;
+    return table;
+}
+
+inline uint8_t ByteAt(const uint8_t* pairs, const char* p)
+{
+    uint16_t key;
+    std::memcpy(&key, p, 2);
+    return pairs[key];
+}
+
 inline uint8_t ByteAt(const char* p)
 {
-    return static_cast<uint8_t>(kDigit.value[static_cast<uint8_t>(p[0])] * 16 +
-                                kDigit.value[static_cast<uint8_t>(p[1])]);
+    return ByteAt(Pairs().value, p);
 }
 
 constexpr uint32_t kMask29 = 0x1FFFFFFF;
@@ -46,9 +72,19 @@ uint32_t CMotoSFile::HexValue(const char* p, unsigned nChars)
 uint8_t CMotoSFile::HexBytes(const char* p, uint32_t nBytes, uint32_t first, uint32_t copyCount,
                              uint8_t* pDest)
 {
+    const uint8_t* pairs = Pairs().value;
     unsigned sum = 0;
+    if (first == 0 && copyCount >= nBytes) {
+        // The usual case: every byte lands in the window.
+        for (uint32_t i = 0; i < nBytes; ++i) {
+            uint8_t b = ByteAt(pairs, p + 2 * i);
+            sum += b;
+            pDest[i] = b;
+        }
+        return static_cast<uint8_t>(sum);
+    }
     for (uint32_t i = 0; i < nBytes; ++i) {
-        uint8_t b = ByteAt(p + 2 * i);
+        uint8_t b = ByteAt(pairs, p + 2 * i);
         sum += b;
         if (i >= first && i - first < copyCount)
             pDest[i - first] = b;
@@ -56,30 +92,54 @@ uint8_t CMotoSFile::HexBytes(const char* p, uint32_t nBytes, uint32_t first, uin
     return static_cast<uint8_t>(sum);
 }
 
-bool CMotoSFile::NextLine(const char*& pCur, const char* pEnd, const char*& pLine, size_t& nLine)
+int32_t CMotoSFile::ParseLine(const char* pLine, size_t nLine, bool& seen)
 {
-    if (pCur >= pEnd)
-        return false;
-    size_t rest = static_cast<size_t>(pEnd - pCur);
-    pLine = pCur;
-    if (const char* lf = static_cast<const char*>(std::memchr(pCur, '\n', rest))) {
-        nLine = static_cast<size_t>(lf - pCur);
-        if (nLine > 0 && lf[-1] == '\r')
-            --nLine;
+    if (nLine <= 2 || pLine[0] != 'S')
+        return 0;
+    switch (pLine[1]) {
+    case '0': case '7': case '8': case '9':
+        seen = true;
+        return 0;
+    case '1': case '2': case '3': {
+        int32_t r = ParseRecord(pLine, nLine, static_cast<unsigned>(pLine[1] - '0' + 1) * 2);
+        if (r == 0)
+            seen = true;
+        return r;
+    }
+    default:
+        return 0;
+    }
+}
+
+int32_t CMotoSFile::ParseLfLines(const char*& pCur, const char* pEnd, bool& seen)
+{
+    while (pCur < pEnd) {
+        const char* lf = static_cast<const char*>(std::memchr(pCur, '\n', static_cast<size_t>(pEnd - pCur)));
+        if (!lf)
+            break;
+        size_t n = static_cast<size_t>(lf - pCur);
+        if (n > 0 && lf[-1] == '\r')
+            --n;
+        int32_t r = ParseLine(pCur, n, seen);
         pCur = lf + 1;
-        return true;
+        if (r != 0)
+            return r;
     }
-    // No LF left: the rest is cut at CR (files with old Mac line ends).
-    if (const char* cr = static_cast<const char*>(std::memchr(pCur, '\r', rest))) {
-        nLine = static_cast<size_t>(cr - pCur);
-        if (nLine > 0 && cr[-1] == '\n')
-            --nLine;
-        pCur = cr + 1;
-        return true;
+    return 0;
+}
+
+int32_t CMotoSFile::ParseTail(const char* pCur, const char* pEnd, bool& seen)
+{
+    // After the last LF lines are cut at CR (files with old Mac line ends); whatever follows
+    // the last CR is the last line.
+    while (pCur < pEnd) {
+        const char* cr = static_cast<const char*>(std::memchr(pCur, '\r', static_cast<size_t>(pEnd - pCur)));
+        const char* stop = cr ? cr : pEnd;
+        if (int32_t r = ParseLine(pCur, static_cast<size_t>(stop - pCur), seen))
+            return r;
+        pCur = cr ? cr + 1 : pEnd;
     }
-    nLine = rest;
-    pCur = pEnd;
-    return true;
+    return 0;
 }
 
 int32_t CMotoSFile::ParseText(const char* pText, size_t nLength)
@@ -87,27 +147,43 @@ int32_t CMotoSFile::ParseText(const char* pText, size_t nLength)
     bool seen = false;
     const char* cur = pText;
     const char* end = pText + nLength;
-    const char* line = nullptr;
-    size_t n = 0;
-    while (NextLine(cur, end, line, n)) {
-        if (n <= 2 || line[0] != 'S')
-            continue;
-        switch (line[1]) {
-        case '0': case '7': case '8': case '9':
-            seen = true;
-            break;
-        case '1': case '2': case '3': {
-            int32_t r = ParseRecord(line, n, static_cast<unsigned>(line[1] - '0' + 1) * 2);
-            if (r != 0)
-                return r;
-            seen = true;
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    if (int32_t r = ParseLfLines(cur, end, seen))
+        return r;
+    if (int32_t r = ParseTail(cur, end, seen))
+        return r;
     return seen ? 0 : -1;
+}
+
+int32_t CMotoSFile::ParseFile(int fd)
+{
+    // Read in chunks and parse as we go: the text of a large image is several hundred
+    // megabytes, and holding it whole would cost more time than parsing it.
+    std::vector<char> buffer(1u << 20);
+    size_t have = 0;
+    bool seen = false;
+    for (;;) {
+        ssize_t got = ::read(fd, buffer.data() + have, buffer.size() - have);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return static_cast<int32_t>(zx::LastError());
+        }
+        have += static_cast<size_t>(got);
+        const char* cur = buffer.data();
+        const char* end = buffer.data() + have;
+        if (int32_t r = ParseLfLines(cur, end, seen))
+            return r;
+        if (got == 0) {
+            if (int32_t r = ParseTail(cur, end, seen))
+                return r;
+            return seen ? 0 : -1;
+        }
+        // Keep the unfinished line; a line longer than the buffer makes it grow.
+        have = static_cast<size_t>(end - cur);
+        std::memmove(buffer.data(), cur, have);
+        if (have == buffer.size())
+            buffer.resize(buffer.size() * 2);
+    }
 }
 
 int32_t CMotoSFile::ParseRecord(const char* pLine, size_t nLine, unsigned nAddrChars)
@@ -198,23 +274,8 @@ int32_t CMotoSFile::Load(const std::string& path, std::vector<uint32_t>* pRecord
         return EISDIR;
     if (st.st_size <= 0)
         return ENODATA;   // nothing to read: no buffer of zero bytes
-    const size_t size = static_cast<size_t>(st.st_size);
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]);
-    if (!buffer)
-        return ENOMEM;
-    size_t got = 0;
-    while (got < size) {
-        ssize_t r = ::read(fd, buffer.get() + got, size - got);
-        if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            return static_cast<int32_t>(zx::LastError());
-        }
-        if (r == 0)
-            break;   // the file shrank while being read: take what is there
-        got += static_cast<size_t>(r);
-    }
-
     m_dwFileStart = m_bMask29 ? (dwFileStart & kMask29) : dwFileStart;
-    return ParseText(buffer.get(), got);
+    if (pRecordList)   // two entries per 16-byte S3 line
+        pRecordList->reserve(pRecordList->size() + static_cast<size_t>(st.st_size) / 22);
+    return ParseFile(fd);
 }

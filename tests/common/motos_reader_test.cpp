@@ -189,6 +189,35 @@ TEST(Reader, WorksWithoutRecordList)
     EXPECT_TRUE(std::equal(k16.begin(), k16.end(), w.begin()));
 }
 
+TEST(Reader, LargeFilesReadAcrossChunkBoundaries)
+{
+    // Megabytes of records of varied lengths, a junk line longer than any read buffer, and a
+    // tail whose lines end in CR only: every byte must land where a single pass would put it.
+    std::mt19937 rng(9);
+    std::vector<uint8_t> data(3u << 20);
+    for (auto& b : data)
+        b = static_cast<uint8_t>(rng());
+    std::string text = kS0 + "\r\n";
+    size_t off = 0;
+    while (off < data.size()) {
+        size_t n = std::min<size_t>(1 + rng() % 32, data.size() - off);
+        if (off > data.size() / 2 && off < data.size() / 2 + 40)
+            text += "junk" + std::string(3u << 20, 'x') + "\n";
+        bool crTail = data.size() - off < 200;
+        text += Record(3, static_cast<uint32_t>(0x1000 + off),
+                       std::vector<uint8_t>(data.begin() + static_cast<std::ptrdiff_t>(off),
+                                            data.begin() + static_cast<std::ptrdiff_t>(off + n)));
+        text += crTail ? "\r" : ((rng() & 1) ? "\n" : "\r\n");
+        off += n;
+    }
+    Loaded r = LoadText(text, 0x1000, static_cast<uint32_t>(data.size()));
+    EXPECT_EQ(0, r.result);
+    EXPECT_EQ(0u, r.low);
+    EXPECT_EQ(data.size(), r.high);
+    EXPECT_TRUE(r.window == data);
+    EXPECT_TRUE(r.guardsIntact);
+}
+
 TEST(Reader, HexDecodingFollowsTheDigitRule)
 {
     EXPECT_EQ(0xDEADBEEFu, CMotoSFile::HexValue("DEADbeef", 8));
