@@ -1,0 +1,87 @@
+#include "hexcaret.h"
+
+#include "edithistory.h"
+#include "imagestore.h"
+
+int32_t CHexCaret::ClampUnit(int64_t unit) const
+{
+    const int64_t last = static_cast<int64_t>(UnitCount()) - 1;
+    if (unit > last)
+        unit = last;
+    if (unit < 0)
+        unit = 0;
+    return static_cast<int32_t>(unit);
+}
+
+void CHexCaret::SetCaretUnit(int32_t unit)
+{
+    if (unit != m_nCaretUnit)
+        m_nCaretDigit = 0;
+    m_nCaretUnit = unit;
+}
+
+int32_t CHexCaret::KeyTarget(HexKey key, bool bControl) const
+{
+    const int64_t unit = m_nCaretUnit;
+    const int64_t perRow = UnitsPerRow();
+    const int64_t rowFirst = unit - unit % perRow;
+    int64_t target = unit;
+    switch (key) {
+    case HexKey::PageUp: target = unit - (256 >> Shift()); break;
+    case HexKey::PageDown: target = unit + (256 >> Shift()); break;
+    case HexKey::Up: target = unit - perRow; break;
+    case HexKey::Down: target = unit + perRow; break;
+    case HexKey::Left: target = bControl ? rowFirst : unit - 1; break;
+    case HexKey::Right: target = bControl ? rowFirst + perRow - 1 : unit + 1; break;
+    case HexKey::Home: target = bControl ? 0 : rowFirst; break;
+    case HexKey::End: target = bControl ? static_cast<int64_t>(UnitCount()) - 1 : rowFirst + perRow - 1; break;
+    case HexKey::Digit:
+    case HexKey::Other: break;
+    }
+    return ClampUnit(target);
+}
+
+uint32_t CHexCaret::DigitOffset(int32_t nEndian) const
+{
+    const uint32_t unitStart = static_cast<uint32_t>(m_nCaretUnit) << Shift();
+    const uint32_t byteInUnit = static_cast<uint32_t>(m_nCaretDigit) / 2;
+    if (nEndian == 1 && Shift() > 0)
+        return unitStart + (static_cast<uint32_t>(UnitBytes()) - 1 - byteInUnit);
+    return unitStart + byteInUnit;
+}
+
+int32_t CHexCaret::TypeDigit(CEditHistory& history, unsigned digit, int32_t nEndian)
+{
+    const uint32_t offset = DigitOffset(nEndian);
+    digit &= 0x0F;
+    int64_t unit = m_nCaretUnit;
+    // The caret never leaves the image, which never passes the committed store.
+    if (offset < g_nCommitSize) {
+        const uint8_t old = g_pImage[offset];
+        history.RecordEdit(offset, old);
+        g_pImage[offset] = (m_nCaretDigit % 2 == 0) ? static_cast<uint8_t>(digit << 4 | (old & 0x0F))
+                                                    : static_cast<uint8_t>(digit | (old & 0xF0));
+    }
+    int32_t p = m_nCaretDigit + 1;
+    if (p >= m_nUnitDigits) {
+        p = 0;
+        ++unit;
+    }
+    m_nCaretDigit = p;
+    return ClampUnit(unit);
+}
+
+bool CHexCaret::SetViewWidth(int32_t nWidth)
+{
+    if (nWidth == m_nViewWidth || nWidth < kViewByte || nWidth > kViewLong)
+        return false;
+    // Units of every width start at a multiple of their size: rescaling by the difference of
+    // the shifts lands on the unit that holds the first byte.
+    const int32_t from = Shift();
+    const int32_t to = nWidth;
+    m_nCaretUnit = to < from ? m_nCaretUnit << (from - to) : m_nCaretUnit >> (to - from);
+    m_nCaretDigit = 0;
+    m_nUnitDigits = 2 << nWidth;
+    m_nViewWidth = nWidth;
+    return true;
+}

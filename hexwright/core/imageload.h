@@ -1,0 +1,72 @@
+#pragma once
+// Open and Merge: a binary or S-record file staged in the work copy and laid over the image
+// only when it was read, so a failed load never touches the image, its marks or the data range.
+
+#include "imagestore.h"
+
+#include <cstdint>
+#include <string>
+
+class CEditHistory;
+
+enum class ImageFormat { SRecord, Binary };
+
+// Load results besides 0 and the errno values of a failed open or read.
+inline constexpr int32_t kLoadPastEnd = -1;        // binary: File Start at or past the file's end
+inline constexpr int32_t kLoadNothingInRange = -1; // S-record: no data fell inside the data range
+inline constexpr int32_t kLoadNoRecords = -1;      // S-record: no S-record line at all (the reader's)
+inline constexpr int32_t kLoadChecksum = -3;       // S-record: a placed record's checksum is wrong
+
+// What the user is told; the program turns each into its text.
+enum class LoadMessage {
+    None,
+    InvalidAddress,    // "Invalid Set Address."
+    BinaryFailed,      // "Failed to load binary file."
+    SRecordChecksum,   // "The check sum of the Motorola S format file is illegal."
+    SRecordFailed,     // "Failed to load Motorola S format file."
+};
+
+// The three fields of the open dialog; Buffer Start is a flash address.
+struct CLoadRequest {
+    std::string path;
+    uint32_t dwFileStart = 0;
+    uint32_t dwSize = 0;
+    uint32_t dwBufferStart = 0;
+};
+
+struct CLoadOutcome {
+    ImageFormat format = ImageFormat::SRecord;
+    int32_t nResult = 0;
+    LoadMessage message = LoadMessage::None;
+};
+
+// The loader a path selects: "BIN" as its last three characters in any case is binary,
+// everything else S-records.
+ImageFormat FormatForPath(const std::string& path);
+// The open dialog's Buffer Start check: base <= Buffer Start <= base + image size, compared
+// without 32-bit wrap so that a base near the top of the address space still works.
+bool IsBufferStartValid(uint32_t dwBase, uint32_t dwImageSize, uint32_t dwBufferStart);
+LoadMessage LoadFailureMessage(ImageFormat format, int32_t nResult);
+
+// Reads up to Size bytes from File Start of a binary file to the buffer offset. The data range
+// becomes [offset, min(offset + bytes from File Start to the end, offset + Size, image size))
+// and its blocks are marked. The result is 0 or an error; on error nothing is changed except,
+// for a fresh load, the block map already cleared.
+int32_t LoadBinary(CDataRange& range, const CImageParams& params, const std::string& path, uint32_t dwFileStart,
+                   uint32_t dwSize, bool bFresh, uint32_t dwBufferOffset);
+// Places every record from File Start on at the buffer offset; Size only cuts the data range.
+// The spans of the records read are forgotten by the history (both its stacks emptied) when one
+// is given. A file read whole but with nothing inside the range keeps its bytes in the image
+// and returns kLoadNothingInRange.
+int32_t LoadSRecord(CDataRange& range, const CImageParams& params, const std::string& path, uint32_t dwFileStart,
+                    uint32_t dwSize, bool bFresh, uint32_t dwBufferOffset, CEditHistory* pHistory);
+
+// Open: erase the image, load with a fresh work copy, and empty the history whatever the
+// result (the view then puts the caret on unit 0).
+CLoadOutcome OpenImageFile(CDataRange& range, CEditHistory& history, const CImageParams& params,
+                           const CLoadRequest& request);
+// Merge: load over the present image; the data range becomes the union of the old one and
+// what the load put in it. An S-record merge forgets the loaded spans, a binary one keeps
+// the history.
+CLoadOutcome MergeImageFile(CDataRange& range, CEditHistory& history, const CImageParams& params,
+                            const CLoadRequest& request);

@@ -1,0 +1,115 @@
+#include "imagesave.h"
+
+#include "motos.h"
+#include "platform/atomicfile.h"
+#include "platform/oserror.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+uint32_t SaveBinary(const CDataRange& range, const CImageParams& params, const std::string& path,
+                    uint32_t dwFileStart, uint32_t dwSize)
+{
+    const uint32_t imageSize = UsableSize(params.m_dwSize);
+    const uint32_t offset = dwFileStart - params.m_dwBaseAddr;
+    const uint64_t end = (uint64_t{range.m_nDataEnd} + kBlockSize - 1) / kBlockSize * kBlockSize;
+    uint64_t count = 0;
+    if (offset < end && offset < imageSize)
+        count = std::min({uint64_t{dwSize}, end - offset, uint64_t{imageSize} - offset});
+    const uint8_t* p = count ? g_pImage + offset : g_pImage;
+    return zx::ReplaceFileContents(path, p, static_cast<size_t>(count));
+}
+
+namespace {
+
+// Marked blocks are written in runs of up to this many bytes: one writer call per block
+// would cost one system call per 64 bytes. Records come out exactly as block by block,
+// since a run starts on a 16-byte step of its first block and blocks are 64 bytes.
+constexpr uint32_t kMaxRun = 1u << 20;
+
+class CRunWriter {
+public:
+    explicit CRunWriter(uint32_t base) : m_base(base) {}
+
+    uint32_t Add(uint32_t offset, uint32_t n)
+    {
+        if (m_length && (offset != m_start + m_length || m_start % 16 != 0 || m_length >= kMaxRun))
+            if (uint32_t err = Flush())
+                return err;
+        if (!m_length)
+            m_start = offset;
+        m_length += n;
+        return 0;
+    }
+    uint32_t Flush()
+    {
+        uint32_t err = 0;
+        if (m_length)
+            err = MotoSWriteData(m_base + m_start, g_pImage + m_start, m_length);
+        m_length = 0;
+        return err;
+    }
+
+private:
+    uint32_t m_base;
+    uint32_t m_start = 0;
+    uint32_t m_length = 0;
+};
+
+uint32_t WriteBlocks(const CImageParams& params, uint32_t dwFileStart, uint32_t dwSize, CSaveProgress* pProgress)
+{
+    const uint32_t imageSize = UsableSize(params.m_dwSize);
+    const uint32_t offset = dwFileStart - params.m_dwBaseAddr;
+    if (offset >= imageSize)
+        return 0;
+    const uint32_t total = std::min(dwSize, imageSize - offset);
+    uint32_t remaining = total;
+    int shown = -1;
+    CRunWriter writer(params.m_dwBaseAddr);
+    // Worked in image offsets, so that addresses wrapping past 0xFFFFFFFF keep their order.
+    for (uint32_t i = offset / kBlockSize; i < g_nBlockCount && remaining > 0; ++i) {
+        if (pProgress && pProgress->CancelPressed())
+            break;
+        const uint32_t blockStart = i * kBlockSize;
+        const uint32_t chunkStart = std::max(blockStart, offset);
+        const uint32_t n = std::min(blockStart + kBlockSize - chunkStart, remaining);
+        if (g_pBlockMap[i])
+            if (uint32_t err = writer.Add(chunkStart, n))
+                return err;
+        remaining -= n;
+        if (pProgress && remaining > 0) {
+            const int percent = static_cast<int>(static_cast<double>(total - remaining) / total * 100.0);
+            if (percent != shown)
+                pProgress->SetProgress(shown = percent);
+        }
+    }
+    return writer.Flush();
+}
+
+} // namespace
+
+uint32_t SaveSRecord(const CImageParams& params, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
+                     CSaveProgress* pProgress)
+{
+    std::string tempPath;
+    int fd = -1;
+    if (uint32_t err = zx::CreateTempBeside(path, tempPath, fd))
+        return err;
+    ::close(fd);
+    if (uint32_t err = MotoSCreate(tempPath)) {
+        ::unlink(tempPath.c_str());
+        return err;
+    }
+    uint32_t err = WriteBlocks(params, dwFileStart, dwSize, pProgress);
+    if (pProgress)
+        pProgress->SetProgress(100);
+    const uint32_t closeErr = MotoSClose();
+    if (err == 0)
+        err = closeErr;
+    if (err == 0 && std::rename(tempPath.c_str(), path.c_str()) != 0)
+        err = zx::LastError();
+    if (err != 0)
+        ::unlink(tempPath.c_str());
+    return err;
+}

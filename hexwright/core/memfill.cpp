@@ -1,0 +1,78 @@
+#include "memfill.h"
+
+#include "edithistory.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Fills n bytes with a pattern of unitBytes bytes repeated from its first byte. Whole pages
+// of the pattern are copied, which keeps a long fill close to the speed of memset.
+void FillPattern(uint8_t* p, size_t n, const uint8_t* pattern, size_t unitBytes)
+{
+    if (unitBytes == 1) {
+        std::memset(p, pattern[0], n);
+        return;
+    }
+    alignas(64) uint8_t chunk[4096];
+    for (size_t i = 0; i < sizeof chunk; ++i)
+        chunk[i] = pattern[i % unitBytes];
+    while (n >= sizeof chunk) {
+        std::memcpy(p, chunk, sizeof chunk);
+        p += sizeof chunk;
+        n -= sizeof chunk;
+    }
+    std::memcpy(p, chunk, n);
+}
+
+} // namespace
+
+bool IsFillStartValid(uint32_t dwBase, uint32_t dwImageSize, uint32_t dwStart)
+{
+    return dwStart >= dwBase && static_cast<uint64_t>(dwStart) < static_cast<uint64_t>(dwBase) + dwImageSize;
+}
+
+void MemoryFill(CDataRange& range, CEditHistory& history, uint32_t dwBaseAddr, uint32_t nImageSize,
+                const CFillRequest& request)
+{
+    history.ClearUndo();
+    history.ClearRedo();
+    const uint32_t imageSize = UsableSize(nImageSize);
+    const uint32_t offset = request.dwStart - dwBaseAddr;
+    if (offset >= imageSize || request.dwSize == 0)
+        return;
+    const uint32_t end = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{offset} + request.dwSize, imageSize));
+
+    const int32_t width = std::clamp(request.nWidth, 0, 2);
+    const uint32_t unitBytes = 1u << width;
+    uint8_t pattern[4];
+    for (uint32_t i = 0; i < unitBytes; ++i) {
+        // Most significant byte first for Big, last for Little.
+        const uint32_t byteIndex = request.nEndian == 1 ? i : unitBytes - 1 - i;
+        pattern[i] = static_cast<uint8_t>(request.dwValue >> (8 * byteIndex));
+    }
+    // Units start at a multiple of their size; the last one is written whole up to the image end.
+    const uint32_t first = offset & ~(unitBytes - 1);
+    const uint64_t unitsEnd = (uint64_t{end} + unitBytes - 1) & ~uint64_t{unitBytes - 1};
+    const uint32_t stop = static_cast<uint32_t>(std::min<uint64_t>(unitsEnd, imageSize));
+    FillPattern(g_pImage + first, stop - first, pattern, unitBytes);
+
+    range.Widen(offset, end);
+    MarkBlocks(offset, end);
+}
+
+int32_t JumpUnit(uint32_t dwBaseAddr, uint32_t dwAddress, int32_t shift, int32_t nUnitCount)
+{
+    const int64_t unit = (static_cast<int64_t>(dwAddress) - static_cast<int64_t>(dwBaseAddr)) >> shift;
+    return static_cast<int32_t>(std::clamp<int64_t>(unit, 0, std::max(nUnitCount - 1, 0)));
+}
+
+std::string CaretAddressText(uint32_t dwBaseAddr, int32_t nCaretUnit, int32_t shift)
+{
+    char text[12];
+    const uint32_t address = dwBaseAddr + (static_cast<uint32_t>(nCaretUnit) << shift);
+    std::snprintf(text, sizeof text, "%x", address);
+    return text;
+}
