@@ -1,0 +1,40 @@
+#include "registration.h"
+
+#include "codepage.h"
+#include "wineprefix.h"
+
+namespace zx {
+
+bool ResolveHostFolder(const CWinePrefix& prefix, const std::string& folder, std::string& host)
+{
+    if (!IsWindowsPath(folder)) {
+        host = folder;
+        return true;
+    }
+    return prefix.ToHostPath(folder, host);
+}
+
+std::string FolderForHew(const CWinePrefix& prefix, const std::string& folder)
+{
+    return IsWindowsPath(folder) ? folder : prefix.ToWindowsPath(folder);
+}
+
+int RegisterTools(const CWinePrefix& prefix, unsigned codePage, const std::string& hewDir,
+                  const std::string& toolDir, ToolDbStatus* pStatus)
+{
+    auto fail = [pStatus](ToolDbStep step) {
+        if (pStatus)
+            *pStatus = ToolDbStatus{step, 0};
+        return 0;
+    };
+    std::string hewHost;
+    std::string toolHost;
+    if (!ResolveHostFolder(prefix, hewDir, hewHost) || !ResolveHostFolder(prefix, toolDir, toolHost))
+        return fail(ToolDbStep::MapFolder);
+    std::string toolForHew;
+    if (!EncodeForCodePage(FolderForHew(prefix, toolDir), codePage, toolForHew))
+        return fail(ToolDbStep::EncodeFolder);
+    return UpdateToolDatabase(hewHost, toolHost, toolForHew, pStatus);
+}
+
+} // namespace zx

@@ -1,0 +1,158 @@
+#include "tooldatabase.h"
+
+#include "platform/atomicfile.h"
+#include "platform/oserror.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace zx {
+
+namespace {
+
+constexpr char kLineEnd[] = "\r\n";
+
+void AppendToolLines(std::string& out, std::string_view toolDir)
+{
+    for (const char* file : {kModsmithToolFile, kHexwrightToolFile}) {
+        out += '"';
+        out += toolDir;
+        out += '\\';
+        out += file;
+        out += '"';
+        out += kLineEnd;
+    }
+}
+
+// An open descriptor closed on every way out.
+class CFileHandle {
+public:
+    explicit CFileHandle(int fd) : m_fd(fd) {}
+    ~CFileHandle() { Close(); }
+    CFileHandle(const CFileHandle&) = delete;
+    CFileHandle& operator=(const CFileHandle&) = delete;
+
+    int Get() const { return m_fd; }
+    bool IsOpen() const { return m_fd >= 0; }
+    uint32_t Close()
+    {
+        uint32_t err = 0;
+        if (m_fd >= 0 && ::close(m_fd) != 0)
+            err = LastError();
+        m_fd = -1;
+        return err;
+    }
+
+private:
+    int m_fd;
+};
+
+uint32_t ReadAll(int fd, std::string& text)
+{
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return LastError();
+        if (n == 0)
+            return 0;
+        text.append(buf, static_cast<size_t>(n));
+    }
+}
+
+} // namespace
+
+ToolDbEdit EditToolDatabase(std::string_view database, std::string_view toolDir, std::string& out)
+{
+    out.clear();
+    out.reserve(database.size() + database.size() / 16 + 2 * (toolDir.size() + 20));
+    bool bSectionFound = false;
+    bool bLinesWritten = false;
+    bool bAnyLine = false;
+    size_t pos = 0;
+    while (pos < database.size()) {
+        size_t end = database.find('\n', pos);
+        const size_t next = end == std::string_view::npos ? database.size() : end + 1;
+        if (end == std::string_view::npos)
+            end = database.size();
+        else if (end > pos && database[end - 1] == '\r')
+            --end;
+        const std::string_view line = database.substr(pos, end - pos);
+        pos = next;
+        bAnyLine = true;
+
+        if (!bSectionFound) {
+            bSectionFound = line.substr(0, sizeof kNewToolsSection - 1) == kNewToolsSection;
+        } else if (!bLinesWritten && !line.empty() && line[0] == '[') {
+            AppendToolLines(out, toolDir);
+            bLinesWritten = true;
+        }
+        out += line;
+        out += kLineEnd;
+    }
+    if (bSectionFound && !bLinesWritten)
+        AppendToolLines(out, toolDir);
+    if (!bAnyLine)
+        return ToolDbEdit::NoLines;
+    return bSectionFound ? ToolDbEdit::Inserted : ToolDbEdit::NoSection;
+}
+
+int UpdateToolDatabase(const std::string& hewDir, const std::string& toolDir, const std::string& toolDirForHew,
+                       ToolDbStatus* pStatus)
+{
+    auto result = [pStatus](ToolDbStep step, uint32_t error) {
+        if (pStatus)
+            *pStatus = ToolDbStatus{step, error};
+        return step == ToolDbStep::Done ? 1 : 0;
+    };
+    const std::string dbPath = hewDir + "/" + kToolDatabaseName;
+    const std::string workPath = toolDir + "/" + kWorkFileName;
+
+    // The lock is held until the new database is in place, so a second update waits for
+    // nothing and fails instead of reading the old contents and losing this update's lines.
+    CFileHandle db(::open(dbPath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!db.IsOpen())
+        return result(ToolDbStep::OpenDatabase, LastError());
+    if (::flock(db.Get(), LOCK_EX | LOCK_NB) != 0)
+        return result(ToolDbStep::OpenDatabase, LastError());
+
+    CFileHandle work(::open(workPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!work.IsOpen())
+        return result(ToolDbStep::CreateWorkFile, LastError());
+    auto dropWork = [&](ToolDbStep step, uint32_t error) {
+        work.Close();
+        ::unlink(workPath.c_str());
+        return result(step, error);
+    };
+
+    std::string database;
+    if (uint32_t err = ReadAll(db.Get(), database))
+        return dropWork(ToolDbStep::ReadDatabase, err);
+    std::string updated;
+    if (EditToolDatabase(database, toolDirForHew, updated) != ToolDbEdit::Inserted)
+        return dropWork(ToolDbStep::NoToolSection, 0);
+    if (uint32_t err = WriteAll(work.Get(), updated.data(), updated.size()))
+        return dropWork(ToolDbStep::WriteWorkFile, err);
+    if (uint32_t err = work.Close()) {
+        ::unlink(workPath.c_str());
+        return result(ToolDbStep::WriteWorkFile, err);
+    }
+
+    // A database reached through a link is replaced where it really lies, keeping the link.
+    std::string target = dbPath;
+    if (char* real = ::realpath(dbPath.c_str(), nullptr)) {
+        target = real;
+        std::free(real);
+    }
+    if (uint32_t err = ReplaceFileContents(target, updated.data(), updated.size()))
+        return result(ToolDbStep::ReplaceDatabase, err);
+    ::unlink(workPath.c_str());
+    return result(ToolDbStep::Done, 0);
+}
+
+} // namespace zx

@@ -1,0 +1,121 @@
+// From a prefix's registry to the lines in HEW's database: the folders as the registry, the
+// user's typing or the folder browser give them.
+
+#include "registration.h"
+
+#include "codepage.h"
+#include "installdirs.h"
+#include "wineprefix.h"
+#include "wineregistry.h"
+
+#include "fixtureprefix.h"
+#include "test_support.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace zx;
+using zxtest::WineRegKey;
+
+namespace {
+
+const std::string kWow = "Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+const std::string kDatabase = "[TOOLS]\r\n\"C:\\x.hrf\"\r\n[NEW_TOOLS]\r\n\r\n[OPTIONS]\r\n";
+
+std::string Expected(const std::string& toolDirForHew)
+{
+    return "[TOOLS]\r\n\"C:\\x.hrf\"\r\n[NEW_TOOLS]\r\n\r\n\"" + toolDirForHew + "\\Modsmith.hrf\"\r\n\"" +
+           toolDirForHew + "\\Hexwright.hrf\"\r\n[OPTIONS]\r\n";
+}
+
+class RegistrationTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        zxtest::WriteText(m_hew + "/hewtools.hdb", kDatabase);
+        m_registry.Parse(m_systemReg);
+    }
+    std::string Database() const { return zxtest::ReadText(m_hew + "/hewtools.hdb"); }
+
+    zxtest::TempDir m_tmp;
+    std::string m_systemReg = zxtest::WineRegHeader(true) +
+        WineRegKey("System\\CurrentControlSet\\Control\\Nls\\CodePage", {{"ACP", "932"}, {"OEMCP", "932"}}) +
+        WineRegKey(kWow + "{5A1B}", {{"DisplayName", "High-performance Embedded Workshop"},
+                                     {"InstallLocation", "C:\\Program Files (x86)\\Renesas\\Hew\\"}}) +
+        WineRegKey(kWow + "Zentrix for E10A Trial", {{"InstallPath", "c:\\zentrix\\"}});
+    zxtest::CFixturePrefix m_fixture{m_tmp, m_systemReg};
+    CWinePrefix m_prefix{m_fixture.Dir()};
+    CWineRegistry m_registry;
+    std::string m_hew = m_fixture.MakeFolder("Program Files (x86)/Renesas/Hew");
+    std::string m_tools = m_fixture.MakeFolder("Zentrix");
+};
+
+TEST_F(RegistrationTest, FoldersFromTheRegistryRegisterAsRecorded)
+{
+    ASSERT_EQ(0u, m_registry.Load(m_prefix.RegistryFile()));
+    InstallDirs dirs;
+    ASSERT_TRUE(FindInstallDirs(m_registry, dirs));
+    EXPECT_EQ("C:\\Program Files (x86)\\Renesas\\Hew\\", dirs.strHewDir);
+    EXPECT_EQ("c:\\zentrix", dirs.strToolDir);
+
+    ToolDbStatus status;
+    EXPECT_EQ(1, RegisterTools(m_prefix, AnsiCodePage(m_registry), dirs.strHewDir, dirs.strToolDir, &status));
+    EXPECT_EQ(ToolDbStep::Done, status.step);
+    EXPECT_EQ(Expected("c:\\zentrix"), Database()) << "a Windows-form folder goes in as typed";
+    EXPECT_FALSE(zxtest::FileExists(m_tools + "/tmp.hdb"));
+}
+
+TEST_F(RegistrationTest, HostFoldersGoInAsHewSeesThem)
+{
+    EXPECT_EQ(1, RegisterTools(m_prefix, 932, m_hew, m_tools));
+    EXPECT_EQ(Expected("C:\\Zentrix"), Database());
+
+    const std::string outside = m_tmp.file("outside");
+    std::filesystem::create_directory(outside);
+    zxtest::WriteText(m_hew + "/hewtools.hdb", kDatabase);
+    EXPECT_EQ(1, RegisterTools(m_prefix, 932, m_hew + "/", outside));
+    std::string forHew = "Z:" + std::filesystem::canonical(outside).string();
+    std::replace(forHew.begin(), forHew.end(), '/', '\\');
+    EXPECT_EQ(Expected(forHew), Database());
+}
+
+TEST_F(RegistrationTest, ToolFolderIsWrittenInHewsCodePage)
+{
+    const std::string japanese = m_fixture.MakeFolder("\xe3\x83\x84\xe3\x83\xbc\xe3\x83\xab");   // "ツール"
+    EXPECT_EQ(1, RegisterTools(m_prefix, 932, m_hew, japanese));
+    EXPECT_EQ(Expected("C:\\\x83\x63\x81\x5b\x83\x8b"), Database());
+
+    ToolDbStatus status;
+    EXPECT_EQ(0, RegisterTools(m_prefix, 1252, m_hew, japanese, &status));
+    EXPECT_EQ(ToolDbStep::EncodeFolder, status.step);
+    EXPECT_EQ(Expected("C:\\\x83\x63\x81\x5b\x83\x8b"), Database()) << "database untouched";
+
+    EXPECT_EQ(1, RegisterTools(m_prefix, 0, m_hew, japanese)) << "unknown code page: UTF-8";
+    EXPECT_NE(std::string::npos, Database().find("C:\\\xe3\x83\x84\xe3\x83\xbc\xe3\x83\xab\\Hexwright.hrf"));
+}
+
+TEST_F(RegistrationTest, FolderOnADriveThePrefixLacksFails)
+{
+    ToolDbStatus status;
+    EXPECT_EQ(0, RegisterTools(m_prefix, 932, "D:\\Hew", m_tools, &status));
+    EXPECT_EQ(ToolDbStep::MapFolder, status.step);
+    EXPECT_EQ(0, RegisterTools(CWinePrefix(), 932, m_hew, "C:\\Zentrix", &status));
+    EXPECT_EQ(ToolDbStep::MapFolder, status.step);
+    EXPECT_EQ(kDatabase, Database());
+}
+
+TEST(CodePage, AnsiCodePageFromTheRegistry)
+{
+    struct Case {
+        const char* value;
+        unsigned cp;
+    };
+    for (const Case& c : {Case{"932", 932}, Case{"1252", 1252}, Case{"", 0}, Case{"93x", 0}, Case{"9999999", 0}}) {
+        CWineRegistry reg;
+        reg.Parse(WineRegKey("System\\CurrentControlSet\\Control\\Nls\\CodePage", {{"ACP", c.value}}));
+        EXPECT_EQ(c.cp, AnsiCodePage(reg)) << c.value;
+    }
+    EXPECT_EQ(0u, AnsiCodePage(CWineRegistry()));
+}
+
+} // namespace
