@@ -1,0 +1,11 @@
+#include "aboutdlg.h"
+
+#include "modsmithicons.h"
+#include "resource.h"
+
+CAboutDlg::CAboutDlg(QWidget* parent)
+    : zx::CAboutBox({QStringLiteral("About ZNTX E10A Generator"), QStringLiteral("ZNTX E10A Generator"), ModsmithIcon()},
+                    parent)
+{
+    setProperty("dialogId", IDD_ABOUTBOX);
+}

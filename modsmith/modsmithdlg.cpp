@@ -1,0 +1,296 @@
+#include "modsmithdlg.h"
+
+#include "aboutdlg.h"
+#include "cpunames.h"
+#include "hexfield.h"
+#include "iconlabel.h"
+#include "modsmithapp.h"
+#include "modsmithicons.h"
+#include "modsmithstrings.h"
+#include "numparse.h"
+#include "pdatactl.h"
+#include "resource.h"
+#include "selflashdlg.h"
+
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+CModsmithDlg::CModsmithDlg(CModsmithApp* app, QWidget* parent)
+    : QDialog(parent), m_app(app)
+{
+    setObjectName(QStringLiteral("IDD_MODSMITH_DIALOG"));
+    setProperty("dialogId", IDD_MODSMITH_DIALOG);
+    setWindowTitle(LoadModsmithString(IDS_CAPTION));
+    setWindowFlags((windowFlags() | Qt::WindowSystemMenuHint) & ~Qt::WindowContextHelpButtonHint);
+    CreateControls();
+
+    // Only the user's choices in the lists count as changes, not the dialog's own fills.
+    connect(m_comboCpu, &QComboBox::activated, this, &CModsmithDlg::OnSelChangeCpu);
+    connect(m_comboBus, &QComboBox::activated, this, &CModsmithDlg::OnSelChangeBus);
+    connect(m_comboEndian, &QComboBox::activated, this, &CModsmithDlg::OnSelChangeEndian);
+    connect(m_btnSelectFlash, &QPushButton::clicked, this, &CModsmithDlg::OnSelectFlash);
+    connect(m_editBaseAddr, &QLineEdit::textChanged, this, &CModsmithDlg::OnChangeBaseAddr);
+    connect(m_editBaseAddr, &zx::CHexField::focusLost, this, &CModsmithDlg::OnKillFocusBaseAddr);
+    connect(m_editModuleAddr, &QLineEdit::textChanged, this, &CModsmithDlg::OnChangeModuleAddr);
+    connect(m_editModuleAddr, &zx::CHexField::focusLost, this, &CModsmithDlg::OnKillFocusModuleAddr);
+    connect(m_listSectors, &QListWidget::itemSelectionChanged, this, &CModsmithDlg::OnSelChangeSectors);
+    connect(m_btnAllSelect, &QPushButton::clicked, this, &CModsmithDlg::OnAllSelect);
+    connect(m_btnEdit, &QPushButton::clicked, this, &CModsmithDlg::OnEdit);
+    connect(m_btnExit, &QPushButton::clicked, this, &CModsmithDlg::accept);
+    connect(m_icon, &zx::CIconLabel::clicked, this, &CModsmithDlg::OnAbout);
+}
+
+void CModsmithDlg::ApplyState(const zx::ModsmithDlgState& state)
+{
+    m_nCpu = state.m_nCpu;
+    m_nFlash = state.m_nFlash;
+    m_strBaseAddr = state.m_strBaseAddr;
+    m_dwBaseAddr = state.m_dwBaseAddr;
+    m_strModuleAddr = state.m_strModuleAddr;
+    m_dwModuleAddr = state.m_dwModuleAddr;
+    // A hand-edited address that is no hex field text has nothing to fall back to: it starts
+    // as the default instead.
+    if (!zx::IsHexFieldText(m_strBaseAddr) || !zx::ParseHexField(m_strBaseAddr, m_dwBaseAddr)) {
+        m_strBaseAddr = "00000000";
+        m_dwBaseAddr = 0;
+    }
+    if (!zx::IsHexFieldText(m_strModuleAddr) || !zx::ParseHexField(m_strModuleAddr, m_dwModuleAddr)) {
+        m_strModuleAddr = "00000000";
+        m_dwModuleAddr = 0;
+    }
+    m_nBusIndex = state.m_nBusIndex;
+    // Only Big (0) and Little (1) exist; another stored number would show no byte order.
+    m_nEndian = state.m_nEndian == 1 ? 1 : 0;
+    if (m_nCpu == 0 || m_nCpu == 1)
+        m_nEndian = 0;
+    m_strOutputPath = state.m_strOutputPath;
+    if (m_bInitialised)
+        OnInitDialog();
+}
+
+zx::ModsmithDlgState CModsmithDlg::State() const
+{
+    zx::ModsmithDlgState s;
+    s.m_nCpu = m_nCpu;
+    s.m_nFlash = m_nFlash;
+    s.m_strBaseAddr = m_strBaseAddr;
+    s.m_dwBaseAddr = m_dwBaseAddr;
+    s.m_strModuleAddr = m_strModuleAddr;
+    s.m_dwModuleAddr = m_dwModuleAddr;
+    s.m_nBusIndex = m_nBusIndex;
+    s.m_nEndian = m_nEndian;
+    s.m_strOutputPath = m_strOutputPath;
+    return s;
+}
+
+void CModsmithDlg::showEvent(QShowEvent* event)
+{
+    if (!m_bInitialised) {
+        m_bInitialised = true;
+        OnInitDialog();
+    }
+    QDialog::showEvent(event);
+}
+
+void CModsmithDlg::OnInitDialog()
+{
+    setWindowIcon(ModsmithIcon());
+    m_editOutput->setText(QString::fromStdString(m_strOutputPath));
+
+    if (m_nCpu < 0 || m_nCpu >= zx::kCpuCount)
+        m_nCpu = 0;
+    m_comboCpu->setCurrentIndex(m_nCpu);
+    m_editFlash->setText(QString::fromStdString(zx::GetFlashTitle(m_nFlash)));
+
+    m_labelBus->setEnabled(true);
+    m_comboBus->setEnabled(true);
+    m_labelBase->show();
+    m_editBaseAddr->show();
+    m_btnEdit->setEnabled(false);
+
+    m_editBaseAddr->setReadOnly(true);
+    const std::string base = m_strBaseAddr, module = m_strModuleAddr;
+    m_editBaseAddr->setText(QString::fromStdString(base));
+    m_editModuleAddr->setText(QString::fromStdString(module));
+
+    m_nBusIndex = FillBusSizes(m_nFlash, m_nBusIndex);
+    m_strBusText = m_comboBus->currentText().toStdString();
+    ParseChipCount();
+
+    SetCpu(m_nCpu);
+    m_comboEndian->setCurrentIndex(m_nEndian);
+
+    m_dwFlashEnd = 0;
+    FillEraseSectors(false);
+    m_btnBrowse->setEnabled(false);
+    if (!m_strOutputPath.empty())
+        m_editOutput->end(false);
+    // Edit waits for the first change of the sector selection.
+    m_btnEdit->setEnabled(false);
+}
+
+void CModsmithDlg::SetCpu(int32_t nCpu)
+{
+    m_nCpu = nCpu;
+    const bool choosable = nCpu >= 2;
+    m_labelEndian->setEnabled(choosable);
+    m_comboEndian->setEnabled(choosable);
+    if (!choosable) {
+        m_nEndian = 0;
+        m_comboEndian->setCurrentIndex(0);
+    }
+}
+
+void CModsmithDlg::SetFlash(int32_t nFlash)
+{
+    m_nFlash = nFlash;
+    m_labelBus->setEnabled(true);
+    m_comboBus->setEnabled(true);
+    m_labelBase->show();
+    m_editBaseAddr->show();
+}
+
+void CModsmithDlg::RefillForDevice()
+{
+    m_nBusIndex = FillBusSizes(m_nFlash, m_nBusIndex);
+    m_strBusText = m_comboBus->currentText().toStdString();
+    ParseChipCount();
+    FillEraseSectors(false);
+    UpdateEditButton();
+}
+
+void CModsmithDlg::OnSelectFlash()
+{
+    CSelFlashDlg dlg(this);
+    dlg.m_nDevice = m_nFlash;
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    // Queued, so the choice is taken after the selection dialog is gone. The index travels
+    // as it is: every device of any catalogue size can be chosen.
+    QMetaObject::invokeMethod(this, "OnFlashChosen", Qt::QueuedConnection, Q_ARG(int, dlg.m_nDevice));
+}
+
+void CModsmithDlg::OnFlashChosen(int nFlash)
+{
+    if (nFlash < 0 || nFlash >= zx::thePDataCtl.GetFlashTitleCount())
+        return;
+    SetFlash(nFlash);
+    m_editFlash->setText(QString::fromStdString(zx::GetFlashTitle(m_nFlash)));
+    RefillForDevice();
+}
+
+void CModsmithDlg::OnSelChangeCpu(int index)
+{
+    if (index < 0 || index == m_nCpu)
+        return;
+    SetCpu(index);
+    RefillForDevice();
+}
+
+void CModsmithDlg::OnSelChangeBus(int index)
+{
+    m_nBusIndex = index;
+    m_strBusText = m_comboBus->itemText(index).toStdString();
+    ParseChipCount();
+    FillEraseSectors(true);
+    UpdateEditButton();
+}
+
+void CModsmithDlg::OnSelChangeEndian(int index)
+{
+    m_nEndian = index;
+    update();
+    UpdateEditButton();
+}
+
+void CModsmithDlg::OnSelChangeSectors()
+{
+    UpdateEditButton();
+}
+
+bool CModsmithDlg::AcceptAddressText(zx::CHexField* edit, std::string& strMember, uint32_t& dwMember)
+{
+    const std::string text = edit->text().left(259).toStdString();
+    uint32_t value = 0;
+    if (zx::ParseHexField(text, value)) {
+        strMember = text;
+        dwMember = value;
+        return true;
+    }
+    edit->setText(QString::fromStdString(strMember));
+    return false;
+}
+
+void CModsmithDlg::OnChangeBaseAddr()
+{
+    AcceptAddressText(m_editBaseAddr, m_strBaseAddr, m_dwBaseAddr);
+    FillEraseSectors(true);
+    UpdateEditButton();
+}
+
+void CModsmithDlg::OnChangeModuleAddr()
+{
+    AcceptAddressText(m_editModuleAddr, m_strModuleAddr, m_dwModuleAddr);
+    UpdateEditButton();
+}
+
+void CModsmithDlg::OnKillFocusBaseAddr()
+{
+    m_strBaseAddr = zx::FormatHex8(m_dwBaseAddr);
+    m_editBaseAddr->setText(QString::fromStdString(m_strBaseAddr));
+    FillEraseSectors(true);
+    UpdateEditButton();
+}
+
+void CModsmithDlg::OnKillFocusModuleAddr()
+{
+    m_strModuleAddr = zx::FormatHex8(m_dwModuleAddr);
+    m_editModuleAddr->setText(QString::fromStdString(m_strModuleAddr));
+    UpdateEditButton();
+}
+
+void CModsmithDlg::OnAbout()
+{
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void CModsmithDlg::keyPressEvent(QKeyEvent* event)
+{
+    // Enter and Escape reach the focused control only; the dialog neither closes nor
+    // presses a button for them.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void CModsmithDlg::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The window menu of the desktop cannot take items of ours: the About entry lives here
+    // and on the icon.
+    const QString text = LoadModsmithString(IDS_ABOUTBOX);
+    if (text.isEmpty())
+        return;
+    QMenu menu(this);
+    menu.addAction(text, this, &CModsmithDlg::OnAbout);
+    menu.exec(event->globalPos());
+}
+
+void CModsmithDlg::accept()
+{
+    if (m_app)
+        m_app->SaveSettings(m_app->m_strIniPath, *this);
+    QDialog::accept();
+}

@@ -1,0 +1,69 @@
+// Edit: the module folder, the overwrite question, the build and its report.
+#include "modsmithdlg.h"
+
+#include "builder.h"
+#include "messagebox.h"
+#include "modsmithapp.h"
+#include "modsmithsettings.h"
+#include "modsmithstrings.h"
+#include "resource.h"
+
+#include <QLineEdit>
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+} // namespace
+
+void CModsmithDlg::OnEdit()
+{
+    m_strOutputPath = m_editOutput->text().toStdString();
+
+    // The module folder is what precedes the file name; it is made one level deep.
+    const size_t name = m_strOutputPath.find(zx::kModuleFileName);
+    const std::string folder = name == std::string::npos ? std::string() : m_strOutputPath.substr(0, name);
+    if (!IsDirectory(folder) && (folder.empty() || ::mkdir(folder.c_str(), 0777) != 0)) {
+        zx::messageBox(this, QString::fromLatin1(kModuleDirFailed), QMessageBox::NoIcon, QMessageBox::Ok);
+        return;
+    }
+
+    if (Exists(m_strOutputPath)) {
+        if (zx::messageBox(this, ReplaceQuestion(QString::fromStdString(m_strOutputPath)), QMessageBox::Warning,
+                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return;
+    }
+
+    zx::MODULE_CONFIG config;
+    config.nFlash = m_nFlash;
+    config.nEndian = m_nEndian;
+    config.dwBaseAddr = m_dwBaseAddr;
+    config.dwModuleAddr = m_dwModuleAddr;
+    config.strBusText = m_strBusText;
+    CollectEraseSectors(config.eraseRuns);
+    config.strOutputPath = m_strOutputPath;
+    if (m_app)
+        config.strProgramDir = m_app->m_strAppDir;
+
+    const zx::BUILD_RESULT result = zx::BuildModule(config);
+    if (result.Result()) {
+        zx::messageBox(this, LoadModsmithString(IDS_BUILD_SUCCEEDED), QMessageBox::NoIcon, QMessageBox::Ok);
+        return;
+    }
+    const std::string builderText = zx::BuildFailureText(result);
+    if (!builderText.empty())
+        zx::messageBox(this, QString::fromStdString(builderText), QMessageBox::Critical, QMessageBox::Ok);
+    zx::messageBox(this, LoadModsmithString(IDS_BUILD_FAILED), QMessageBox::Critical, QMessageBox::Ok);
+}
