@@ -1,0 +1,134 @@
+// Modsmith.INI: what a start reads from it and what a save writes.
+
+#include "catalogue_fixture.h"
+#include "modsmithstartup.h"
+#include "pdatactl.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ModsmithSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { mstest::WriteCatalogue(m_dir); }
+
+    // Starts as the program does, with the settings file holding the given text (none when
+    // null), and returns the dialog's starting state.
+    zx::ModsmithDlgState Start(const char* ini)
+    {
+        if (ini)
+            zxtest::WriteText(m_dir.file("Modsmith.INI"), ini);
+        zx::LoadError error;
+        EXPECT_TRUE(zx::StartModsmith(mstest::AppDir(m_dir), m_settings, error)) << error.Text();
+        return zx::ApplySettings(m_settings);
+    }
+
+    zxtest::TempDir m_dir;
+    zx::ModsmithSettings m_settings;
+};
+
+TEST_F(ModsmithSettingsTest, FirstStartCreatesAnEmptyFileAndUsesDefaults)
+{
+    zx::ModsmithDlgState d = Start(nullptr);
+    EXPECT_TRUE(zxtest::FileExists(m_dir.file("Modsmith.INI")));
+    EXPECT_EQ(zxtest::ReadText(m_dir.file("Modsmith.INI")), "");
+    EXPECT_EQ(m_settings.m_strIniPath, m_dir.file("Modsmith.INI"));
+    EXPECT_EQ(d.m_nCpu, 0);
+    EXPECT_EQ(d.m_nFlash, 0);
+    EXPECT_EQ(d.m_nBusIndex, 0);
+    EXPECT_EQ(d.m_nEndian, 0);
+    EXPECT_EQ(d.m_strModuleAddr, "00000000");
+    EXPECT_EQ(d.m_strBaseAddr, "00000000");
+    EXPECT_EQ(d.m_dwModuleAddr, 0u);
+    EXPECT_EQ(d.m_strOutputPath, m_dir.file("module/zntx4e10a.mot"));
+}
+
+struct ApplyCase {
+    const char* name;
+    const char* ini;
+    int32_t cpu, flash, bus, endian;
+    const char* moduleAddr;
+    uint32_t moduleValue;
+};
+
+void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.name; }
+
+class ApplySettingsCases : public ModsmithSettingsTest, public ::testing::WithParamInterface<ApplyCase> {};
+
+TEST_P(ApplySettingsCases, DialogStartsFrom)
+{
+    const ApplyCase& c = GetParam();
+    zx::ModsmithDlgState d = Start(c.ini);
+    EXPECT_EQ(d.m_nCpu, c.cpu);
+    EXPECT_EQ(d.m_nFlash, c.flash);
+    EXPECT_EQ(d.m_nBusIndex, c.bus);
+    EXPECT_EQ(d.m_nEndian, c.endian);
+    EXPECT_EQ(d.m_strModuleAddr, c.moduleAddr);
+    EXPECT_EQ(d.m_dwModuleAddr, c.moduleValue);
+    // The base address never survives a restart.
+    EXPECT_EQ(d.m_strBaseAddr, "00000000");
+    EXPECT_EQ(d.m_dwBaseAddr, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ApplySettingsCases,
+    ::testing::Values(
+        ApplyCase{"Sh4Little", "[Initialize]\nFROM_CPU=SH4\nFROM_Endian=0100000001\n", 3, 0, 0, 1, "00000000", 0},
+        ApplyCase{"Sh2aIsAlwaysBig", "[Initialize]\nFROM_CPU=SH2A\nFROM_Endian=0100000001\n", 1, 0, 0, 0, "00000000", 0},
+        ApplyCase{"CpuNameCaseCounts", "[Initialize]\nFROM_CPU=sh4\nFROM_Endian=0100000001\n", 0, 0, 0, 0, "00000000", 0},
+        ApplyCase{"KnownFlashTitle", "[Initialize]\nFROM_Flash=F2\n", 0, 2, 0, 0, "00000000", 0},
+        ApplyCase{"OnChipTitle", "[Initialize]\nFROM_Flash=I1\n", 0, 4, 0, 0, "00000000", 0},
+        ApplyCase{"UnknownFlashTitle", "[Initialize]\nFROM_Flash=Nothing\n", 0, 0, 0, 0, "00000000", 0},
+        ApplyCase{"ModuleAddress", "[Initialize]\nFROM_Write=0c000000\n", 0, 0, 0, 0, "0c000000", 0xC000000},
+        ApplyCase{"ModuleAddressNotHexCopied", "[Initialize]\nFROM_Write=zz12\n", 0, 0, 0, 0, "zz12", 0},
+        ApplyCase{"EmptyModuleAddress", "[initialize]\nfrom_write=\n", 0, 0, 0, 0, "", 0},
+        ApplyCase{"BusIndex", "[Initialize]\nFROM_Bus=0200000002\n", 0, 0, 2, 0, "00000000", 0},
+        ApplyCase{"BusIndexBadChecksum", "[Initialize]\nFROM_Bus=0200000003\n", 0, 0, 0, 0, "00000000", 0},
+        ApplyCase{"BusIndexNineDigits", "[Initialize]\nFROM_Bus=020000000\n", 0, 0, 0, 0, "00000000", 0},
+        ApplyCase{"BaseAddressIgnored", "[Initialize]\nFlashROM=0000020020\n", 0, 0, 0, 0, "00000000", 0}),
+    [](const ::testing::TestParamInfo<ApplyCase>& info) { return info.param.name; });
+
+TEST_F(ModsmithSettingsTest, SaveWritesTheKeysInOrderAndDropsOthers)
+{
+    Start("[Initialize]\nMyOwnKey=1\n");
+    zx::ModsmithDlgState d;
+    d.m_nCpu = 3;
+    d.m_nFlash = 1;
+    d.m_strModuleAddr = "0c000000";
+    d.m_dwBaseAddr = 0x20000;
+    d.m_nBusIndex = 2;
+    d.m_nEndian = 1;
+    ASSERT_EQ(zx::SaveSettings("", m_settings, d), zx::SaveResult::Saved);
+    EXPECT_EQ(zxtest::ReadText(m_dir.file("Modsmith.INI")),
+              "[Initialize]\r\nFlashROM=0000020002\r\nFROM_CPU=SH4\r\nFROM_Flash=F1\r\nFROM_Write=0c000000\r\n"
+              "FROM_Bus=0200000002\r\nFROM_Endian=0100000001\r\n");
+
+    // What was saved comes back, apart from the base address.
+    zx::ModsmithDlgState back = Start(nullptr);
+    EXPECT_EQ(back.m_nCpu, 3);
+    EXPECT_EQ(back.m_nFlash, 1);
+    EXPECT_EQ(back.m_strModuleAddr, "0c000000");
+    EXPECT_EQ(back.m_nBusIndex, 2);
+    EXPECT_EQ(back.m_nEndian, 1);
+    EXPECT_EQ(back.m_dwBaseAddr, 0u);
+}
+
+TEST_F(ModsmithSettingsTest, OnChipDeviceIsSavedAsOnChip)
+{
+    Start(nullptr);
+    zx::ModsmithDlgState d;
+    d.m_nFlash = 3;
+    ASSERT_EQ(zx::SaveSettings(m_settings.m_strIniPath, m_settings, d), zx::SaveResult::Saved);
+    EXPECT_NE(zxtest::ReadText(m_dir.file("Modsmith.INI")).find("FROM_Flash=On-Chip\r\n"), std::string::npos);
+}
+
+TEST_F(ModsmithSettingsTest, DeletedFileIsNotRecreated)
+{
+    Start(nullptr);
+    std::filesystem::remove(m_dir.file("Modsmith.INI"));
+    EXPECT_EQ(zx::SaveSettings("", m_settings, zx::ModsmithDlgState{}), zx::SaveResult::NoFile);
+    EXPECT_FALSE(zxtest::FileExists(m_dir.file("Modsmith.INI")));
+}
+
+} // namespace
