@@ -1,6 +1,5 @@
 // Modsmith: builds flash-writer modules for the E10A link.
 #include "fonts.h"
-#include "messagebox.h"
 #include "modsmithapp.h"
 #include "modsmithicons.h"
 #include "modsmithstrings.h"
@@ -13,10 +12,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Corvanta"));
     QApplication::setApplicationName(LoadModsmithString(IDS_APP_TITLE));
-    QApplication::setApplicationDisplayName(LoadModsmithString(IDS_APP_TITLE));
     QApplication::setWindowIcon(ModsmithIcon());
     zx::RegisterFontSubstitutes();
-    zx::SetMessageCaption(LoadModsmithString(IDS_CAPTION));
 
     CModsmithApp theApp;
     return theApp.InitInstance();

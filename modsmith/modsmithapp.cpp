@@ -9,6 +9,11 @@
 
 #include <cstdio>
 
+CModsmithApp::CModsmithApp()
+{
+    zx::SetMessageCaption(LoadModsmithString(IDS_CAPTION));
+}
+
 int CModsmithApp::InitInstance()
 {
     zx::LoadError error;

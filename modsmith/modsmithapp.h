@@ -12,6 +12,9 @@ class CModsmithDlg;
 
 class CModsmithApp : public zx::ModsmithSettings {
 public:
+    // Every message box of the program carries its caption from here on.
+    CModsmithApp();
+
     // The whole life of the program: start-up, the dialog, the end. Returns the exit code.
     int InitInstance();
 

@@ -19,11 +19,20 @@
 
 namespace {
 
+// Left edge of the controls that the labels of the left column stand before.
+constexpr int kFieldColumn = 88;
+
+// The substitute font sets Latin text wider than the dialog font it stands in for, so a
+// label may widen up to the field beside it rather than cut its text.
 QLabel* Label(QWidget* parent, const zx::CDialogUnits& du, const char* text, int x, int y, int w, int h)
 {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     du.Place(label, x, y, w, h);
+    const int room = du.X(kFieldColumn) - du.X(x) - 1;
+    const int needed = label->fontMetrics().horizontalAdvance(label->text());
+    if (needed > label->width())
+        label->resize(qMin(needed, qMax(room, label->width())), label->height());
     return label;
 }
 
