@@ -68,6 +68,15 @@ void WriteRoutines(const zxtest::TempDir& dir)
     }
 }
 
+::testing::AssertionResult FailedAt(const zx::LoadError& error, const std::string& file, uint32_t line,
+                                    const std::string& reasonPart)
+{
+    if (error.file == file && error.line == line && error.reason.find(reasonPart) != std::string::npos)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got \"" << error.Text() << "\", wanted " << file << ":" << line
+                                         << " with \"" << reasonPart << "\"";
+}
+
 void WriteCatalogue(const zxtest::TempDir& dir)
 {
     zxtest::WriteText(dir.file("ZNTX.LST"), DataRecord("D0") + "---\n");

@@ -2,7 +2,10 @@
 // Small catalogue files for the tests: one record of each kind, and a whole valid catalogue
 // (six list files, sixteen routine files) that a test then breaks in one place.
 
+#include "loaderror.h"
 #include "test_support.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
@@ -27,6 +30,10 @@ std::string RoutineName(int slot);
 std::string ProgList();
 // Packs PlainImage(k) into FLASH/RoutineName(k) for every slot.
 void WriteRoutines(const zxtest::TempDir& dir);
+
+// Whether error names the file and the line and its reason holds reasonPart.
+::testing::AssertionResult FailedAt(const zx::LoadError& error, const std::string& file, uint32_t line,
+                                    const std::string& reasonPart);
 
 // A complete valid catalogue: ZNTX.LST (1 record), ZNTXP.LST (1), ZNTXF.LST (3 devices),
 // ZNTXFI.LST (2 on-chip devices), ZNTXM.LST (1 maker), ZXE10A.LST and the routine files.

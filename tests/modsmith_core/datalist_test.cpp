@@ -35,9 +35,7 @@ TEST_P(DataListLoad, LoadsOrFailsAtTheLine)
     if (ok) {
         EXPECT_EQ(ctl.m_nCount, c.count);
     } else {
-        EXPECT_EQ(error.file, dir.file("ZNTX.LST"));
-        EXPECT_EQ(error.line, c.line) << error.Text();
-        EXPECT_NE(error.reason.find(c.reason), std::string::npos) << error.reason;
+        EXPECT_TRUE(mstest::FailedAt(error, dir.file("ZNTX.LST"), c.line, c.reason));
     }
 }
 

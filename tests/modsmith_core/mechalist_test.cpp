@@ -76,9 +76,7 @@ TEST_P(MakerFailure, NamesTheLine)
     zx::CZXPMechaCtl ctl;
     zx::LoadError error;
     ASSERT_FALSE(ctl.LoadMechaList(AppDir(dir), error));
-    EXPECT_EQ(error.file, dir.file("ZNTXM.LST"));
-    EXPECT_EQ(error.line, c.line) << error.Text();
-    EXPECT_NE(error.reason.find(c.reason), std::string::npos) << error.reason;
+    EXPECT_TRUE(mstest::FailedAt(error, dir.file("ZNTXM.LST"), c.line, c.reason));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -160,9 +160,7 @@ TEST_P(PDataFailure, NamesTheFileAndLine)
     zx::CZXPDataCtl ctl;
     zx::LoadError error;
     ASSERT_FALSE(Load(f, ctl, error, dir));
-    EXPECT_EQ(error.file, dir.file(c.file));
-    EXPECT_EQ(error.line, c.line) << error.Text();
-    EXPECT_NE(error.reason.find(c.reason), std::string::npos) << error.reason;
+    EXPECT_TRUE(mstest::FailedAt(error, dir.file(c.file), c.line, c.reason));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -184,9 +182,7 @@ TEST(FlashCatalogue, LeftoverAfterLastFlashSeparatorCollidesWithOnChip)
     zx::CZXPDataCtl ctl;
     zx::LoadError error;
     ASSERT_FALSE(Load(f, ctl, error, dir));
-    EXPECT_EQ(error.file, dir.file("ZNTXFI.LST"));
-    EXPECT_EQ(error.line, 1u);
-    EXPECT_NE(error.reason.find("\"Title=\" given twice"), std::string::npos) << error.reason;
+    EXPECT_TRUE(mstest::FailedAt(error, dir.file("ZNTXFI.LST"), 1, "\"Title=\" given twice"));
 }
 
 TEST(FlashCatalogue, UnclosedLastRecordsAreNotCounted)

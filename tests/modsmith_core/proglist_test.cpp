@@ -79,9 +79,7 @@ TEST_P(ProgListFailure, NamesTheLine)
     zx::CE10AProgCtl ctl;
     zx::LoadError error;
     ASSERT_FALSE(ctl.LoadE10AProgList(AppDir(dir), error));
-    EXPECT_EQ(error.file, dir.file("ZXE10A.LST"));
-    EXPECT_EQ(error.line, c.line) << error.Text();
-    EXPECT_NE(error.reason.find(c.reason), std::string::npos) << error.reason;
+    EXPECT_TRUE(mstest::FailedAt(error, dir.file("ZXE10A.LST"), c.line, c.reason));
 }
 
 std::string WithoutLast()
@@ -140,9 +138,8 @@ TEST_P(RoutineFileFailure, FailsWithTheFileNamed)
     zx::CE10AProgCtl ctl;
     zx::LoadError error;
     ASSERT_FALSE(ctl.LoadE10AProgList(AppDir(dir), error));
-    EXPECT_EQ(error.line, 4u);
-    EXPECT_NE(error.reason.find("r3.rtn"), std::string::npos) << error.reason;
-    EXPECT_NE(error.reason.find(c.reason), std::string::npos) << error.reason;
+    EXPECT_TRUE(mstest::FailedAt(error, dir.file("ZXE10A.LST"), 4, "r3.rtn is "));
+    EXPECT_TRUE(mstest::FailedAt(error, dir.file("ZXE10A.LST"), 4, c.reason));
     EXPECT_EQ(ctl.GetRoutine(3), nullptr);
 }
 
@@ -162,8 +159,7 @@ TEST(ProgList, FolderInsteadOfFileFails)
     zx::CE10AProgCtl ctl;
     zx::LoadError error;
     ASSERT_FALSE(ctl.LoadE10AProgList(AppDir(dir), error));
-    EXPECT_EQ(error.line, 1u);
-    EXPECT_NE(error.reason.find("cannot read routine file"), std::string::npos) << error.reason;
+    EXPECT_TRUE(mstest::FailedAt(error, dir.file("ZXE10A.LST"), 1, "cannot read routine file"));
 }
 
 TEST(ProgList, UnreadableRoutineFileFails)
@@ -177,8 +173,7 @@ TEST(ProgList, UnreadableRoutineFileFails)
     zx::CE10AProgCtl ctl;
     zx::LoadError error;
     ASSERT_FALSE(ctl.LoadE10AProgList(AppDir(dir), error));
-    EXPECT_EQ(error.line, 1u);
-    EXPECT_NE(error.reason.find("Permission denied"), std::string::npos) << error.reason;
+    EXPECT_TRUE(mstest::FailedAt(error, dir.file("ZXE10A.LST"), 1, "Permission denied"));
 }
 
 TEST(ProgList, SubfoldersWithEitherSeparator)
