@@ -1,0 +1,253 @@
+// Open and Merge of binary and S-record files through the staged work copy.
+#include "imageload.h"
+#include "srecfile.h"
+#include "storefixture.h"
+
+namespace {
+
+class ImageLoad : public StoreTest {
+protected:
+    CLoadRequest Request(const std::string& name, uint32_t fileStart, uint32_t size, uint32_t bufferStart)
+    {
+        return CLoadRequest{dir.file(name), fileStart, size, bufferStart};
+    }
+    CLoadOutcome Open(const CLoadRequest& r) { return OpenImageFile(range, history, params, r); }
+    CLoadOutcome Merge(const CLoadRequest& r) { return MergeImageFile(range, history, params, r); }
+    void ExpectRange(uint32_t start, uint32_t end)
+    {
+        EXPECT_EQ(start, range.m_nDataStart);
+        EXPECT_EQ(end, range.m_nDataEnd);
+    }
+    // Everything a failed load must leave alone.
+    struct Snapshot {
+        std::vector<uint8_t> image, marks;
+        uint32_t start, end;
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot Take() const
+    {
+        return {Image(0, g_nCommitSize), std::vector<uint8_t>(g_pBlockMap, g_pBlockMap + g_nBlockCount),
+                range.m_nDataStart, range.m_nDataEnd};
+    }
+};
+
+TEST_F(ImageLoad, BinaryOpenWithTheDefaults)
+{
+    zxtest::WriteBytes(dir.file("a.bin"), Counting(0x100));
+    const CLoadOutcome out = Open(Request("a.bin", 0, 0x20000, 0));
+    EXPECT_EQ(0, out.nResult);
+    EXPECT_EQ(ImageFormat::Binary, out.format);
+    EXPECT_EQ(LoadMessage::None, out.message);
+    EXPECT_EQ(Counting(0x100), Image(0, 0x100));
+    EXPECT_EQ(std::vector<uint8_t>(0x20000 - 0x100, 0xFF), Image(0x100, 0x20000 - 0x100));
+    ExpectRange(0, 0x100);
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 3}), MarkedBlocks());
+}
+
+TEST_F(ImageLoad, BinaryFileStartAndBufferStart)
+{
+    zxtest::WriteBytes(dir.file("a.bin"), Counting(0x100));
+    ASSERT_EQ(0, Open(Request("a.bin", 0x80, 0x20000, 0x1000)).nResult);
+    EXPECT_EQ(Counting(0x80, 0x80), Image(0x1000, 0x80));
+    EXPECT_EQ(0xFF, g_pImage[0x1080]);
+    ExpectRange(0x1000, 0x1080);
+}
+
+TEST_F(ImageLoad, BinarySizeLimitsTheBytesReadAndNeverWrapsTheRange)
+{
+    zxtest::WriteBytes(dir.file("a.bin"), Counting(0x100));
+    ASSERT_EQ(0, Open(Request("a.bin", 0, 0x10, 0)).nResult);
+    EXPECT_EQ(Counting(0x10), Image(0, 0x10));
+    EXPECT_EQ(0xFF, g_pImage[0x10]);
+    ExpectRange(0, 0x10);
+    // Offset plus a Size near 4 GiB passes 32 bits: the range still ends with the file.
+    ASSERT_EQ(0, Open(Request("a.bin", 0, 0xFFFFFFFF, 0x1000)).nResult);
+    ExpectRange(0x1000, 0x1100);
+    // A file longer than the room left is cut at the image end.
+    ASSERT_EQ(0, Open(Request("a.bin", 0, 0xFFFFFFFF, 0x1FFC0)).nResult);
+    EXPECT_EQ(Counting(0x40), Image(0x1FFC0, 0x40));
+    ExpectRange(0x1FFC0, 0x20000);
+}
+
+TEST_F(ImageLoad, BinaryFileStartAtTheEndFailsAndOpenLeavesTheImageErased)
+{
+    zxtest::WriteBytes(dir.file("a.bin"), Counting(0x100));
+    ASSERT_EQ(0, Open(Request("a.bin", 0, 0x20000, 0)).nResult);
+    const CLoadOutcome out = Open(Request("a.bin", 0x100, 0x20000, 0));
+    EXPECT_EQ(kLoadPastEnd, out.nResult);
+    EXPECT_EQ(LoadMessage::BinaryFailed, out.message);
+    EXPECT_EQ(std::vector<uint8_t>(0x100, 0xFF), Image(0, 0x100));
+    EXPECT_FALSE(range.HasData());
+    EXPECT_TRUE(MarkedBlocks().empty());
+}
+
+TEST_F(ImageLoad, FailedMergesLeaveImageMarksAndRangeExactlyAsBefore)
+{
+    zxtest::WriteBytes(dir.file("a.bin"), Counting(0x100));
+    ASSERT_EQ(0, Open(Request("a.bin", 0, 0x20000, 0)).nResult);
+    std::string bad = SRecordFile(0x2000, Counting(32));
+    bad[bad.find("S3", 20) + 12] ^= 1;   // one data digit changed: the checksum no longer fits
+    zxtest::WriteText(dir.file("bad.mot"), bad);
+    zxtest::WriteText(dir.file("text.mot"), "no records here\r\n");
+    zxtest::WriteText(dir.file("empty.mot"), "");
+
+    struct Case {
+        const char* name;
+        uint32_t fileStart;
+        LoadMessage message;
+    } cases[] = {
+        {"bad.mot", 0, LoadMessage::SRecordChecksum},
+        {"missing.mot", 0, LoadMessage::SRecordFailed},
+        {"text.mot", 0, LoadMessage::SRecordFailed},
+        {"empty.mot", 0, LoadMessage::SRecordFailed},
+        {"missing.bin", 0, LoadMessage::BinaryFailed},
+        {"a.bin", 0x100, LoadMessage::BinaryFailed},
+    };
+    const Snapshot before = Take();
+    for (const Case& c : cases) {
+        const CLoadOutcome out = Merge(Request(c.name, c.fileStart, 0x20000, 0));
+        EXPECT_NE(0, out.nResult) << c.name;
+        EXPECT_EQ(c.message, out.message) << c.name;
+        EXPECT_TRUE(Take() == before) << c.name;
+    }
+}
+
+TEST_F(ImageLoad, BufferStartUpToTheImageEndIsTakenAndPastItRefused)
+{
+    zxtest::WriteBytes(dir.file("a.bin"), Counting(0x100));
+    Fill(0, Counting(4));
+    EXPECT_EQ(LoadMessage::None, Open(Request("a.bin", 0, 0x20000, 0x20000)).message);
+    EXPECT_FALSE(range.HasData());
+    Fill(0, Counting(4));
+    const CLoadOutcome out = Open(Request("a.bin", 0, 0x20000, 0x20001));
+    EXPECT_EQ(LoadMessage::InvalidAddress, out.message);
+    EXPECT_EQ(Counting(4), Image(0, 4));   // refused before anything was erased
+}
+
+TEST(BufferStartCheck, BoundsIncludedAndNoWrapNearTheTop)
+{
+    EXPECT_TRUE(IsBufferStartValid(0x400000, 0x20000, 0x400000));
+    EXPECT_TRUE(IsBufferStartValid(0x400000, 0x20000, 0x420000));
+    EXPECT_FALSE(IsBufferStartValid(0x400000, 0x20000, 0x420001));
+    EXPECT_FALSE(IsBufferStartValid(0x400000, 0x20000, 0x3FFFFF));
+    // base + size passes 0xFFFFFFFF: every address from the base up is inside.
+    EXPECT_TRUE(IsBufferStartValid(0xFFFF0000, 0x20000, 0xFFFF8000));
+    EXPECT_TRUE(IsBufferStartValid(0xFFFF0000, 0x20000, 0xFFFFFFFF));
+    EXPECT_FALSE(IsBufferStartValid(0xFFFF0000, 0x20000, 0x00000100));
+}
+
+TEST_F(ImageLoad, OpenNearTheTopOfTheAddressSpace)
+{
+    params.m_dwBaseAddr = 0xFFFF0000;
+    zxtest::WriteBytes(dir.file("a.bin"), Counting(0x10));
+    ASSERT_EQ(LoadMessage::None, Open(Request("a.bin", 0, 0x20000, 0xFFFF8000)).message);
+    EXPECT_EQ(Counting(0x10), Image(0x8000, 0x10));
+    ExpectRange(0x8000, 0x8010);
+}
+
+TEST_F(ImageLoad, SRecordSizeCutsOnlyTheRangeAndTheMarks)
+{
+    zxtest::WriteText(dir.file("a.mot"), SRecordFile(0x1000, Counting(0x100)));
+    CLoadOutcome out = Open(Request("a.mot", 0, 0x1080, 0));
+    EXPECT_EQ(0, out.nResult);
+    EXPECT_EQ(Counting(0x100), Image(0x1000, 0x100));
+    ExpectRange(0x1000, 0x1080);
+    EXPECT_EQ((std::vector<uint32_t>{0x40, 0x41}), MarkedBlocks());
+
+    out = Open(Request("a.mot", 0, 0x80, 0));
+    EXPECT_EQ(kLoadNothingInRange, out.nResult);
+    EXPECT_EQ(LoadMessage::SRecordFailed, out.message);
+    EXPECT_EQ(Counting(0x100), Image(0x1000, 0x100));
+    EXPECT_FALSE(range.HasData());
+}
+
+TEST_F(ImageLoad, SRecordFileStartAndTheAddressMask)
+{
+    // A 16-byte S1 record at 0 read from File Start 8: its last 8 bytes land at Buffer Start.
+    zxtest::WriteText(dir.file("s1.mot"), SRecordFile(0, Counting(16), 1));
+    ASSERT_EQ(0, Open(Request("s1.mot", 8, 0x20000, 0x100)).nResult);
+    EXPECT_EQ(Counting(8, 8), Image(0x100, 8));
+    EXPECT_EQ(0xFF, g_pImage[0xFF]);
+    ExpectRange(0x100, 0x108);
+
+    // Addresses differing only in their top three bits land on the same offset.
+    std::string text = "S0030000FC\r\n" + SRecordLine(3, 0x80001000, Counting(4)) +
+                       SRecordLine(3, 0x00001004, Counting(4, 4)) + "S9030000FC\r\n";
+    zxtest::WriteText(dir.file("mask.mot"), text);
+    ASSERT_EQ(0, Open(Request("mask.mot", 0xA0000000, 0x20000, 0)).nResult);
+    EXPECT_EQ(Counting(8), Image(0x1000, 8));
+    ExpectRange(0x1000, 0x1008);
+
+    // A record wholly before File Start is skipped; the file still counts as read.
+    zxtest::WriteText(dir.file("before.mot"), SRecordFile(0, Counting(4), 1));
+    EXPECT_EQ(LoadMessage::SRecordFailed, Open(Request("before.mot", 0x10, 0x20000, 0)).message);
+}
+
+TEST_F(ImageLoad, MergeKeepsTheFirstFileAndWidensTheRange)
+{
+    zxtest::WriteText(dir.file("a.mot"), SRecordFile(0x1000, Counting(0x40)));
+    zxtest::WriteText(dir.file("b.mot"), SRecordFile(0x3000, Counting(0x20, 0x80)));
+    ASSERT_EQ(0, Open(Request("a.mot", 0, 0x20000, 0)).nResult);
+    ASSERT_EQ(0, Merge(Request("b.mot", 0, 0x20000, 0)).nResult);
+    EXPECT_EQ(Counting(0x40), Image(0x1000, 0x40));
+    EXPECT_EQ(Counting(0x20, 0x80), Image(0x3000, 0x20));
+    ExpectRange(0x1000, 0x3020);
+    EXPECT_EQ((std::vector<uint32_t>{0x40, 0xC0}), MarkedBlocks());
+}
+
+TEST_F(ImageLoad, AMergeWithNothingInRangeDoesNotStretchTheRange)
+{
+    zxtest::WriteText(dir.file("a.mot"), SRecordFile(0x1000, Counting(0x40)));
+    ASSERT_EQ(0, Open(Request("a.mot", 0, 0x20000, 0)).nResult);
+    // Size 0 at Buffer Start 0x8000: the bytes are placed but none counts as data.
+    EXPECT_EQ(kLoadNothingInRange, Merge(Request("a.mot", 0, 0, 0x8000)).nResult);
+    ExpectRange(0x1000, 0x1040);
+    EXPECT_EQ(Counting(0x40), Image(0x9000, 0x40));
+}
+
+TEST_F(ImageLoad, OpenEmptiesTheHistoryAndMergesForgetOnlyForSRecords)
+{
+    zxtest::WriteText(dir.file("a.mot"), SRecordFile(0x1000, Counting(0x10)));
+    zxtest::WriteBytes(dir.file("a.bin"), Counting(0x10));
+    for (uint32_t o : {0x10u, 0x1004u, 0x2000u})
+        history.RecordEdit(o, 0xFF);
+
+    ASSERT_EQ(0, Merge(Request("a.bin", 0, 0x20000, 0x1000)).nResult);
+    EXPECT_EQ(3u, history.UndoDepth());
+    EXPECT_EQ(3u, history.Modified().size());
+
+    ASSERT_EQ(0, Merge(Request("a.mot", 0, 0x20000, 0)).nResult);
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_EQ((std::vector<uint32_t>{0x10, 0x2000}), history.Modified());
+
+    ASSERT_EQ(0, Open(Request("a.mot", 0, 0x20000, 0)).nResult);
+    EXPECT_FALSE(history.HasModified());
+}
+
+TEST(LoaderChoice, TheLastThreeCharactersDecide)
+{
+    EXPECT_EQ(ImageFormat::Binary, FormatForPath("/x/image.Bin"));
+    EXPECT_EQ(ImageFormat::Binary, FormatForPath("/x/image.BIN"));
+    EXPECT_EQ(ImageFormat::SRecord, FormatForPath("/x/image.hex"));
+    EXPECT_EQ(ImageFormat::SRecord, FormatForPath("/x/image.s19"));
+    EXPECT_EQ(ImageFormat::SRecord, FormatForPath("/x/image.mot"));
+    EXPECT_EQ(ImageFormat::SRecord, FormatForPath("in"));
+}
+
+// objcopy writes S-records nobody here wrote; loading them gives the binary back.
+TEST_F(ImageLoad, ReadsWhatObjcopyWrites)
+{
+    if (!zxtest::HaveTool("objcopy"))
+        GTEST_SKIP() << "objcopy is not installed";
+    std::vector<uint8_t> data(0x1234);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
+    zxtest::WriteBytes(dir.file("in.bin"), data);
+    ASSERT_EQ(0, zxtest::RunCommand("objcopy -I binary -O srec --change-addresses 0x400 " +
+                                    zxtest::Quote(dir.file("in.bin")) + " " + zxtest::Quote(dir.file("peer.sr"))));
+    ASSERT_EQ(0, Open(Request("peer.sr", 0, 0x20000, 0)).nResult);
+    EXPECT_EQ(data, Image(0x400, 0x1234));
+    ExpectRange(0x400, 0x1634);
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+// The image store: growth in place, marking, the partial last block, failed growth.
+#include "storefixture.h"
+
+#include <fstream>
+#include <sys/resource.h>
+
+namespace {
+
+using ImageStore = StoreTest;
+
+TEST_F(ImageStore, StartsErasedWithEmptyMarksAndRange)
+{
+    EXPECT_EQ(0x20000u, g_nCommitSize);
+    EXPECT_EQ(0x800u, g_nBlockCount);
+    EXPECT_EQ(std::vector<uint8_t>(0x20000, 0xFF), Image(0, 0x20000));
+    EXPECT_TRUE(MarkedBlocks().empty());
+    EXPECT_FALSE(range.HasData());
+}
+
+TEST_F(ImageStore, GrowingKeepsOldBytesAndErasesTheNewPartInPlace)
+{
+    uint8_t* const image = g_pImage;
+    Fill(0x1FFF0, Counting(16));
+    MarkBlocks(0x1FFF0, 0x20000);
+    ASSERT_TRUE(GrowImage(0x40000));
+    EXPECT_EQ(image, g_pImage);
+    EXPECT_EQ(0x40000u, g_nCommitSize);
+    EXPECT_EQ(0x1000u, g_nBlockCount);
+    EXPECT_EQ(Counting(16), Image(0x1FFF0, 16));
+    EXPECT_EQ(std::vector<uint8_t>(0x20000, 0xFF), Image(0x20000, 0x20000));
+    EXPECT_EQ(std::vector<uint32_t>{0x7FF}, MarkedBlocks());
+}
+
+TEST_F(ImageStore, ASmallerSizeKeepsTheStoreSoTheOldBytesAndMarksReturn)
+{
+    ASSERT_TRUE(GrowImage(0x40000));
+    Fill(0x30000, Counting(64));
+    MarkBlocks(0x30000, 0x30040);
+    // The size drops to 0x10000 and rises again: the store was never cut.
+    EXPECT_TRUE(EnsureImageSize(0x10000));
+    EXPECT_TRUE(GrowImage(0x10000));
+    EXPECT_EQ(0x40000u, g_nCommitSize);
+    EXPECT_TRUE(EnsureImageSize(0x40000));
+    EXPECT_EQ(Counting(64), Image(0x30000, 64));
+    EXPECT_EQ(std::vector<uint32_t>{0xC00}, MarkedBlocks());
+}
+
+struct MarkCase {
+    uint32_t start, end;
+    std::vector<uint32_t> marked;
+};
+
+TEST_F(ImageStore, MarkingCoversTheBlocksOfTheWholeSpan)
+{
+    const MarkCase cases[] = {
+        {10, 130, {0, 1, 2}},
+        {64, 128, {1}},
+        {64, 64, {}},
+        {10, 10, {0}},
+        {130, 10, {}},
+        {0x1FFC0, 0xFFFFFFFF, {0x7FF}},   // stops at the last entry
+    };
+    for (const MarkCase& c : cases) {
+        ClearImage(range);
+        MarkBlocks(c.start, c.end);
+        EXPECT_EQ(c.marked, MarkedBlocks()) << c.start << ".." << c.end;
+    }
+}
+
+TEST_F(ImageStore, APartialLastBlockHasItsOwnEntryAndNothingPastItIsTouched)
+{
+    ReleaseImage();
+    StartStore(0x20010);
+    EXPECT_EQ(0x801u, g_nBlockCount);
+    MarkBlocks(0x20008, 0x20010);
+    EXPECT_EQ(std::vector<uint32_t>{0x800}, MarkedBlocks());
+    MarkBlocks(0, 0xFFFFFFFF);
+    EXPECT_EQ(0u, g_pBlockMap[0x801]);
+    // Storage behind the size exists to the end of its page and reads 0: the view's last row
+    // is formatted from it.
+    EXPECT_EQ(std::vector<uint8_t>(0x20, 0), Image(0x20010, 0x20));
+}
+
+TEST_F(ImageStore, ClearingErasesBytesMarksAndRange)
+{
+    Fill(0x100, Counting(32));
+    MarkBlocks(0x100, 0x120);
+    range.Widen(0x100, 0x120);
+    ClearImage(range);
+    EXPECT_EQ(std::vector<uint8_t>(32, 0xFF), Image(0x100, 32));
+    EXPECT_TRUE(MarkedBlocks().empty());
+    EXPECT_EQ(CDataRange::kEmptyStart, range.m_nDataStart);
+    EXPECT_EQ(0u, range.m_nDataEnd);
+}
+
+TEST(DataRange, IsEmptyExactlyWhenStartIsNotBelowEnd)
+{
+    CDataRange r;
+    EXPECT_FALSE(r.HasData());
+    r.m_nDataStart = 5;
+    r.m_nDataEnd = 6;
+    EXPECT_TRUE(r.HasData());
+    r.Widen(0x10, 0x20);
+    EXPECT_EQ(5u, r.m_nDataStart);
+    EXPECT_EQ(0x20u, r.m_nDataEnd);
+}
+
+TEST_F(ImageStore, GrowthPastTheReserveFailsAndTheSizeIsRefused)
+{
+    EXPECT_FALSE(GrowImage(kImageReserve + 1));
+    EXPECT_FALSE(EnsureImageSize(kImageReserve + 1));
+    EXPECT_EQ(0x20000u, g_nCommitSize);
+    EXPECT_EQ(0x800u, g_nBlockCount);
+}
+
+// VmData of this process in bytes, 0 when unknown.
+uint64_t DataBytes()
+{
+    std::ifstream in("/proc/self/status");
+    std::string word;
+    while (in >> word) {
+        if (word == "VmData:") {
+            uint64_t kb = 0;
+            in >> kb;
+            return kb * 1024;
+        }
+    }
+    return 0;
+}
+
+// Commits fail once the data limit is reached: the image's half of a growth succeeds, the
+// work copy's fails, and the store must keep its old size and bytes.
+TEST_F(ImageStore, AFailedCommitKeepsTheOldSizeAndBytes)
+{
+    Fill(0, Counting(64));
+    rlimit old {};
+    ASSERT_EQ(0, getrlimit(RLIMIT_DATA, &old));
+    const uint64_t used = DataBytes();
+    if (used == 0)
+        GTEST_SKIP() << "no VmData";
+    const uint32_t size = 0x4000000;   // 64 MiB: the image fits under the limit, the work copy not
+    rlimit tight = old;
+    tight.rlim_cur = used + size + size / 2;
+    ASSERT_EQ(0, setrlimit(RLIMIT_DATA, &tight));
+    const bool grown = GrowImage(size);
+    const uint32_t fallback = StartImageSize(size);
+    setrlimit(RLIMIT_DATA, &old);
+    if (grown)
+        GTEST_SKIP() << "the kernel does not limit committed data";
+    EXPECT_EQ(0x20000u, g_nCommitSize);
+    EXPECT_EQ(0x800u, g_nBlockCount);
+    EXPECT_EQ(kDefaultImageSize, fallback);
+    EXPECT_EQ(Counting(64), Image(0, 64));
+    // Once memory is there again, the same growth succeeds and erases the new part.
+    ASSERT_TRUE(GrowImage(size));
+    EXPECT_EQ(0xFF, g_pImage[size - 1]);
+    EXPECT_EQ(0xFF, g_pImage[0x20000]);
+}
+
+TEST_F(ImageStore, StagingFreshErasesTheWorkCopyAndMarksMergingCopiesTheImage)
+{
+    Fill(0, Counting(64));
+    MarkBlocks(0, 64);
+    PrepareWorkImage(false);
+    EXPECT_EQ(0, std::memcmp(g_pWorkImage, g_pImage, g_nCommitSize));
+    EXPECT_EQ(std::vector<uint32_t>{0}, MarkedBlocks());
+    PrepareWorkImage(true);
+    EXPECT_EQ(0xFF, g_pWorkImage[0]);
+    EXPECT_EQ(0xFF, g_pWorkImage[g_nCommitSize - 1]);
+    EXPECT_TRUE(MarkedBlocks().empty());
+    EXPECT_EQ(Counting(64), Image(0, 64));   // the image itself waits for the commit
+    g_pWorkImage[3] = 0x42;
+    CommitWorkImage(0x10);
+    EXPECT_EQ(0x42, g_pImage[3]);
+    EXPECT_EQ(0x10, g_pImage[0x10]);   // beyond the committed count: untouched
+}
+
+} // namespace

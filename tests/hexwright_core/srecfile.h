@@ -1,0 +1,43 @@
+#pragma once
+// Builds S-record lines for the tests: type 1, 2 or 3, address, data, correct checksum.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+inline std::string SRecordLine(int type, uint32_t address, const std::vector<uint8_t>& data)
+{
+    const int addrBytes = type + 1;
+    const unsigned count = static_cast<unsigned>(addrBytes + data.size() + 1);
+    unsigned sum = count;
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "S%d%02X", type, count);
+    std::string line = buf;
+    for (int i = addrBytes - 1; i >= 0; --i) {
+        const unsigned b = (address >> (8 * i)) & 0xFF;
+        sum += b;
+        std::snprintf(buf, sizeof buf, "%02X", b);
+        line += buf;
+    }
+    for (uint8_t b : data) {
+        sum += b;
+        std::snprintf(buf, sizeof buf, "%02X", b);
+        line += buf;
+    }
+    std::snprintf(buf, sizeof buf, "%02X", ~sum & 0xFF);
+    return line + buf + "\r\n";
+}
+
+// Records of 16 bytes covering [address, address + data size).
+inline std::string SRecordFile(uint32_t address, const std::vector<uint8_t>& data, int type = 3)
+{
+    std::string text = "S00600004844521B\r\n";
+    for (size_t i = 0; i < data.size(); i += 16) {
+        const size_t n = data.size() - i < 16 ? data.size() - i : 16;
+        text += SRecordLine(type, address + static_cast<uint32_t>(i),
+                            std::vector<uint8_t>(data.begin() + static_cast<std::ptrdiff_t>(i),
+                                                 data.begin() + static_cast<std::ptrdiff_t>(i + n)));
+    }
+    return text + "S9030000FC\r\n";
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The image store is process-wide: every test starts from a freshly reserved, grown and
+// cleared store, as start-up leaves it, and gives it back at the end.
+
+#include "edithistory.h"
+#include "imagestore.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { StartStore(kDefaultImageSize); }
+    void TearDown() override { ReleaseImage(); }
+
+    void StartStore(uint32_t size)
+    {
+        ASSERT_TRUE(ReserveImage());
+        ASSERT_TRUE(GrowImage(size));
+        ClearImage(range);
+        params.m_dwSize = size;
+    }
+    std::vector<uint8_t> Image(uint32_t offset, uint32_t n) const
+    {
+        return std::vector<uint8_t>(g_pImage + offset, g_pImage + offset + n);
+    }
+    // Indices of the marked block-map entries.
+    std::vector<uint32_t> MarkedBlocks() const
+    {
+        std::vector<uint32_t> marked;
+        for (uint32_t k = 0; k < g_nBlockCount; ++k)
+            if (g_pBlockMap[k])
+                marked.push_back(k);
+        return marked;
+    }
+    void Fill(uint32_t offset, const std::vector<uint8_t>& bytes)
+    {
+        std::memcpy(g_pImage + offset, bytes.data(), bytes.size());
+    }
+
+    CDataRange range;
+    CImageParams params;
+    CEditHistory history{range};
+    zxtest::TempDir dir;
+};
+
+inline std::vector<uint8_t> Counting(size_t n, uint8_t first = 0)
+{
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = static_cast<uint8_t>(first + i);
+    return v;
+}
