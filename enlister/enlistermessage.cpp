@@ -1,0 +1,13 @@
+#include "enlistermessage.h"
+
+#include "messagebox.h"
+
+QMessageBox::StandardButton EnlisterMessage(QWidget* parent, const QString& caption, const QString& text,
+                                            QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)
+{
+    const QString programCaption = zx::MessageCaption();
+    zx::SetMessageCaption(caption);
+    const QMessageBox::StandardButton answer = zx::messageBox(parent, text, icon, buttons);
+    zx::SetMessageCaption(programCaption);
+    return answer;
+}

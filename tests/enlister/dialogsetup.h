@@ -1,0 +1,48 @@
+#pragma once
+// A Wine prefix with HEW and the toolkit installed under drive C: (their uninstall entries in
+// the 32-bit view of a 64-bit prefix, HEW's database in its folder), or an empty one.
+
+#include "fixtureprefix.h"
+#include "test_support.h"
+#include "wineprefix.h"
+#include "wineregistry.h"
+
+#include <string>
+
+namespace enlistertest {
+
+inline constexpr char kDatabase[] = "[TOOLS]\r\n\"C:\\Other\\x.hrf\"\r\n[NEW_TOOLS]\r\n\r\n[OPTIONS]\r\n";
+inline constexpr char kHewWindows[] = "C:\\Renesas\\Hew\\";
+inline constexpr char kToolWindows[] = "C:\\Zentrix";
+
+inline std::string InstalledRegistry()
+{
+    const std::string uninstall = "Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+    return zxtest::WineRegHeader(true) +
+           zxtest::WineRegKey(uninstall + "{HEW-4.09}", {{"DisplayName", "High-performance Embedded Workshop"},
+                                                         {"InstallLocation", "C:\\Renesas\\Hew\\"}}) +
+           zxtest::WineRegKey(uninstall + "Zentrix for E10A Trial", {{"InstallPath", "C:\\Zentrix\\"}});
+}
+
+struct CDialogSetup {
+    explicit CDialogSetup(bool bInstalled)
+        : fixture(tmp, bInstalled ? InstalledRegistry() : zxtest::WineRegHeader(true)),
+          prefix(fixture.Dir()),
+          hew(fixture.MakeFolder("Renesas/Hew")),
+          tools(fixture.MakeFolder("Zentrix"))
+    {
+        zxtest::WriteText(hew + "/hewtools.hdb", kDatabase);
+        registry.Load(prefix.RegistryFile());
+    }
+
+    std::string Database() const { return zxtest::ReadText(hew + "/hewtools.hdb"); }
+
+    zxtest::TempDir tmp;
+    zxtest::CFixturePrefix fixture;
+    zx::CWinePrefix prefix;
+    zx::CWineRegistry registry;
+    std::string hew;
+    std::string tools;
+};
+
+} // namespace enlistertest
