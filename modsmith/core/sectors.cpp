@@ -83,7 +83,7 @@ void ParseSectorLayout(const std::string& layoutText, int32_t nChips, std::vecto
         size_t star = field.find('*');
         uint32_t sizeKb = static_cast<uint32_t>(ParseSignedDecimal(field.substr(0, star)));
         int32_t count = star == std::string::npos ? 1 : ParseSignedDecimal(field.substr(star + 1));
-        for (int32_t i = 0; i < count; ++i) {
+        for (int32_t i = 0; i < count && offsets.size() < kMaxSectors; ++i) {
             offsets.push_back(r * chips);
             r += sizeKb * 1024u;
         }

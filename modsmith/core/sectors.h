@@ -39,6 +39,9 @@ int32_t ParseChipCount(const std::string& busText);
 
 // Sector start offsets of a SectorBlock text such as "8*8|64*3" (fields of "S*N" or "S",
 // S in KB), each times the chip count, followed by the end offset. 32-bit arithmetic wraps.
+// A mistyped count such as "64*2000000000" would ask for gigabytes and a list nobody can
+// use: sectors past kMaxSectors are left out.
+inline constexpr size_t kMaxSectors = 65536;
 void ParseSectorLayout(const std::string& layoutText, int32_t nChips, std::vector<uint32_t>& offsets);
 
 // Erase runs of the selected sectors. itemOffsets are the sector list's offsets (every

@@ -89,6 +89,15 @@ TEST(ParseSectorLayout, FieldForms)
     }
 }
 
+TEST(ParseSectorLayout, HugeCountsStopAtTheSectorLimit)
+{
+    Offsets offsets;
+    ParseSectorLayout("64*2000000000|8", 1, offsets);
+    ASSERT_EQ(kMaxSectors + 1, offsets.size());
+    EXPECT_EQ(static_cast<uint32_t>(0x10000u * (kMaxSectors - 1)), offsets[kMaxSectors - 1]);
+    EXPECT_EQ(static_cast<uint32_t>(0x10000u * kMaxSectors), offsets.back());   // the end offset, wrapped as offsets do
+}
+
 TEST(CollectEraseSectors, JoinsAdjacentEqualSectorsIntoRuns)
 {
     Offsets layout;
