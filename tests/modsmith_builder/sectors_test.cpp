@@ -144,9 +144,10 @@ TEST(CollectEraseSectors, TwoChipsDoubleStartsAndSizes)
 
 TEST(CollectEraseSectors, ARunLongerThanSixteenBitsGoesOnInANewRecord)
 {
-    // 65537 sectors of 1 KB: a single record would count 65537 in 16 bits, that is 1.
+    // 65536 sectors of 1 KB (as many as a layout holds): a single record would count 65536
+    // in 16 bits, that is 0.
     Offsets layout;
-    ParseSectorLayout("1*65537", 1, layout);
+    ParseSectorLayout("1*65536", 1, layout);
     const uint32_t end = layout.back();
     layout.pop_back();
     std::vector<int> all(layout.size());
@@ -156,6 +157,6 @@ TEST(CollectEraseSectors, ARunLongerThanSixteenBitsGoesOnInANewRecord)
     CollectEraseSectors(layout, end, all, runs);
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_TRUE(runs[0] == (ERASE_SECTOR {0, 1, 0xFFFF}));
-    EXPECT_TRUE(runs[1] == (ERASE_SECTOR {0xFFFF * 1024, 1, 2}));
+    EXPECT_TRUE(runs[1] == (ERASE_SECTOR {0xFFFF * 1024, 1, 1}));
     EXPECT_TRUE(IsEraseSectorEnd(runs[2]));
 }
