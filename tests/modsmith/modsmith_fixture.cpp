@@ -194,9 +194,14 @@ CModsmithDlg& ModsmithRun::Show()
     app.ApplySettings(*m_dlg);
     m_dlg->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
+    Activate();
+    return *m_dlg;
+}
+
+void ModsmithRun::Activate()
+{
     m_dlg->activateWindow();
     QApplication::setActiveWindow(m_dlg.get());
-    return *m_dlg;
 }
 
 } // namespace mstest

@@ -83,6 +83,8 @@ public:
     // Creates and shows the main dialog with the settings applied.
     CModsmithDlg& Show();
     CModsmithDlg& Dlg() { return *m_dlg; }
+    // Makes the main dialog the active window again, as the desktop does after a modal one.
+    void Activate();
 
     template <class T>
     T* Ctl(int id) const;
