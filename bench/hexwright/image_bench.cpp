@@ -1,0 +1,162 @@
+// Times the image operations that a 128 MiB image makes slow, for compare_objcopy.sh:
+//   open  FILE.mot OUT.bin   Open of an S-record file; the image's data range is written to OUT.bin
+//   merge FILE.mot N         Merge of the same file over an image with N typed bytes
+//   save  FILE.bin OUT.mot   S-record save of a binary image, every block marked
+//   rss                      resident memory through reserve, growth and use
+// Each prints "name seconds" lines, or "name kib" for memory.
+#include "edithistory.h"
+#include "imageload.h"
+#include "imagesave.h"
+#include "imagestore.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr uint32_t kSize = kMaxImageSize;
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+long ResidentKib()
+{
+    std::ifstream in("/proc/self/status");
+    std::string word;
+    while (in >> word) {
+        if (word == "VmRSS:") {
+            long kib = 0;
+            in >> kib;
+            return kib;
+        }
+    }
+    return -1;
+}
+
+bool Start(uint32_t size)
+{
+    CDataRange range;
+    if (!ReserveImage() || StartImageSize(size) != size) {
+        std::fprintf(stderr, "cannot reserve the image store\n");
+        return false;
+    }
+    ClearImage(range);
+    return true;
+}
+
+int Open(const char* path, const char* out)
+{
+    if (!Start(kSize))
+        return 1;
+    CDataRange range;
+    CEditHistory history(range);
+    CImageParams params;
+    params.m_dwSize = kSize;
+    const auto t0 = std::chrono::steady_clock::now();
+    const CLoadOutcome r = OpenImageFile(range, history, params, CLoadRequest{path, 0, kSize, 0});
+    const double s = Seconds(t0);
+    if (r.nResult != 0) {
+        std::fprintf(stderr, "open failed: %d\n", r.nResult);
+        return 1;
+    }
+    std::printf("open %.3f\n", s);
+    FILE* f = std::fopen(out, "wb");
+    if (!f || std::fwrite(g_pImage + range.m_nDataStart, 1, range.m_nDataEnd - range.m_nDataStart, f) !=
+                  range.m_nDataEnd - range.m_nDataStart) {
+        std::fprintf(stderr, "cannot write %s\n", out);
+        return 1;
+    }
+    std::fclose(f);
+    return 0;
+}
+
+int Merge(const char* path, uint32_t typed)
+{
+    if (!Start(kSize))
+        return 1;
+    CDataRange range;
+    CEditHistory history(range);
+    CImageParams params;
+    params.m_dwSize = kSize;
+    // Typed bytes spread over the image, every one under a record of the file.
+    const uint32_t step = kSize / typed;
+    for (uint32_t i = 0; i < typed; ++i)
+        history.RecordEdit(i * step, 0xFF);
+    const auto t0 = std::chrono::steady_clock::now();
+    const CLoadOutcome r = MergeImageFile(range, history, params, CLoadRequest{path, 0, kSize, 0});
+    const double s = Seconds(t0);
+    if (r.nResult != 0 || history.HasModified()) {
+        std::fprintf(stderr, "merge failed: %d, %zu typed bytes left\n", r.nResult, history.Modified().size());
+        return 1;
+    }
+    std::printf("merge_with_%u_typed %.3f\n", typed, s);
+    return 0;
+}
+
+int Save(const char* path, const char* out)
+{
+    if (!Start(kSize))
+        return 1;
+    CDataRange range;
+    CImageParams params;
+    params.m_dwSize = kSize;
+    if (LoadBinary(range, params, path, 0, kSize, true, 0) != 0) {
+        std::fprintf(stderr, "cannot read %s\n", path);
+        return 1;
+    }
+    MarkBlocks(0, kSize);
+    const auto t0 = std::chrono::steady_clock::now();
+    const uint32_t err = SaveSRecord(params, out, 0, kSize, nullptr);
+    const double s = Seconds(t0);
+    if (err != 0) {
+        std::fprintf(stderr, "save failed: %s\n", std::strerror(static_cast<int>(err)));
+        return 1;
+    }
+    std::printf("save %.3f\n", s);
+    return 0;
+}
+
+int Rss()
+{
+    CDataRange range;
+    // The first report sets up stdout and the stream library; the baseline is taken after it.
+    std::printf("rss_before_kib %ld\n", ResidentKib());
+    std::printf("rss_start_kib %ld\n", ResidentKib());
+    if (!ReserveImage())
+        return 1;
+    std::printf("rss_after_reserve_kib %ld\n", ResidentKib());
+    GrowImage(kDefaultImageSize);
+    ClearImage(range);
+    std::printf("rss_default_size_kib %ld\n", ResidentKib());
+    GrowImage(kSize);
+    ClearImage(range);
+    std::printf("rss_128mib_erased_kib %ld\n", ResidentKib());
+    PrepareWorkImage(true);
+    std::printf("rss_128mib_after_staging_kib %ld\n", ResidentKib());
+    ReleaseImage();
+    std::printf("rss_released_kib %ld\n", ResidentKib());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "open" && argc == 4)
+        return Open(argv[2], argv[3]);
+    if (mode == "merge" && argc == 4)
+        return Merge(argv[2], static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)));
+    if (mode == "save" && argc == 4)
+        return Save(argv[2], argv[3]);
+    if (mode == "rss")
+        return Rss();
+    std::fprintf(stderr, "usage: %s open FILE.mot OUT.bin | merge FILE.mot N | save FILE.bin OUT.mot | rss\n", argv[0]);
+    return 2;
+}
