@@ -157,22 +157,21 @@ bool CEnlisterDlg::BrowseForFolder(const QString& title, QString& folder)
 
 void CEnlisterDlg::OnBrowseHew()
 {
-    UpdateData(true);
-    QString folder = m_strHewDir;
-    if (!BrowseForFolder(QString::fromUtf8(enlister::kBrowseHewTitle), folder))
-        return;
-    m_strHewDir = folder;
-    UpdateRegisterButton();
-    UpdateData(false);
+    BrowseInto(QString::fromUtf8(enlister::kBrowseHewTitle), m_strHewDir);
 }
 
 void CEnlisterDlg::OnBrowseTool()
 {
+    BrowseInto(QString::fromUtf8(enlister::kBrowseToolTitle), m_strToolDir);
+}
+
+void CEnlisterDlg::BrowseInto(const QString& title, QString& member)
+{
     UpdateData(true);
-    QString folder = m_strToolDir;
-    if (!BrowseForFolder(QString::fromUtf8(enlister::kBrowseToolTitle), folder))
+    QString folder = member;
+    if (!BrowseForFolder(title, folder))
         return;
-    m_strToolDir = folder;
+    member = folder;
     UpdateRegisterButton();
     UpdateData(false);
 }

@@ -37,6 +37,8 @@ private:
     QString StartFolder(const QString& text) const;
     void OnBrowseHew();
     void OnBrowseTool();
+    // Browses from the member's folder; a chosen folder becomes the member and is shown.
+    void BrowseInto(const QString& title, QString& member);
     void OnEditChange();
     void OnRegister();
     void OnAbout();

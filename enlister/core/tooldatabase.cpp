@@ -1,5 +1,7 @@
 #include "tooldatabase.h"
 
+#include "fileread.h"
+
 #include "platform/atomicfile.h"
 #include "platform/oserror.h"
 
@@ -49,21 +51,6 @@ public:
 private:
     int m_fd;
 };
-
-uint32_t ReadAll(int fd, std::string& text)
-{
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return LastError();
-        if (n == 0)
-            return 0;
-        text.append(buf, static_cast<size_t>(n));
-    }
-}
 
 } // namespace
 
@@ -131,7 +118,7 @@ int UpdateToolDatabase(const std::string& hewDir, const std::string& toolDir, co
     };
 
     std::string database;
-    if (uint32_t err = ReadAll(db.Get(), database))
+    if (uint32_t err = ReadToEnd(db.Get(), database))
         return dropWork(ToolDbStep::ReadDatabase, err);
     std::string updated;
     if (EditToolDatabase(database, toolDirForHew, updated) != ToolDbEdit::Inserted)

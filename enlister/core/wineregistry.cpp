@@ -1,13 +1,9 @@
 #include "wineregistry.h"
 
+#include "fileread.h"
 #include "winetext.h"
 
-#include "platform/oserror.h"
-
-#include <cerrno>
-#include <fcntl.h>
 #include <set>
-#include <unistd.h>
 
 namespace zx {
 
@@ -88,28 +84,10 @@ std::string UpToNul(std::u16string_view text)
 
 uint32_t CWineRegistry::Load(const std::string& path)
 {
-    Parse({});
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return LastError();
     std::string text;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            uint32_t err = LastError();
-            ::close(fd);
-            return err;
-        }
-        if (n == 0)
-            break;
-        text.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    Parse(text);
-    return 0;
+    const uint32_t err = ReadWholeFile(path, text);
+    Parse(err == 0 ? text : std::string());
+    return err;
 }
 
 void CWineRegistry::Parse(std::string_view text)
