@@ -39,27 +39,31 @@ long ResidentKib()
     return -1;
 }
 
-bool Start(uint32_t size)
-{
+// A started store of 128 MiB with the state the application and the view keep beside it.
+struct Session {
     CDataRange range;
-    if (!ReserveImage() || StartImageSize(size) != size) {
-        std::fprintf(stderr, "cannot reserve the image store\n");
-        return false;
+    CEditHistory history{range};
+    CImageParams params{0, kSize, 0};
+    bool ok = false;
+
+    Session()
+    {
+        ok = ReserveImage() && StartImageSize(kSize) == kSize;
+        if (!ok)
+            std::fprintf(stderr, "cannot reserve the image store\n");
+        else
+            ClearImage(range);
     }
-    ClearImage(range);
-    return true;
-}
+};
 
 int Open(const char* path, const char* out)
 {
-    if (!Start(kSize))
+    Session w;
+    if (!w.ok)
         return 1;
-    CDataRange range;
-    CEditHistory history(range);
-    CImageParams params;
-    params.m_dwSize = kSize;
+    const CDataRange& range = w.range;
     const auto t0 = std::chrono::steady_clock::now();
-    const CLoadOutcome r = OpenImageFile(range, history, params, CLoadRequest{path, 0, kSize, 0});
+    const CLoadOutcome r = OpenImageFile(w.range, w.history, w.params, CLoadRequest{path, 0, kSize, 0});
     const double s = Seconds(t0);
     if (r.nResult != 0) {
         std::fprintf(stderr, "open failed: %d\n", r.nResult);
@@ -78,18 +82,16 @@ int Open(const char* path, const char* out)
 
 int Merge(const char* path, uint32_t typed)
 {
-    if (!Start(kSize))
+    Session w;
+    if (!w.ok)
         return 1;
-    CDataRange range;
-    CEditHistory history(range);
-    CImageParams params;
-    params.m_dwSize = kSize;
+    CEditHistory& history = w.history;
     // Typed bytes spread over the image, every one under a record of the file.
     const uint32_t step = kSize / typed;
     for (uint32_t i = 0; i < typed; ++i)
         history.RecordEdit(i * step, 0xFF);
     const auto t0 = std::chrono::steady_clock::now();
-    const CLoadOutcome r = MergeImageFile(range, history, params, CLoadRequest{path, 0, kSize, 0});
+    const CLoadOutcome r = MergeImageFile(w.range, history, w.params, CLoadRequest{path, 0, kSize, 0});
     const double s = Seconds(t0);
     if (r.nResult != 0 || history.HasModified()) {
         std::fprintf(stderr, "merge failed: %d, %zu typed bytes left\n", r.nResult, history.Modified().size());
@@ -101,12 +103,11 @@ int Merge(const char* path, uint32_t typed)
 
 int Save(const char* path, const char* out)
 {
-    if (!Start(kSize))
+    Session w;
+    if (!w.ok)
         return 1;
-    CDataRange range;
-    CImageParams params;
-    params.m_dwSize = kSize;
-    if (LoadBinary(range, params, path, 0, kSize, true, 0) != 0) {
+    const CImageParams& params = w.params;
+    if (LoadBinary(w.range, params, path, 0, kSize, true, 0) != 0) {
         std::fprintf(stderr, "cannot read %s\n", path);
         return 1;
     }
