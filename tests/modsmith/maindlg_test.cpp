@@ -254,7 +254,9 @@ TEST_F(ModsmithMainDlg, IconClickShowsTheAboutBoxWithTheVersion)
         QTest::mouseClick(qobject_cast<QPushButton*>(FindById(about, IDOK)), Qt::LeftButton);
     });
     QTest::mouseClick(run.Ctl<QWidget>(IDC_ICON), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    EXPECT_EQ(shown, "1.00");
+    // The build's version as major.minor and patch: "1.00" for 1.0.0.
+    EXPECT_EQ(shown, zx::VersionText(ZX_VERSION_MAJOR, ZX_VERSION_MINOR, ZX_VERSION_PATCH));
+    EXPECT_EQ(shown, QString::asprintf("%d.%d%d", ZX_VERSION_MAJOR, ZX_VERSION_MINOR, ZX_VERSION_PATCH));
     EXPECT_EQ(title, "About ZNTX E10A Generator");
 }
 
