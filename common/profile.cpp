@@ -1,11 +1,10 @@
 #include "profile.h"
 
 #include "platform/atomicfile.h"
+#include "platform/fileread.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,9 +66,9 @@ bool LocateSettingsFile(const std::string& appDir, const std::string& fileName, 
 
 CProfile::CProfile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (in)
-        Parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    std::string text;
+    if (ReadWholeFile(path, text) == 0)
+        Parse(text);
 }
 
 CProfile CProfile::FromText(const std::string& text)

@@ -1,6 +1,6 @@
 #include "tooldatabase.h"
 
-#include "fileread.h"
+#include "platform/fileread.h"
 
 #include "platform/atomicfile.h"
 #include "platform/oserror.h"

@@ -1,6 +1,6 @@
 #include "wineregistry.h"
 
-#include "fileread.h"
+#include "platform/fileread.h"
 #include "winetext.h"
 
 #include <set>

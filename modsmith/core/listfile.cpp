@@ -1,12 +1,9 @@
 #include "listfile.h"
 
 #include "numparse.h"
+#include "platform/fileread.h"
 #include "platform/oserror.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zx {
 
@@ -14,33 +11,6 @@ namespace {
 
 constexpr char kEndOfText = '\x1A';
 constexpr size_t kExcerptLength = 40;
-
-// Reads a whole file; 0 or the error code.
-uint32_t ReadWholeFile(const std::string& path, std::string& text)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return LastError();
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        text.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            uint32_t err = LastError();
-            ::close(fd);
-            return err;
-        }
-        if (n == 0)
-            break;
-        text.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return 0;
-}
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "fileread.h"
 
-#include "platform/oserror.h"
+#include "oserror.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,5 +1,6 @@
 #pragma once
-// Whole-file reads for the small text files Enlister works on.
+// Whole-file reads for the small text files the programs work on (list files, registry files,
+// tool databases).
 
 #include <cstdint>
 #include <string>
