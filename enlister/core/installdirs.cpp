@@ -1,5 +1,6 @@
 #include "installdirs.h"
 
+#include "codepage.h"
 #include "registryreader.h"
 
 #include <vector>
@@ -12,21 +13,29 @@ namespace {
 // installer are such programs. A 32-bit system (or prefix) has only the native view.
 const char* const kUninstallViews[] = {kUninstallKey32, kUninstallKey};
 
-bool ReadValue(const IRegistryReader& reg, const std::string& key, const char* name, std::string& value)
+// The buffers took the value in the system's ANSI code page, so that is where its bytes are
+// counted (a Japanese character is two bytes there, three in UTF-8). A value the code page
+// cannot hold is counted in UTF-8.
+bool ReadValue(const IRegistryReader& reg, unsigned codePage, const std::string& key, const char* name,
+               std::string& value)
 {
-    return reg.QueryString(key, name, value) && value.size() < kRegValueBuffer;
+    if (!reg.QueryString(key, name, value))
+        return false;
+    std::string ansi;
+    const size_t bytes = EncodeForCodePage(value, codePage, ansi) ? ansi.size() : value.size();
+    return bytes < kRegValueBuffer;
 }
 
-bool FindHewDir(const IRegistryReader& reg, const std::string& uninstallKey,
+bool FindHewDir(const IRegistryReader& reg, unsigned codePage, const std::string& uninstallKey,
                 const std::vector<std::string>& subkeys, std::string& hewDir)
 {
     for (const std::string& name : subkeys) {
         const std::string key = uninstallKey + "\\" + name;
         std::string displayName;
-        if (!ReadValue(reg, key, "DisplayName", displayName) || displayName != kHewDisplayName)
+        if (!ReadValue(reg, codePage, key, "DisplayName", displayName) || displayName != kHewDisplayName)
             continue;
         std::string location;
-        if (ReadValue(reg, key, "InstallLocation", location)) {
+        if (ReadValue(reg, codePage, key, "InstallLocation", location)) {
             hewDir = location;
             return true;
         }
@@ -51,14 +60,15 @@ bool FindInstallDirs(const IRegistryReader& reg, InstallDirs& dirs)
     if (views.empty())
         return false;
 
+    const unsigned codePage = AnsiCodePage(reg);
     dirs = InstallDirs{};
     for (const View& view : views) {
-        if (FindHewDir(reg, view.key, view.subkeys, dirs.strHewDir))
+        if (FindHewDir(reg, codePage, view.key, view.subkeys, dirs.strHewDir))
             break;
     }
     for (const View& view : views) {
         std::string path;
-        if (ReadValue(reg, view.key + "\\" + kToolkitEntry, "InstallPath", path)) {
+        if (ReadValue(reg, codePage, view.key + "\\" + kToolkitEntry, "InstallPath", path)) {
             if (!path.empty() && path.back() == '\\')
                 path.pop_back();
             dirs.strToolDir = path;

@@ -12,8 +12,8 @@ inline constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVe
 inline constexpr char kUninstallKey32[] = "Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 inline constexpr char kHewDisplayName[] = "High-performance Embedded Workshop";
 inline constexpr char kToolkitEntry[] = "Zentrix for E10A Trial";
-// Values were read into buffers of this many bytes, the terminating zero included; a longer
-// value counts as not readable.
+// Values were read into buffers of this many bytes in the system's ANSI code page, the
+// terminating zero included; a longer value counts as not readable.
 inline constexpr size_t kRegValueBuffer = 256;
 
 struct InstallDirs {

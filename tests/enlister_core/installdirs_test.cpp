@@ -113,6 +113,28 @@ TEST(FindInstallDirs, ValuesTooLongForTheBufferAreNotRead)
     EXPECT_EQ("", longer.strToolDir);
 }
 
+// The buffers held the value in the system's ANSI code page, where a Japanese character
+// takes two bytes (UTF-8 needs three).
+TEST(FindInstallDirs, BufferLimitCountsBytesOfTheAnsiCodePage)
+{
+    const std::string codePage932 = WineRegKey("System\\CurrentControlSet\\Control\\Nls\\CodePage", {{"ACP", "932"}});
+    std::string fits = "C:\\";   // 3 + 2 * 126 = 255 bytes in code page 932
+    for (int i = 0; i < 126; ++i)
+        fits += "\xE3\x83\x84";   // U+30C4
+    const std::string tooLong = fits + "x";
+    struct Case {
+        std::string head, value, expected;
+    };
+    for (const Case& c : {Case{codePage932, fits, fits}, Case{codePage932, tooLong, ""},
+                          Case{"", fits, ""}}) {
+        const InstallDirs dirs = Find(WineRegHeader(false) + c.head +
+            WineRegKey(kNative + "H", {{"DisplayName", "High-performance Embedded Workshop"}, {"InstallLocation", c.value}}) +
+            WineRegKey(kNative + "Zentrix for E10A Trial", {{"InstallPath", c.value}}));
+        EXPECT_EQ(c.expected, dirs.strHewDir) << c.value.size() << " UTF-8 bytes, code page given: " << !c.head.empty();
+        EXPECT_EQ(c.expected, dirs.strToolDir) << c.value.size() << " UTF-8 bytes, code page given: " << !c.head.empty();
+    }
+}
+
 TEST(FindInstallDirs, KeyAndValueNamesMatchInAnyCase)
 {
     const InstallDirs dirs = Find(WineRegHeader(false) +
