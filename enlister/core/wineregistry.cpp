@@ -17,8 +17,24 @@ std::string_view TrimLeft(std::string_view s)
     return s.substr(i);
 }
 
-// Splits the file into logical lines: CR LF or LF ends, and a line ending in a backslash
-// (long hex data) continued by the next one, whose leading blanks are dropped.
+bool StartsWith(std::string_view s, std::string_view prefix)
+{
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+// A value line whose data is hex bytes, the one kind Wine wraps over several lines.
+bool IsHexValueLine(std::string_view line)
+{
+    size_t pos = 1;
+    std::u16string name;
+    if (line.empty() || (line[0] != '@' && (line[0] != '"' || !ReadWineString(line, pos, '"', name))))
+        return false;
+    return StartsWith(line.substr(pos), "=hex");
+}
+
+// Splits the file into logical lines: CR LF or LF ends, and a line of hex data ending in a
+// backslash continued by the next one, whose leading blanks are dropped. Any other line ends
+// where it ends, even a string cut off after a backslash.
 std::vector<std::string> LogicalLines(std::string_view text)
 {
     std::vector<std::string> lines;
@@ -36,7 +52,7 @@ std::vector<std::string> LogicalLines(std::string_view text)
         if (continued)
             line = TrimLeft(line);
         current.append(line);
-        continued = !current.empty() && current.back() == '\\';
+        continued = !current.empty() && current.back() == '\\' && IsHexValueLine(current);
         if (continued) {
             current.pop_back();
             continue;
@@ -68,11 +84,6 @@ bool HexToUtf16(std::string_view hex, std::u16string& out)
         out.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                             static_cast<unsigned char>(bytes[i + 1]) << 8));
     return true;
-}
-
-bool StartsWith(std::string_view s, std::string_view prefix)
-{
-    return s.substr(0, prefix.size()) == prefix;
 }
 
 std::string UpToNul(std::u16string_view text)

@@ -60,6 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"dword", R"("V"=dword:00000001)", false, ""},
         ValueCase{"binary", R"("V"=hex:43,00)", false, ""},
         ValueCase{"unterminated", R"("V"="C:\\Hew)", false, ""},
+        // Only hex data goes on in the next line; a string cut off after a backslash is no
+        // string, and the line after it is a line of its own.
+        ValueCase{"string cut off after a backslash", R"("V"="C:\\Hew\\)", false, ""},
         ValueCase{"escaped name", R"("\x56"="named by an escape")", true, "named by an escape"}),
     [](const testing::TestParamInfo<ValueCase>& info) {
         std::string name;
