@@ -32,7 +32,8 @@ ToolDbEdit EditToolDatabase(std::string_view database, std::string_view toolDir,
 enum class ToolDbStep {
     Done,
     MapFolder,         // a folder in Windows form whose drive the prefix does not have
-    EncodeFolder,      // the tool folder has a character HEW's code page lacks
+    EncodeFolder,      // the tool folder has a character HEW's code page lacks, or a line
+                       // break or quote that its quoted line cannot hold
     OpenDatabase,      // hewtools.hdb missing, unreadable or held by another update
     CreateWorkFile,    // tmp.hdb could not be made in the tool folder
     ReadDatabase,

@@ -94,6 +94,20 @@ TEST_F(RegistrationTest, ToolFolderIsWrittenInHewsCodePage)
     EXPECT_NE(std::string::npos, Database().find("C:\\\xe3\x83\x84\xe3\x83\xbc\xe3\x83\xab\\Hexwright.hrf"));
 }
 
+// A folder name of this machine may hold what no Windows name can; in the database it would
+// break its quoted line, or start a section of its own.
+TEST_F(RegistrationTest, ToolFolderThatCannotBeOneQuotedLineFails)
+{
+    for (const char* name : {"Zen\n[OPTIONS]", "Zen\rtrix", "Zen\"trix"}) {
+        const std::string folder = m_fixture.MakeFolder(name);
+        ToolDbStatus status;
+        EXPECT_EQ(0, RegisterTools(m_prefix, 932, m_hew, folder, &status)) << name;
+        EXPECT_EQ(ToolDbStep::EncodeFolder, status.step) << name;
+        EXPECT_EQ(kDatabase, Database()) << name;
+        EXPECT_FALSE(zxtest::FileExists(folder + "/tmp.hdb")) << name;
+    }
+}
+
 TEST_F(RegistrationTest, FolderOnADriveThePrefixLacksFails)
 {
     ToolDbStatus status;
