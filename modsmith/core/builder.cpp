@@ -149,7 +149,7 @@ std::string RoutineFilePath(const std::string& programDir, int32_t nSlot)
     std::string_view line;
     while (file.NextLine(line)) {
         if (line.substr(0, key.size()) == key)
-            return programDir + kRoutineFolder + std::string(line.substr(key.size()));
+            return RoutinePath(programDir, line.substr(key.size()));
     }
     return {};
 }

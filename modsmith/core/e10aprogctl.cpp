@@ -26,8 +26,6 @@ void CE10AProgCtl::Reset()
     }
 }
 
-namespace {
-
 // Lists written on Windows name files in subfolders with backslashes.
 std::string RoutinePath(const std::string& appDir, std::string_view value)
 {
@@ -36,6 +34,8 @@ std::string RoutinePath(const std::string& appDir, std::string_view value)
         path += c == '\\' ? '/' : c;
     return path;
 }
+
+namespace {
 
 bool PathExists(const std::string& path)
 {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zx {
@@ -61,6 +62,10 @@ bool LoadE10AProgList(const std::string& appDir, LoadError& error);
 // that reads but does not decode gives 0 with length 0, and its status in decode.
 uint32_t LoadRoutineFile(const std::string& path, std::vector<uint8_t>& image, uint32_t& length,
                          RoutineDecode* decode = nullptr);
+
+// The full path of a routine file that ZXE10A.LST names with value: under appDir/FLASH/,
+// backslashes read as '/'.
+std::string RoutinePath(const std::string& appDir, std::string_view value);
 
 // Slot accessors on theE10AProgCtl.
 const uint8_t* GetRoutine(int slot);

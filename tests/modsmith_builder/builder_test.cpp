@@ -333,6 +333,21 @@ TEST_F(BuilderRoutineTest, ImageNotOf0x310BytesIsRefusedNamingTheFile)
     EXPECT_EQ(ReadText(m_out), "kept\r\n");
 }
 
+TEST_F(BuilderRoutineTest, RoutineListedWithABackslashIsNamedByThePathItWasLoadedFrom)
+{
+    std::string list = ReadText(m_dir + "ZXE10A.LST");
+    const size_t at = list.find("sub/r13.zxr");
+    ASSERT_NE(at, std::string::npos);
+    list[at + 3] = '\\';
+    WriteText(m_dir + "ZXE10A.LST", list);
+    std::string error;
+    ASSERT_TRUE(LoadCatalogues(m_dir, error)) << error;
+
+    const BUILD_RESULT result = BuildModule(Config(kType2, 1, "16"));
+    EXPECT_EQ(result.status, BuildStatus::BadRoutineLength);
+    EXPECT_EQ(result.strRoutineFile, m_dir + "FLASH/sub/r13.zxr");
+}
+
 TEST_F(BuilderRoutineTest, EmptyImageFailsWithTheAllocationMessage)
 {
     const BUILD_RESULT result = BuildModule(Config(kType1, 1, "32"));
