@@ -19,7 +19,9 @@ const char* const kUninstallViews[] = {kUninstallKey32, kUninstallKey};
 bool ReadValue(const IRegistryReader& reg, unsigned codePage, const std::string& key, const char* name,
                std::string& value)
 {
-    if (!reg.QueryString(key, name, value))
+    // No character takes more than four bytes in UTF-8 or less than one in any code page:
+    // a value that long is too long without converting it.
+    if (!reg.QueryString(key, name, value) || value.size() >= 4 * kRegValueBuffer)
         return false;
     std::string ansi;
     const size_t bytes = EncodeForCodePage(value, codePage, ansi) ? ansi.size() : value.size();
