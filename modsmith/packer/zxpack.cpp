@@ -8,11 +8,10 @@
 
 #include "numparse.h"
 #include "platform/atomicfile.h"
+#include "platform/fileread.h"
 #include "platform/oserror.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,11 +30,14 @@ int Usage()
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string text;
+    uint32_t err = zx::ReadWholeFile(path, text);
+    if (err != 0) {
+        std::fprintf(stderr, "zxpack: cannot read %s: %s\n", path.c_str(), zx::ErrorText(err).c_str());
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    }
+    bytes.assign(text.begin(), text.end());
+    return true;
 }
 
 int WriteFile(const std::string& path, const uint8_t* p, size_t n)
@@ -51,10 +53,8 @@ int WriteFile(const std::string& path, const uint8_t* p, size_t n)
 int Pack(const std::string& in, const std::string& out, uint32_t key)
 {
     std::vector<uint8_t> plain;
-    if (!ReadFile(in, plain)) {
-        std::fprintf(stderr, "zxpack: cannot read %s\n", in.c_str());
+    if (!ReadFile(in, plain))
         return 1;
-    }
     if (plain.size() > 0xFFFFFFFFu - zx::kRoutineHeaderSize) {
         std::fprintf(stderr, "zxpack: %s is too large for a routine file\n", in.c_str());
         return 1;
@@ -69,10 +69,8 @@ int Pack(const std::string& in, const std::string& out, uint32_t key)
 int Unpack(const std::string& in, const std::string& out)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadFile(in, bytes)) {
-        std::fprintf(stderr, "zxpack: cannot read %s\n", in.c_str());
+    if (!ReadFile(in, bytes))
         return 1;
-    }
     uint32_t length = 0;
     zx::RoutineDecode status =
         zx::DecodeRoutineChecked(bytes.data(), static_cast<uint32_t>(bytes.size()), length);

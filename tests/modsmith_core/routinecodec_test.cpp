@@ -117,6 +117,9 @@ TEST(Packer, RefusesBadInput)
     EXPECT_EQ(zxtest::RunCommand(Packer("")), 2);
     EXPECT_EQ(zxtest::RunCommand(Packer("-k xyz " + plain + " " + out)), 2);
     EXPECT_EQ(zxtest::RunCommand(Packer(zxtest::Quote(dir.file("none")) + " " + out)), 1);
+    // A folder given as input is a read error, for packing and unpacking alike.
+    EXPECT_EQ(zxtest::RunCommand(Packer(zxtest::Quote(dir.path()) + " " + out)), 1);
+    EXPECT_EQ(zxtest::RunCommand(Packer("-d " + zxtest::Quote(dir.path()) + " " + out)), 1);
     // Unpacking a file that is no routine file fails and writes nothing.
     EXPECT_EQ(zxtest::RunCommand(Packer("-d " + plain + " " + out)), 1);
     EXPECT_FALSE(zxtest::FileExists(dir.file("out")));
