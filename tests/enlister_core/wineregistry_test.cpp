@@ -21,7 +21,8 @@ struct ValueCase {
 
 void PrintTo(const ValueCase& c, std::ostream* os)
 {
-    *os << c.line;
+    // Never ending in a backslash: ctest's test list would read it as a line continuation.
+    *os << c.line << " (" << c.what << ")";
 }
 
 class WineRegistryValueTest : public testing::TestWithParam<ValueCase> {};
