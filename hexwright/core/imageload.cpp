@@ -80,7 +80,9 @@ int32_t LoadBinary(CDataRange& range, const CImageParams& params, const std::str
         return EINVAL;
     PrepareWorkImage(bFresh);
 
-    FdGuard file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Without O_NONBLOCK a named pipe would hold the window until some writer opened it; with
+    // it the pipe opens at once and fails below as a file with nothing from File Start on.
+    FdGuard file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0)
         return static_cast<int32_t>(zx::LastError());
     // Not shared with a writer: a file another program is writing is refused.
@@ -113,6 +115,11 @@ int32_t LoadSRecord(CDataRange& range, const CImageParams& params, const std::st
     const uint32_t imageSize = UsableSize(params.m_dwSize);
     if (dwBufferOffset > imageSize)
         return EINVAL;
+    // The reader's open would wait for a writer on a named pipe; a pipe holds no file size,
+    // so it is refused the way the reader refuses an empty file.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+        return ENODATA;
     // The record list only serves to forget typed bytes; without any there is nothing to list.
     std::vector<uint32_t> records;
     const bool wantRecords = pHistory && pHistory->HasModified();

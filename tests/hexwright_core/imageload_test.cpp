@@ -3,6 +3,12 @@
 #include "srecfile.h"
 #include "storefixture.h"
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 class ImageLoad : public StoreTest {
@@ -109,6 +115,32 @@ TEST_F(ImageLoad, FailedMergesLeaveImageMarksAndRangeExactlyAsBefore)
         EXPECT_NE(0, out.nResult) << c.name;
         EXPECT_EQ(c.message, out.message) << c.name;
         EXPECT_TRUE(Take() == before) << c.name;
+    }
+}
+
+// A named pipe typed into the file dialog is no image: the load must fail at once instead of
+// waiting for a writer that never comes (the window would freeze with the user's edits).
+TEST_F(ImageLoad, ANamedPipeFailsWithoutWaitingForAWriter)
+{
+    zxtest::WriteBytes(dir.file("a.bin"), Counting(0x100));
+    ASSERT_EQ(0, Open(Request("a.bin", 0, 0x20000, 0)).nResult);
+    const Snapshot before = Take();
+    for (const char* name : {"pipe.bin", "pipe.mot"}) {
+        const std::string fifo = dir.file(name);
+        ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+        auto load = std::async(std::launch::async, [&] { return Merge(Request(name, 0, 0x20000, 0)); });
+        const bool quick = load.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+        if (!quick) {
+            // Let the blocked open through so that the test can end.
+            const int w = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0)
+                ::close(w);
+        }
+        const CLoadOutcome out = load.get();
+        EXPECT_TRUE(quick) << name << ": the load waited for a writer";
+        EXPECT_NE(0, out.nResult) << name;
+        EXPECT_NE(LoadMessage::None, out.message) << name;
+        EXPECT_TRUE(Take() == before) << name;
     }
 }
 
