@@ -46,6 +46,14 @@ CModsmithDlg::CModsmithDlg(CModsmithApp* app, QWidget* parent)
     connect(m_icon, &zx::CIconLabel::clicked, this, &CModsmithDlg::OnAbout);
 }
 
+CModsmithDlg::~CModsmithDlg()
+{
+    // A window still showing is hidden and its controls deleted only after this object's
+    // members are gone; the field that had the focus still reports losing it then.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
+
 void CModsmithDlg::ApplyState(const zx::ModsmithDlgState& state)
 {
     m_nCpu = state.m_nCpu;

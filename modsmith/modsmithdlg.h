@@ -26,6 +26,7 @@ class CModsmithDlg : public QDialog {
     Q_OBJECT
 public:
     explicit CModsmithDlg(CModsmithApp* app, QWidget* parent = nullptr);
+    ~CModsmithDlg() override;
 
     // The starting state from the settings; refreshes the controls when already shown.
     void ApplyState(const zx::ModsmithDlgState& state);
