@@ -78,7 +78,9 @@ RoutineDecode DecodeRoutineChecked(uint8_t* buf, uint32_t count, uint32_t& lengt
     else if (GetLE32(buf + 4) > count - kRoutineHeaderSize)
         status = RoutineDecode::BadLength;
     if (status != RoutineDecode::Ok) {
-        std::memset(buf, 0, count);
+        // An empty input may come without any block at all.
+        if (count != 0)
+            std::memset(buf, 0, count);
         return status;
     }
     uint32_t n = GetLE32(buf + 4);

@@ -53,6 +53,15 @@ struct BadCase {
 
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
+// An empty file (as zxpack -d reads one) has no block at all behind it.
+TEST(RoutineCodec, EmptyInputIsTooShort)
+{
+    std::vector<uint8_t> none;
+    uint32_t length = 1;
+    EXPECT_EQ(zx::DecodeRoutineChecked(none.data(), 0, length), zx::RoutineDecode::TooShort);
+    EXPECT_EQ(length, 0u);
+}
+
 class RoutineCodecBad : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(RoutineCodecBad, GivesLengthZeroAndAZeroedBlock)
