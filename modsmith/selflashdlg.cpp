@@ -78,8 +78,8 @@ CSelFlashDlg::CSelFlashDlg(QWidget* parent)
     ok->setDefault(true);
     du.Place(ok, 216, 192, 50, 16);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    // As in any dialog, a focused button takes Enter: Enter on Cancel cancels, elsewhere it is OK.
     zx::SetControlId(cancel, IDCANCEL, "IDCANCEL");
-    cancel->setAutoDefault(false);
     du.Place(cancel, 275, 192, 50, 16);
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -214,6 +214,21 @@ TEST(ModsmithSelFlash, KeyboardAloneChoosesADevice)
     EXPECT_EQ(run.Dlg().m_nFlash, 2);   // ZZ16, last of Beta by title
 }
 
+TEST(ModsmithSelFlash, EnterOnTheFocusedCancelButtonCancels)
+{
+    ModsmithRun run;
+    run.Show();
+    PickFlash(run, [](CSelFlashDlg& dlg, QTreeWidget*, QListWidget* list) {
+        ClickRow(list, RowOf(list, "ZZ16"));
+        auto* cancel = qobject_cast<QPushButton*>(FindById(&dlg, IDCANCEL));
+        cancel->setFocus();
+        QTest::keyClick(cancel, Qt::Key_Return);
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    });
+    EXPECT_EQ(run.Dlg().m_nFlash, 0);
+    EXPECT_EQ(run.Ctl<QLineEdit>(IDC_FLASH)->text(), "MB29F400");
+}
+
 TEST(ModsmithSelFlash, EveryDeviceOfALargeCatalogueCanBeChosen)
 {
     Catalogue cat = StandardCatalogue();
