@@ -2,6 +2,7 @@
 
 #include "numparse.h"
 
+#include <QFocusEvent>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
@@ -36,6 +37,10 @@ void CHexField::SetValue(uint32_t value)
 void CHexField::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
+    // A popup, such as the field's own context menu, only borrows the keyboard: the focus
+    // comes back to the field, and reformatting now would spoil a paste into the typed text.
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
     if (m_policy == FocusOut::EightDigits)
         SetValue(Value());
     emit focusLost();

@@ -29,7 +29,8 @@ public:
     void SetValue(uint32_t value);
 
 signals:
-    // Emitted after the field lost the focus and, under EightDigits, was reformatted.
+    // Emitted after the field lost the focus and, under EightDigits, was reformatted; not
+    // while a popup holds the keyboard.
     void focusLost();
 
 protected:

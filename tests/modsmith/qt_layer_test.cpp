@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -188,6 +190,27 @@ TEST_F(QtHexField, FocusOutPolicy)
         EXPECT_EQ(field->text(), QString::fromLatin1(c.shown)) << c.typed;
         EXPECT_EQ(lost, 1);
     }
+}
+
+TEST_F(QtHexField, OwnContextMenuIsNoLossOfFocus)
+{
+    // Right-click, Paste: the typed text must still be there for the paste to extend it.
+    QTest::keyClicks(field, "12");
+    int lost = 0;
+    QObject::connect(field, &zx::CHexField::focusLost, [&] { ++lost; });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), field->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(field, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("12"));
+    EXPECT_EQ(lost, 0);
+    menu->close();
+    QTest::keyClicks(field, "34");
+    EXPECT_EQ(field->text(), QStringLiteral("1234"));
+
+    other->setFocus();
+    EXPECT_EQ(field->text(), QStringLiteral("00001234"));
+    EXPECT_EQ(lost, 1);
 }
 
 } // namespace
