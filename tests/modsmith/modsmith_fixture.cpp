@@ -4,6 +4,8 @@
 #include "routinecodec.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -113,7 +115,13 @@ void WhenModal(const std::function<void(QWidget*)>& action, int timeoutMs)
         if (modal && modal->isVisible()) {
             timer->stop();
             timer->deleteLater();
+            QPointer<QWidget> shown(modal);
             action(modal);
+            if (shown && shown->isVisible()) {
+                ADD_FAILURE() << "the modal window was left open";
+                if (auto* dialog = qobject_cast<QDialog*>(shown.data()))
+                    dialog->reject();
+            }
             return;
         }
         *waited += 10;
@@ -176,6 +184,10 @@ QStringList ComboTexts(const QComboBox* combo)
 }
 
 ModsmithRun::ModsmithRun(const Catalogue& cat, const std::string& ini, bool writeIni)
+    : m_unexpectedBoxes([](const zx::MessageRequest& r) {
+          ADD_FAILURE() << "unexpected message box: " << r.text.toStdString();
+          return r.buttons.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok;
+      })
 {
     WriteCatalogue(m_dir.path(), cat);
     if (writeIni)

@@ -66,7 +66,8 @@ private:
 };
 
 // Runs action on the next modal window once it shows (polling the event loop); a window that
-// never comes is a test failure.
+// never comes, or that the action leaves open, is a test failure (and is closed, so that a
+// failing test ends instead of waiting for a user).
 void WhenModal(const std::function<void(QWidget*)>& action, int timeoutMs = 5000);
 
 // Modsmith started on a temporary program folder with the given catalogue and settings text.
@@ -94,6 +95,9 @@ public:
     CModsmithApp app;
 
 private:
+    // A message box that a test did not ask to answer is a failure, never a real box that
+    // waits for a user; a question gets No, which changes nothing.
+    zx::CScopedMessageHandler m_unexpectedBoxes;
     zxtest::TempDir m_dir;
     std::unique_ptr<CModsmithDlg> m_dlg;
 };
