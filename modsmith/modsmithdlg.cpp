@@ -62,13 +62,14 @@ void CModsmithDlg::ApplyState(const zx::ModsmithDlgState& state)
     m_dwBaseAddr = state.m_dwBaseAddr;
     m_strModuleAddr = state.m_strModuleAddr;
     m_dwModuleAddr = state.m_dwModuleAddr;
-    // A hand-edited address that is no hex field text has nothing to fall back to: it starts
-    // as the default instead.
-    if (!zx::IsHexFieldText(m_strBaseAddr) || !zx::ParseHexField(m_strBaseAddr, m_dwBaseAddr)) {
+    // A hand-edited address that is not one to eight hex digits has nothing to fall back to:
+    // it starts as the default instead (an empty one too, which would keep Edit disabled
+    // with no word why).
+    if (m_strBaseAddr.empty() || !zx::ParseHexField(m_strBaseAddr, m_dwBaseAddr)) {
         m_strBaseAddr = "00000000";
         m_dwBaseAddr = 0;
     }
-    if (!zx::IsHexFieldText(m_strModuleAddr) || !zx::ParseHexField(m_strModuleAddr, m_dwModuleAddr)) {
+    if (m_strModuleAddr.empty() || !zx::ParseHexField(m_strModuleAddr, m_dwModuleAddr)) {
         m_strModuleAddr = "00000000";
         m_dwModuleAddr = 0;
     }

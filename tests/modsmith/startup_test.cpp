@@ -83,6 +83,7 @@ const SettingsCase kSettingsCases[] = {
     {"ModuleAddressAsStored", "FROM_Write=1A\r\n", "SH2", false, "Big", "MB29F400", "16", "1A"},
     {"ModuleAddressThatIsNoHexText", "FROM_Write=12G4\r\n", "SH2", false, "Big", "MB29F400", "16", "00000000"},
     {"ModuleAddressTooLong", "FROM_Write=123456789\r\n", "SH2", false, "Big", "MB29F400", "16", "00000000"},
+    {"EmptyModuleAddress", "FROM_Write=\r\n", "SH2", false, "Big", "MB29F400", "16", "00000000"},
     {"StoredBaseAddressIsIgnored", "FlashROM=1000000011\r\nFROM_Write=0C000000\r\n", "SH2", false, "Big", "MB29F400",
      "16", "0C000000"},
 };
