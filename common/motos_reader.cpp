@@ -255,7 +255,8 @@ int32_t CMotoSFile::Load(const std::string& path, std::vector<uint32_t>* pRecord
     m_pWindow = pWindow;
     m_dwCapacity = dwCapacity;
 
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a named pipe given as the file cannot hang the program.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return static_cast<int32_t>(zx::LastError());
     struct FdGuard {
@@ -272,6 +273,8 @@ int32_t CMotoSFile::Load(const std::string& path, std::vector<uint32_t>* pRecord
         return static_cast<int32_t>(zx::LastError());
     if (S_ISDIR(st.st_mode))
         return EISDIR;
+    if (!S_ISREG(st.st_mode))
+        return ENODATA;   // pipes and devices hold no file of records
     if (st.st_size <= 0)
         return ENODATA;   // nothing to read: no buffer of zero bytes
     m_dwFileStart = m_bMask29 ? (dwFileStart & kMask29) : dwFileStart;

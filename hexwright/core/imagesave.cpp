@@ -107,9 +107,9 @@ uint32_t SaveSRecord(const CImageParams& params, const std::string& path, uint32
     const uint32_t closeErr = MotoSClose();
     if (err == 0)
         err = closeErr;
-    if (err == 0 && std::rename(tempPath.c_str(), path.c_str()) != 0)
-        err = zx::LastError();
-    if (err != 0)
+    if (err != 0) {
         ::unlink(tempPath.c_str());
-    return err;
+        return err;
+    }
+    return zx::CommitTempPath(tempPath, path);
 }

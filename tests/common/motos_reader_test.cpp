@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <random>
+#include <sys/stat.h>
 
 namespace {
 
@@ -176,6 +177,9 @@ TEST(Reader, FileErrorsAreSystemErrors)
     zxtest::WriteText(dir.file("empty.mot"), "");
     EXPECT_EQ(ENODATA, file.Load(dir.file("empty.mot"), nullptr, w.data(), 0, 16));
     EXPECT_EQ(EISDIR, file.Load(dir.path(), nullptr, w.data(), 0, 16));
+    // A named pipe must not wait for a writer that never comes.
+    ASSERT_EQ(0, ::mkfifo(dir.file("pipe.mot").c_str(), 0600));
+    EXPECT_EQ(ENODATA, file.Load(dir.file("pipe.mot"), nullptr, w.data(), 0, 16));
 }
 
 TEST(Reader, WorksWithoutRecordList)
