@@ -91,7 +91,7 @@ TEST_F(ImageSave, NothingToWriteGivesHeaderAndTrailerOnly)
     EXPECT_EQ(empty, SaveS(0x800, 0x100));     // below the base
 }
 
-// The spec of the save, block by block, written the plain way: the batched writer must give
+// The save, block by block, written the plain way: the batched writer must give
 // the same file byte for byte.
 std::string BlockByBlock(const CImageParams& p, const std::string& path, uint32_t fileStart, uint32_t size)
 {
