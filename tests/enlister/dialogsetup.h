@@ -12,7 +12,7 @@
 namespace enlistertest {
 
 inline constexpr char kDatabase[] = "[TOOLS]\r\n\"C:\\Other\\x.hrf\"\r\n[NEW_TOOLS]\r\n\r\n[OPTIONS]\r\n";
-inline constexpr char kHewWindows[] = "C:\\Renesas\\Hew\\";
+inline constexpr char kHewWindows[] = "C:\\Tools\\Hew\\";
 inline constexpr char kToolWindows[] = "C:\\Zentrix";
 
 inline std::string InstalledRegistry()
@@ -20,7 +20,7 @@ inline std::string InstalledRegistry()
     const std::string uninstall = "Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
     return zxtest::WineRegHeader(true) +
            zxtest::WineRegKey(uninstall + "{HEW-4.09}", {{"DisplayName", "High-performance Embedded Workshop"},
-                                                         {"InstallLocation", "C:\\Renesas\\Hew\\"}}) +
+                                                         {"InstallLocation", "C:\\Tools\\Hew\\"}}) +
            zxtest::WineRegKey(uninstall + "Zentrix for E10A Trial", {{"InstallPath", "C:\\Zentrix\\"}});
 }
 
@@ -28,7 +28,7 @@ struct CDialogSetup {
     explicit CDialogSetup(bool bInstalled)
         : fixture(tmp, bInstalled ? InstalledRegistry() : zxtest::WineRegHeader(true)),
           prefix(fixture.Dir()),
-          hew(fixture.MakeFolder("Renesas/Hew")),
+          hew(fixture.MakeFolder("Tools/Hew")),
           tools(fixture.MakeFolder("Zentrix"))
     {
         zxtest::WriteText(hew + "/hewtools.hdb", kDatabase);

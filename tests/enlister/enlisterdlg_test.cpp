@@ -124,7 +124,7 @@ TEST_F(EnlisterDlgTest, BrowserStartsOnTheEditsFolderAndTheChoiceIsShown)
     CDialogSetup setup(false);
     CEnlisterDlg dlg(setup.prefix, setup.registry, 932);
     dlg.show();
-    QTest::keyClicks(Edit(dlg, IDC_HEW_DIR), QStringLiteral("c:\\renesas\\HEW\\"));
+    QTest::keyClicks(Edit(dlg, IDC_HEW_DIR), QStringLiteral("c:\\tools\\HEW\\"));
     QTest::keyClicks(Edit(dlg, IDC_TOOL_DIR), QString::fromStdString(setup.tools) + "/not/made/yet");
     const std::string other = setup.fixture.MakeFolder("Other Hew");
 

@@ -41,12 +41,12 @@ protected:
     std::string m_systemReg = zxtest::WineRegHeader(true) +
         WineRegKey("System\\CurrentControlSet\\Control\\Nls\\CodePage", {{"ACP", "932"}, {"OEMCP", "932"}}) +
         WineRegKey(kWow + "{5A1B}", {{"DisplayName", "High-performance Embedded Workshop"},
-                                     {"InstallLocation", "C:\\Program Files (x86)\\Renesas\\Hew\\"}}) +
+                                     {"InstallLocation", "C:\\Program Files (x86)\\Tools\\Hew\\"}}) +
         WineRegKey(kWow + "Zentrix for E10A Trial", {{"InstallPath", "c:\\zentrix\\"}});
     zxtest::CFixturePrefix m_fixture{m_tmp, m_systemReg};
     CWinePrefix m_prefix{m_fixture.Dir()};
     CWineRegistry m_registry;
-    std::string m_hew = m_fixture.MakeFolder("Program Files (x86)/Renesas/Hew");
+    std::string m_hew = m_fixture.MakeFolder("Program Files (x86)/Tools/Hew");
     std::string m_tools = m_fixture.MakeFolder("Zentrix");
 };
 
@@ -55,7 +55,7 @@ TEST_F(RegistrationTest, FoldersFromTheRegistryRegisterAsRecorded)
     ASSERT_EQ(0u, m_registry.Load(m_prefix.RegistryFile()));
     InstallDirs dirs;
     ASSERT_TRUE(FindInstallDirs(m_registry, dirs));
-    EXPECT_EQ("C:\\Program Files (x86)\\Renesas\\Hew\\", dirs.strHewDir);
+    EXPECT_EQ("C:\\Program Files (x86)\\Tools\\Hew\\", dirs.strHewDir);
     EXPECT_EQ("c:\\zentrix", dirs.strToolDir);
 
     ToolDbStatus status;
