@@ -414,6 +414,22 @@ TEST(HexwrightView, ClicksOnUnitsMoveTheCaretAndElsewhereNothing)
     EXPECT_EQ(run.View().CaretUnit(), 2 * 16 + 9);
 }
 
+TEST(HexwrightView, UndoBeyondACutSizeRestoresTheKeptByteWithTheCaretInside)
+{
+    HexwrightRun run;
+    ASSERT_TRUE(run.started);
+    run.View().MoveCaret(0x1000, false, false);
+    run.Type("5");
+    run.EnterSize("400");
+    run.FocusView();
+    run.Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(HexwrightRun::Bytes(0x1000, 1), std::vector<uint8_t>{0xFF});
+    EXPECT_EQ(run.View().CaretUnit(), 1023);
+    run.Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(HexwrightRun::Bytes(0x1000, 1), std::vector<uint8_t>{0x5F});
+    EXPECT_EQ(run.View().CaretUnit(), 1023);
+}
+
 TEST(HexwrightView, CaretIsDrawnByInversionOnlyWithTheFocus)
 {
     HexwrightRun run;
