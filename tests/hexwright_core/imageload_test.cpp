@@ -271,8 +271,7 @@ TEST(LoaderChoice, TheLastThreeCharactersDecide)
 // objcopy writes S-records nobody here wrote; loading them gives the binary back.
 TEST_F(ImageLoad, ReadsWhatObjcopyWrites)
 {
-    if (!zxtest::HaveTool("objcopy"))
-        GTEST_SKIP() << "objcopy is not installed";
+    ZX_REQUIRE_PEERS("objcopy");
     std::vector<uint8_t> data(0x1234);
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<uint8_t>(i * 7 + (i >> 8));

@@ -204,8 +204,7 @@ TEST_F(ImageSave, AFailedWriteReportsItsErrorAndKeepsTheOldFile)
 
 TEST_F(ImageSave, ObjcopyReadsTheSavedFiles)
 {
-    if (!zxtest::HaveTool("objcopy"))
-        GTEST_SKIP() << "objcopy is not installed";
+    ZX_REQUIRE_PEERS("objcopy");
     std::mt19937 rng(3);
     std::vector<uint8_t> a(0x1234), b(0x100);
     for (auto& x : a)

@@ -72,6 +72,22 @@ bool HaveTool(const std::string& name)
     return RunCommand("command -v " + Quote(name) + " >/dev/null 2>&1") == 0;
 }
 
+std::string MissingTools(std::initializer_list<const char*> names)
+{
+    std::string missing;
+    for (const char* name : names) {
+        if (!HaveTool(name))
+            missing += (missing.empty() ? "" : "/") + std::string(name);
+    }
+    return missing;
+}
+
+bool UnderCi()
+{
+    const char* ci = std::getenv("CI");
+    return ci && std::string(ci) == "true";
+}
+
 std::string Quote(const std::string& s)
 {
     std::string out = "'";
