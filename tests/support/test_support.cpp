@@ -72,6 +72,14 @@ bool HaveTool(const std::string& name)
     return RunCommand("command -v " + Quote(name) + " >/dev/null 2>&1") == 0;
 }
 
+std::vector<uint8_t> Counting(size_t n, uint8_t first)
+{
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = static_cast<uint8_t>(first + i);
+    return v;
+}
+
 std::string MissingTools(std::initializer_list<const char*> names)
 {
     std::string missing;

@@ -36,6 +36,9 @@ int RunCommand(const std::string& commandLine);
 bool HaveTool(const std::string& name);
 std::string Quote(const std::string& s);
 
+// n bytes counting up from first (wrapping past 0xFF): data that shows where each byte landed.
+std::vector<uint8_t> Counting(size_t n, uint8_t first = 0);
+
 // The peers of names not on PATH, joined by "/"; empty when every one is there.
 std::string MissingTools(std::initializer_list<const char*> names);
 // Whether the tests run under CI (CI=true), where the test command has installed every peer.
