@@ -35,7 +35,7 @@ int CModsmithApp::InitInstance()
 
 bool CModsmithApp::Start(const std::string& appDir, zx::LoadError& error)
 {
-    return zx::StartModsmith(appDir, *this, error);
+    return zx::StartModsmith(appDir, m_settings, error);
 }
 
 void CModsmithApp::ReportStartFailure(const zx::LoadError& error)
@@ -48,12 +48,12 @@ void CModsmithApp::ReportStartFailure(const zx::LoadError& error)
 
 void CModsmithApp::ApplySettings(CModsmithDlg& dlg) const
 {
-    dlg.ApplyState(zx::StartingDlgState(*this));
+    dlg.ApplyState(zx::StartingDlgState(m_settings));
 }
 
-void CModsmithApp::SaveSettings(const std::string& path, const CModsmithDlg& dlg) const
+void CModsmithApp::SaveSettings(const CModsmithDlg& dlg) const
 {
     // A settings file deleted while the program ran is not made again; a failed save keeps
     // the old file whole. Neither is reported, as a save on exit never was.
-    zx::SaveSettings(path, *this, dlg.State());
+    zx::SaveSettings(m_settings.m_strIniPath, m_settings, dlg.State());
 }
