@@ -1,11 +1,16 @@
 #!/bin/sh
-# Hexwright's core against objcopy on a 128 MiB image, in one run:
-#   open:  S-records to image through Open, against objcopy -I srec -O binary
-#   save:  image to S-records, every block marked, against objcopy -O srec --srec-forceS3 --srec-len=16
-# then the fill and modified-byte benchmarks and the resident memory of the store.
-# Usage: compare_objcopy.sh [BUILD_DIR]   (the folder holding hexwright_image_bench)
+# Hexwright's image work against objcopy on a 128 MiB image (8.4 M S3 records of 16 bytes),
+# whole process against whole process, runs alternated, median of RUNS (default 5) each:
+#   open:  hexwright_image_bench open-only (start-up with a 128 MiB image, then Open of the
+#          S-record file, as the program does it)  against  objcopy -I srec -O binary
+#   save:  hexwright_image_bench save (start-up, the binary image loaded and marked, then the
+#          S-record save)  against  objcopy -I binary -O srec --srec-forceS3 --srec-len=16
+# Both outputs are compared with the peer's once, outside the timed runs. Then a merge over a
+# million typed bytes, the fill and modified-byte benchmarks and the resident memory of the store.
+# Usage: compare_objcopy.sh [BUILD_DIR] [RUNS]   (BUILD_DIR holds hexwright_image_bench)
 set -eu
 build=${1:-build/bench}
+runs=${2:-5}
 image_bench=$build/hexwright_image_bench
 core_bench=$build/hexwright_core_bench
 for t in "$image_bench" "$core_bench"; do
@@ -16,47 +21,51 @@ command -v objcopy >/dev/null || { echo "objcopy is not installed" >&2; exit 1; 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-now() { date +%s.%N; }
-elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
+# Wall time of one whole process, in seconds.
+timed() {
+  t0=$(date +%s.%N)
+  "$@" >/dev/null
+  t1=$(date +%s.%N)
+  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f\n", b - a }'
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-echo "making a 128 MiB image..."
+echo "making a 128 MiB image and its S-record file..."
 head -c 134217728 /dev/urandom > "$work/image.bin"
+objcopy -I binary -O srec --srec-forceS3 --srec-len=16 "$work/image.bin" "$work/image.mot"
 
-# Each side runs three times, alternating, on outputs removed beforehand, and keeps its best
-# time: the disk's write-back of one run must not be charged to the other.
-min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b + 0 < a + 0) ? b : a }'; }
-peer_save=; ours_save=; peer_open=; ours_open=
-for round in 1 2 3; do
+# Same bytes, checked once.
+"$image_bench" open "$work/image.mot" "$work/ours.bin" >/dev/null
+if cmp -s "$work/image.bin" "$work/ours.bin"; then same_open=yes; else same_open=NO; fi
+"$image_bench" save "$work/image.bin" "$work/ours.mot" >/dev/null
+if cmp -s "$work/image.mot" "$work/ours.mot" || \
+   [ "$(grep '^S3' "$work/image.mot" | md5sum)" = "$(grep '^S3' "$work/ours.mot" | md5sum)" ]; then same_save=yes; else same_save=NO; fi
+rm -f "$work/ours.bin" "$work/ours.mot"
+
+# Outputs are removed before each run, so that no run overwrites a file the disk still writes back.
+: > "$work/open.peer"; : > "$work/open.ours"; : > "$work/save.peer"; : > "$work/save.ours"
+i=0
+while [ "$i" -lt "$runs" ]; do
+  rm -f "$work/peer.bin"
+  timed objcopy -I srec -O binary "$work/image.mot" "$work/peer.bin" >> "$work/open.peer"
+  timed "$image_bench" open-only "$work/image.mot" >> "$work/open.ours"
   rm -f "$work/peer.mot" "$work/ours.mot"
-  t0=$(now)
-  objcopy -I binary -O srec --srec-forceS3 --srec-len=16 "$work/image.bin" "$work/peer.mot"
-  t1=$(now)
-  peer_save=$(min "$peer_save" "$(elapsed "$t0" "$t1")")
-  ours_save=$(min "$ours_save" "$("$image_bench" save "$work/image.bin" "$work/ours.mot" | awk '$1=="save"{print $2}')")
+  timed objcopy -I binary -O srec --srec-forceS3 --srec-len=16 "$work/image.bin" "$work/peer.mot" >> "$work/save.peer"
+  timed "$image_bench" save "$work/image.bin" "$work/ours.mot" >> "$work/save.ours"
+  i=$((i + 1))
 done
-grep '^S3' "$work/peer.mot" > "$work/peer.s3"
-grep '^S3' "$work/ours.mot" > "$work/ours.s3"
-if cmp -s "$work/peer.s3" "$work/ours.s3"; then same_save=yes; else same_save=NO; fi
-rm -f "$work/peer.s3" "$work/ours.s3" "$work/ours.mot"
+peer_open=$(median < "$work/open.peer"); ours_open=$(median < "$work/open.ours")
+peer_save=$(median < "$work/save.peer"); ours_save=$(median < "$work/save.ours")
 
-for round in 1 2 3; do
-  rm -f "$work/peer.bin" "$work/ours.bin"
-  t0=$(now)
-  objcopy -I srec -O binary "$work/peer.mot" "$work/peer.bin"
-  t1=$(now)
-  peer_open=$(min "$peer_open" "$(elapsed "$t0" "$t1")")
-  ours_open=$(min "$ours_open" "$("$image_bench" open "$work/peer.mot" "$work/ours.bin" | awk '$1=="open"{print $2}')")
-done
-if cmp -s "$work/peer.bin" "$work/ours.bin" && cmp -s "$work/image.bin" "$work/ours.bin"; then same_open=yes; else same_open=NO; fi
-rm -f "$work/peer.bin" "$work/ours.bin"
-merge=$("$image_bench" merge "$work/peer.mot" 1000000)
-
-printf '\n%-40s %10s %10s %10s  %s\n' "128 MiB, 8.4 M S3 records" "objcopy s" "ours s" "speed-up" "same bytes"
-printf '%-40s %10.3f %10.3f %9sx  %s\n' "open (S-records to image)" "$peer_open" "$ours_open" "$(ratio "$peer_open" "$ours_open")" "$same_open"
-printf '%-40s %10.3f %10.3f %9sx  %s\n' "save (image to S-records)" "$peer_save" "$ours_save" "$(ratio "$peer_save" "$ours_save")" "$same_save"
-echo "$merge" | awk '{printf "%-40s %10s %10.3f\n", $1, "", $2}'
+printf '\n%-44s %10s %10s %9s  %s\n' "128 MiB, whole processes, median of $runs" "objcopy s" "ours s" "speed-up" "same bytes"
+printf '%-44s %10.3f %10.3f %8sx  %s\n' "open (S-records to image)" "$peer_open" "$ours_open" "$(ratio "$peer_open" "$ours_open")" "$same_open"
+printf '%-44s %10.3f %10.3f %8sx  %s\n' "save (image to S-records)" "$peer_save" "$ours_save" "$(ratio "$peer_save" "$ours_save")" "$same_save"
 echo "targets: open speed-up >= 5, save speed-up >= 1"
+echo "load while measuring: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# Merge with a million typed bytes to forget, timed inside the process.
+"$image_bench" merge "$work/image.mot" 1000000 | awk '{printf "%-44s %10s %10.3f\n", $1, "", $2}'
 
 echo
 "$core_bench" --benchmark_format=csv 2>/dev/null | awk -F, '
