@@ -203,6 +203,14 @@ int32_t CMotoSFile::ParseTail(const char* pCur, const char* pEnd, bool& seen)
     return 0;
 }
 
+int32_t CMotoSFile::NoRecords()
+{
+    // A file of blank lines only: its first line is the one to show.
+    if (m_nForeignLine == 0)
+        m_nForeignLine = 1;
+    return -1;
+}
+
 void CMotoSFile::StartLines(const char* pReadable)
 {
     m_nLine = 0;
@@ -221,7 +229,7 @@ int32_t CMotoSFile::ParseText(const char* pText, size_t nLength)
         return r;
     if (int32_t r = ParseTail(cur, end, seen))
         return r;
-    return seen ? 0 : -1;
+    return seen ? 0 : NoRecords();
 }
 
 int32_t CMotoSFile::ParseFile(int fd)
@@ -248,7 +256,7 @@ int32_t CMotoSFile::ParseFile(int fd)
         if (got == 0) {
             if (int32_t r = ParseTail(cur, end, seen))
                 return r;
-            return seen ? 0 : -1;
+            return seen ? 0 : NoRecords();
         }
         // Keep the unfinished line; a line longer than the buffer makes it grow.
         have = static_cast<size_t>(end - cur);

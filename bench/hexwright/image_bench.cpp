@@ -5,6 +5,7 @@
 //   save  FILE.bin OUT.mot   S-record save of a binary image, every block marked
 //   rss                      resident memory through reserve, growth and use
 // Each prints "name seconds" lines, or "name kib" for memory.
+#include "bench/hexwright/resident.h"
 #include "hexwright/core/edithistory.h"
 #include "hexwright/core/imageload.h"
 #include "hexwright/core/imagesave.h"
@@ -26,20 +27,6 @@ constexpr uint32_t kSize = kMaxImageSize;
 double Seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-long ResidentKib()
-{
-    std::ifstream in("/proc/self/status");
-    std::string word;
-    while (in >> word) {
-        if (word == "VmRSS:") {
-            long kib = 0;
-            in >> kib;
-            return kib;
-        }
-    }
-    return -1;
 }
 
 // A started store of 128 MiB with the state the application and the view keep beside it.

@@ -338,6 +338,7 @@ TEST(Reader, TellsTheLineToBlame)
          0},
         {"checksum far into the file", kS0 + "\r\n" + many + bad + "\r\n", -3, 40002, 0},
         {"no records", "\n\nnot an S-record\nS\n", -1, 0, 3},
+        {"blank lines only", "\r\n\n\r\n", -1, 0, 1},
         {"fine", kS0 + "\r\n" + Record(1, 0, {1}) + "\r\n" + kS9 + "\r\n", 0, 0, 0},
     };
     for (const Case& c : cases) {

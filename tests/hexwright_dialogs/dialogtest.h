@@ -1,9 +1,10 @@
 #pragma once
-// What the dialog tests share: every message box answered and recorded instead of shown (a box
-// no test expects fails the test), controls found by number, and keys typed into fields.
+// What the dialog tests share: message boxes recorded instead of shown (a box no test expects
+// fails the test), controls found by number, and keys typed into fields.
 
 #include "common/qt/controlid.h"
 #include "common/qt/messagebox.h"
+#include "tests/support/qt_test_support.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,31 +12,10 @@
 #include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <vector>
 
 namespace hxtest {
 
-class MessageLog {
-public:
-    explicit MessageLog(QMessageBox::StandardButton answer = QMessageBox::Ok)
-        : m_handler([this, answer](const zx::MessageRequest& r) {
-              boxes.push_back(r);
-              return answer;
-          })
-    {
-    }
-    QStringList Texts() const
-    {
-        QStringList texts;
-        for (const auto& b : boxes)
-            texts << b.text;
-        return texts;
-    }
-    std::vector<zx::MessageRequest> boxes;
-
-private:
-    zx::CScopedMessageHandler m_handler;
-};
+using zxtest::MessageLog;
 
 // Fails any test on a message box it did not ask to record.
 class NoUnexpectedBoxes : public ::testing::Test {

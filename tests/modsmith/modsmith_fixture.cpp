@@ -4,10 +4,7 @@
 #include "modsmith/core/routinecodec.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QPointer>
 #include <QTest>
-#include <QTimer>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -88,50 +85,6 @@ void WriteCatalogue(const std::string& dir, const Catalogue& cat)
                            zx::EncodeRoutine(plain.data(), static_cast<uint32_t>(plain.size()), 0x1234u + k));
     }
     zxtest::WriteText(dir + "/ZXE10A.LST", list);
-}
-
-MessageLog::MessageLog(QMessageBox::StandardButton a)
-    : answer(a), m_handler([this](const zx::MessageRequest& r) {
-          boxes.push_back(r);
-          return answer;
-      })
-{
-}
-
-QStringList MessageLog::Texts() const
-{
-    QStringList texts;
-    for (const auto& b : boxes)
-        texts << b.text;
-    return texts;
-}
-
-void WhenModal(const std::function<void(QWidget*)>& action, int timeoutMs)
-{
-    auto* timer = new QTimer;
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, waited, action, timeoutMs] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            QPointer<QWidget> shown(modal);
-            action(modal);
-            if (shown && shown->isVisible()) {
-                ADD_FAILURE() << "the modal window was left open";
-                if (auto* dialog = qobject_cast<QDialog*>(shown.data()))
-                    dialog->reject();
-            }
-            return;
-        }
-        *waited += 10;
-        if (*waited > timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "no modal window appeared";
-        }
-    });
-    timer->start(10);
 }
 
 QWidget* FindById(const QWidget* root, int id)

@@ -5,6 +5,7 @@
 #include "common/qt/messagebox.h"
 #include "modsmith/modsmithapp.h"
 #include "modsmith/modsmithdlg.h"
+#include "tests/support/qt_test_support.h"
 #include "tests/support/test_support.h"
 
 #include <QComboBox>
@@ -53,22 +54,8 @@ std::vector<uint8_t> RoutineImage(int slot);
 // Writes the six list files and the sixteen routine files into dir.
 void WriteCatalogue(const std::string& dir, const Catalogue& cat);
 
-// Every message box shown while it lives, answered with the given button.
-class MessageLog {
-public:
-    explicit MessageLog(QMessageBox::StandardButton answer = QMessageBox::Ok);
-    std::vector<zx::MessageRequest> boxes;
-    QMessageBox::StandardButton answer;
-    QStringList Texts() const;
-
-private:
-    zx::CScopedMessageHandler m_handler;
-};
-
-// Runs action on the next modal window once it shows (polling the event loop); a window that
-// never comes, or that the action leaves open, is a test failure (and is closed, so that a
-// failing test ends instead of waiting for a user).
-void WhenModal(const std::function<void(QWidget*)>& action, int timeoutMs = 5000);
+using zxtest::MessageLog;
+using zxtest::WhenModal;
 
 // Modsmith started on a temporary program folder with the given catalogue and settings text.
 class ModsmithRun {

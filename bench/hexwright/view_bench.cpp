@@ -1,0 +1,196 @@
+// Hexwright's window as a user meets it, in one process on the offscreen platform:
+//   repaint  a 1920 x 1080 view of a 128 MiB image: whole repaints with no typed byte, with
+//            1,000,000 typed bytes (all of the window red, or spread over the image), and the
+//            floor: the same rows formatted and drawn as plain text into an image; then thumb
+//            positions across the whole bar, each timed as one drag step with its repaint.
+//   rss      resident memory of the started program with the default Size, then with a
+//            128 MiB image loaded the way Open stages it.
+// Rounds alternate the kinds; medians are printed with their ratios.
+#include "bench/hexwright/resident.h"
+#include "common/qt/fonts.h"
+#include "hexwright/childview.h"
+#include "hexwright/core/hexrow.h"
+#include "hexwright/core/imagestore.h"
+#include "hexwright/hexwrightapp.h"
+#include "hexwright/mainframe.h"
+#include <QApplication>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kSize = 0x08000000;
+constexpr int kRounds = 31;
+
+using Clock = std::chrono::steady_clock;
+
+double Millis(const std::function<void()>& work)
+{
+    const auto t0 = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The program started as main() starts it, on a folder of its own with the given Size.
+struct Started {
+    QTemporaryDir dir;
+    CHexwrightApp app;
+    bool ok = false;
+
+    explicit Started(const char* sizeText)
+    {
+        std::ofstream(dir.filePath(QStringLiteral("Hexwright.INI")).toStdString())
+            << "[Initialize]\r\nFROM_Size=" << sizeText << "\r\n";
+        ok = app.InitInstance(dir.path().toStdString() + "/");
+        QApplication::processEvents();
+    }
+    CChildView& View() { return *app.MainFrame()->View(); }
+};
+
+// Fits the frame so that the view's client area is w x h.
+void FitClient(Started& s, int w, int h)
+{
+    CMainFrame& frame = *s.app.MainFrame();
+    for (int i = 0; i < 3; ++i) {
+        const QSize have = s.View().viewport()->size();
+        frame.resize(frame.width() + w - have.width(), frame.height() + h - have.height());
+        QApplication::processEvents();
+    }
+}
+
+double FullRepaint(CChildView& view)
+{
+    return Millis([&view] {
+        view.Repaint();
+        view.viewport()->repaint();
+    });
+}
+
+// The floor: the rows the view shows, formatted by the same code and drawn as one plain text
+// each into an image of the same size, with the same font.
+double PlainRows(CChildView& view, QImage& image)
+{
+    return Millis([&view, &image] {
+        QPainter p(&image);
+        p.fillRect(image.rect(), Qt::white);
+        p.setFont(view.font());
+        p.setPen(Qt::black);
+        const int rowH = view.Layout().m_nRowHeight;
+        const int ascent = QFontMetrics(view.font()).ascent();
+        const int rows = image.height() / rowH + 1;
+        for (int i = 0; i < rows; ++i) {
+            const std::string row = view.FormatRow(static_cast<uint32_t>((view.TopRow() + i) * 16));
+            p.drawText(0, i * rowH + ascent, QString::fromLatin1(row.data(), static_cast<qsizetype>(row.size())));
+        }
+    });
+}
+
+int Repaint()
+{
+    Started s("08000000");
+    if (!s.ok)
+        return 1;
+    CChildView& view = s.View();
+    FitClient(s, 1920, 1080);
+    std::printf("client %dx%d, %d rows of %d px, char %d px\n", view.viewport()->width(), view.viewport()->height(),
+                view.VisibleRows(), view.Layout().m_nRowHeight, view.Layout().m_nCharWidth);
+    for (uint32_t i = 0; i < kSize; i += 4096)
+        zx::g_pImage[i] = static_cast<uint8_t>(i >> 12);
+
+    QImage plainImage(view.viewport()->size(), QImage::Format_RGB32);
+    std::vector<double> none, allRed, spread, plain;
+    // The history with a million typed bytes: the first million (every unit shown is red), or
+    // one in every 134 bytes across the image.
+    zx::CEditHistory& history = view.History();
+    for (int round = 0; round < kRounds; ++round) {
+        history.ResetHistory();
+        none.push_back(FullRepaint(view));
+        plain.push_back(PlainRows(view, plainImage));
+        for (uint32_t o = 0; o < 1000000; ++o)
+            history.RecordEdit(o, zx::g_pImage[o]);
+        allRed.push_back(FullRepaint(view));
+        history.ResetHistory();
+        for (uint32_t k = 0; k < 1000000; ++k)
+            history.RecordEdit(k * 134, zx::g_pImage[k * 134]);
+        spread.push_back(FullRepaint(view));
+    }
+    const double mNone = Median(none), mRed = Median(allRed), mSpread = Median(spread), mPlain = Median(plain);
+    std::printf("repaint_none_ms %.3f\nrepaint_1M_all_red_ms %.3f\nrepaint_1M_spread_ms %.3f\nplain_rows_ms %.3f\n",
+                mNone, mRed, mSpread, mPlain);
+    std::printf("ratio 1M_all_red/none %.2f (target <= 1.5)\n", mRed / mNone);
+    std::printf("ratio 1M_spread/none %.2f (target <= 1.5)\n", mSpread / mNone);
+    std::printf("ratio none/plain %.2f, 1M_all_red/plain %.2f (target <= 2)\n", mNone / mPlain, mRed / mPlain);
+
+    // Thumb drag: every position of the bar, in steps, as a drag delivers them.
+    QScrollBar* bar = view.verticalScrollBar();
+    std::vector<double> drag;
+    const int positions = bar->maximum() + 1;
+    for (int p = 0; p < positions; p += std::max(positions / 512, 1)) {
+        drag.push_back(Millis([&view, bar, p] {
+            bar->setSliderPosition(p);
+            view.viewport()->repaint();
+        }));
+    }
+    const double worst = *std::max_element(drag.begin(), drag.end());
+    std::printf("drag_positions %zu, median_ms %.3f, worst_ms %.3f, last top row %d\n", drag.size(), Median(drag),
+                worst, view.TopRow());
+    std::printf("ratio drag_worst/repaint_1M_all_red %.2f (target <= 1)\n", worst / mRed);
+    return 0;
+}
+
+int Rss()
+{
+    {
+        Started s("00020000");
+        if (!s.ok)
+            return 1;
+        s.View().viewport()->repaint();
+        std::printf("rss_start_default_kib %ld (target < %d)\n", ResidentKib(), 150 * 1000);
+    }
+    Started s("08000000");
+    if (!s.ok)
+        return 1;
+    // Loaded as Open loads: staged in the work copy, copied over the image, marked.
+    zx::PrepareWorkImage(true);
+    for (uint32_t i = 0; i < kSize; ++i)
+        zx::g_pWorkImage[i] = static_cast<uint8_t>(i * 7);
+    zx::CommitWorkImage(kSize);
+    zx::MarkBlocks(0, kSize);
+    s.app.DataRange().Widen(0, kSize);
+    s.View().ImageChanged(true);
+    s.View().viewport()->repaint();
+    std::printf("rss_128mib_loaded_kib %ld (target < %d)\n", ResidentKib(), 2 * 128 * 1024 + 80 * 1000);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    zx::RegisterFontSubstitutes();
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "repaint")
+        return Repaint();
+    if (mode == "rss")
+        return Rss();
+    std::fprintf(stderr, "usage: %s repaint | rss\n", argv[0]);
+    return 2;
+}

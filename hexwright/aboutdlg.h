@@ -1,0 +1,10 @@
+#pragma once
+// Hexwright's About box (dialog 507): icon, product name and version.
+
+#include "common/qt/aboutbox.h"
+
+class CAboutDlg : public zx::CAboutBox {
+    Q_OBJECT
+public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+};

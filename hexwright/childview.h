@@ -1,0 +1,131 @@
+#pragma once
+// The hex view: the image as rows of 16 bytes (address, BYTE/WORD/LONG units in either byte
+// order, character column), typed bytes in red, a blinking caret, and the editor on top of
+// it: keys and clicks move the caret, hex digits overtype nibbles, Undo and Redo walk the
+// history. The rules live in the core (row text, layout and scroll model, caret arithmetic,
+// history); the view maps Qt's events onto them and paints.
+//
+// Painting: the rows are drawn into an off-screen image that is kept; a blink repaints only
+// the caret's strip from it, inverted while the caret is shown, so blinking never formats rows.
+
+#include "hexwright/core/edithistory.h"
+#include "hexwright/core/hexcaret.h"
+#include "hexwright/core/hexlayout.h"
+#include "hexwright/core/imagestore.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QFont>
+#include <QImage>
+#include <QRawFont>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CChildView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    // The frame's parameters are read whenever the view draws (base address, byte order) and
+    // at the initial update (size); the data range is the application's.
+    CChildView(const zx::CImageParams& params, zx::CDataRange& range, QWidget* parent = nullptr);
+    ~CChildView() override;
+
+    // Measures the font, sets the scroll sizes from the frame's Size, starts the caret's blink
+    // and takes the keyboard focus. The frame calls it once, after creating the view.
+    void OnInitialUpdate();
+    // A new accepted Size: scroll sizes again, whole repaint, caret and first row back to 0.
+    void SetImageSize(int32_t nSize);
+
+    // To call after the image changed under the view (Open, Merge, Memory fill), once the core
+    // has updated the history. bCaretToStart puts the caret on unit 0 (Open); otherwise the
+    // caret stays, brought back inside the image. Repaints everything and refreshes the
+    // commands' states (Undo, Redo, Merge, Save).
+    void ImageChanged(bool bCaretToStart);
+    // Puts the caret on a unit and scrolls it into view: when it lies outside the window the
+    // view scrolls (its row centred when bCentre) and repaints; when it is visible and
+    // bRedrawRow is set, the three rows around it are repainted.
+    void MoveCaret(int32_t nUnit, bool bRedrawRow, bool bCentre);
+    // Repaints every row (after the base address, byte order or image changed).
+    void Repaint();
+
+    // The history the loads and the fill update.
+    zx::CEditHistory& History() { return m_history; }
+    bool CanUndo() const { return m_history.CanUndo(); }
+    bool CanRedo() const { return m_history.CanRedo(); }
+
+    int32_t CaretUnit() const { return m_caret.m_nCaretUnit; }
+    int32_t CaretDigit() const { return m_caret.m_nCaretDigit; }
+    // 0 BYTE, 1 WORD, 2 LONG; a unit is 1 << ViewWidth() bytes.
+    int32_t ViewWidth() const { return m_caret.m_nViewWidth; }
+    int32_t ImageSize() const { return m_caret.m_nImageSize; }
+    int32_t TopRow() const { return m_nTopRow; }
+    int32_t ScrollScale() const { return m_nScrollScale; }
+    // Rows wholly inside the window.
+    int32_t VisibleRows() const;
+    const zx::CHexLayout& Layout() const { return m_layout; }
+    // The text of the row starting at an image offset, in the present view and byte order.
+    std::string FormatRow(uint32_t offset) const;
+    // The rows the last repaint drew, from the top of the window.
+    const std::vector<std::string>& RowsShown() const { return m_rowsShown; }
+
+    // Commands of the view.
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnViewByte();
+    void OnViewWord();
+    void OnViewLong();
+    void OnAddressJump();
+    void OnMemoryFill();
+
+signals:
+    // Undo, Redo, the view width or the data range may have changed.
+    void commandStateChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateFont();
+    void UpdateScrollSizes();
+    void UpdateScrollBars();
+    void OnVScrollAction(int action);
+    void SetTopRow(int32_t nRow);
+    void SetCaretUnit(int32_t nUnit);
+    void SetViewWidth(int32_t nWidth);
+    void AfterHistoryStep(std::optional<uint32_t> offset);
+    // Paints rows [first, last) of the window into the off-screen image.
+    void RenderRows(int first, int last);
+    void RepaintBand(int32_t nCaretRow);
+    void DrawCaret(bool bShow);
+    QRect CaretRect() const;
+    int HScroll() const;
+    // Where the view stands, for the core's scroll, caret and click arithmetic.
+    zx::CViewGeometry Geometry() const;
+
+    const zx::CImageParams& m_params;
+    zx::CDataRange& m_range;
+    zx::CEditHistory m_history;
+    zx::CHexCaret m_caret;
+    zx::CHexLayout m_layout;
+    QFont m_font;
+    QRawFont m_rawFont;
+    std::vector<quint32> m_glyphs;      // glyph of each character a row can hold
+    int m_nAscent = 0;
+    bool m_bCaretShown = false;
+    int32_t m_nScrollScale = 0;
+    int32_t m_nScrollTotal = 0;
+    int32_t m_nTopRow = 0;
+    bool m_bBarAction = false;          // the vertical bar's own action already set the first row
+    bool m_bRowsDirty = true;           // the off-screen rows must be drawn again
+    QImage m_imgRows;
+    std::vector<std::string> m_rowsShown;
+    QBasicTimer m_timerCaret;
+};

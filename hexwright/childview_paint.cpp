@@ -1,0 +1,200 @@
+// The hex view's painting: the font, the rows drawn off-screen, the caret's blink.
+#include "hexwright/childview.h"
+
+#include "common/qt/fonts.h"
+#include "hexwright/core/hexrow.h"
+
+#include <QFocusEvent>
+#include <QGlyphRun>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimerEvent>
+
+namespace {
+
+constexpr int kFontPixels = 14;
+constexpr int kCaretPen = 3;
+const QColor kModifiedColour(255, 0, 0);
+
+// The character a byte of a row text stands for: 0xA1-0xDF are half-width katakana.
+QChar RowTextChar(uint8_t b)
+{
+    return b >= 0xA1 && b <= 0xDF ? QChar(static_cast<char16_t>(0xFF61 + (b - 0xA1))) : QChar(b);
+}
+
+// Glyphs and their places for one colour, collected over all rows and drawn in one call.
+struct GlyphBatch {
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+
+    void Draw(QPainter& p, const QRawFont& font, const QColor& colour) const
+    {
+        if (glyphs.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        p.setPen(colour);
+        p.drawGlyphRun(QPointF(0, 0), run);
+    }
+};
+
+} // namespace
+
+void CChildView::CreateFont()
+{
+    m_font = QFont(QString::fromLatin1(zx::kFixedFontFamily));
+    m_font.setPixelSize(kFontPixels);
+    m_font.setWeight(QFont::Normal);
+    m_font.setFixedPitch(true);
+    m_font.setStyleHint(QFont::TypeWriter);
+    m_font.setKerning(false);
+    setFont(m_font);
+    m_rawFont = QRawFont::fromFont(m_font);
+    QString all;
+    for (int b = 0; b < 256; ++b)
+        all += RowTextChar(static_cast<uint8_t>(b));
+    m_glyphs.assign(256, 0);
+    const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(all);
+    for (int b = 0; b < 256 && b < glyphs.size(); ++b)
+        m_glyphs[static_cast<size_t>(b)] = glyphs[b];
+}
+
+std::string CChildView::FormatRow(uint32_t offset) const
+{
+    return zx::FormatRow(zx::g_pImage, offset, m_params.m_dwBaseAddr, m_caret.m_nViewWidth, m_params.m_nEndian);
+}
+
+void CChildView::Repaint()
+{
+    m_bRowsDirty = true;
+    if (hasFocus())
+        m_bCaretShown = true;
+    viewport()->update();
+}
+
+void CChildView::RepaintBand(int32_t nCaretRow)
+{
+    const int rowH = m_layout.m_nRowHeight;
+    const int rel = nCaretRow - m_nTopRow - 1;
+    if (!m_bRowsDirty && m_imgRows.size() == viewport()->size()) {
+        const int rows = static_cast<int>(m_rowsShown.size());
+        RenderRows(std::clamp(rel, 0, rows), std::clamp(rel + 3, 0, rows));
+    }
+    if (hasFocus())
+        m_bCaretShown = true;
+    viewport()->update(QRect(0, rel * rowH, viewport()->width(), 3 * rowH));
+}
+
+void CChildView::RenderRows(int first, int last)
+{
+    const int rowH = m_layout.m_nRowHeight;
+    const int cw = m_layout.m_nCharWidth;
+    QPainter p(&m_imgRows);
+    const QColor text = palette().color(QPalette::Text);
+    const bool toBottom = last >= static_cast<int>(m_rowsShown.size());
+    p.fillRect(QRect(0, first * rowH, m_imgRows.width(), toBottom ? m_imgRows.height() : (last - first) * rowH),
+               palette().color(QPalette::Base));
+
+    const int shift = m_caret.Shift();
+    const int unitBytes = m_caret.UnitBytes();
+    const int perRow = m_caret.UnitsPerRow();
+    const int half = m_caret.UnitsPerHalfRow();
+    const int unitCells = m_caret.UnitCells();
+    const int x0 = -HScroll();
+    GlyphBatch plain, modified;
+    bool red[96];
+    for (int i = first; i < last; ++i) {
+        const uint64_t offset = (static_cast<uint64_t>(m_nTopRow) + static_cast<uint64_t>(i)) * 16;
+        std::string& row = m_rowsShown[static_cast<size_t>(i)];
+        if (offset >= static_cast<uint64_t>(std::max(m_caret.m_nImageSize, 0))) {
+            row.clear();
+            continue;
+        }
+        row = FormatRow(static_cast<uint32_t>(offset));
+        std::fill(std::begin(red), std::end(red), false);
+        for (int u = 0; u < perRow; ++u) {
+            if (!m_history.IsModified(static_cast<uint32_t>(offset) + static_cast<uint32_t>(u * unitBytes),
+                                      static_cast<uint32_t>(unitBytes)))
+                continue;
+            const int cell = zx::kAddressCells + u * unitCells + (u >= half ? zx::kHalfGapCells : 0);
+            std::fill(red + cell, red + cell + (2 << shift), true);
+        }
+        const qreal baseline = i * rowH + m_nAscent;
+        const int cells = std::min(static_cast<int>(row.size()), 96);
+        for (int c = 0; c < cells; ++c) {
+            const uint8_t b = static_cast<uint8_t>(row[static_cast<size_t>(c)]);
+            if (b == ' ')
+                continue;
+            GlyphBatch& batch = red[c] ? modified : plain;
+            batch.glyphs.append(m_glyphs[b]);
+            batch.positions.append(QPointF(x0 + c * cw, baseline));
+        }
+    }
+    plain.Draw(p, m_rawFont, text);
+    modified.Draw(p, m_rawFont, kModifiedColour);
+}
+
+void CChildView::paintEvent(QPaintEvent* event)
+{
+    QPainter p(viewport());
+    if (m_nScrollScale == 0) {
+        p.fillRect(event->rect(), palette().color(QPalette::Base));
+        return;
+    }
+    if (m_bRowsDirty || m_imgRows.size() != viewport()->size()) {
+        m_imgRows = QImage(viewport()->size(), QImage::Format_RGB32);
+        m_rowsShown.assign(static_cast<size_t>(viewport()->height() / m_layout.m_nRowHeight + 1), std::string());
+        if (!m_imgRows.isNull())
+            RenderRows(0, static_cast<int>(m_rowsShown.size()));
+        m_bRowsDirty = false;
+    }
+    // Without an off-screen image the rows are not painted this time; the caret still is.
+    if (m_imgRows.isNull())
+        p.fillRect(event->rect(), palette().color(QPalette::Base));
+    else
+        p.drawImage(event->rect(), m_imgRows, event->rect());
+    if (hasFocus() && m_bCaretShown) {
+        const QRect caret = CaretRect() & event->rect() & m_imgRows.rect();
+        if (!caret.isEmpty()) {
+            QImage strip = m_imgRows.copy(caret);
+            strip.invertPixels();
+            p.drawImage(caret.topLeft(), strip);
+        }
+    }
+}
+
+QRect CChildView::CaretRect() const
+{
+    const std::optional<zx::CPoint> at = m_layout.CaretPoint(m_caret.m_nCaretUnit, m_caret.m_nCaretDigit, Geometry());
+    if (!at)
+        return QRect();
+    return QRect(at->x - kCaretPen / 2, at->y, kCaretPen, m_layout.m_nRowHeight);
+}
+
+void CChildView::DrawCaret(bool bShow)
+{
+    if (!hasFocus() && bShow)
+        return;
+    const QRect caret = CaretRect();
+    if (!caret.isEmpty())
+        viewport()->update(caret);
+    m_bCaretShown = bShow;
+}
+
+void CChildView::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_timerCaret.timerId())
+        DrawCaret(!m_bCaretShown);
+    else
+        QAbstractScrollArea::timerEvent(event);
+}
+
+void CChildView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    if (m_bCaretShown)
+        DrawCaret(false);
+}

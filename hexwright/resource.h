@@ -1,0 +1,44 @@
+#pragma once
+// Hexwright's window, dialog, control, command and string numbers.
+
+// Frame resources: menu, accelerators, icon and title all carry this number.
+inline constexpr int IDR_MAINFRAME = 128;
+
+// Dialogs
+inline constexpr int IDD_PARAMBAR = 103;
+inline constexpr int IDD_ABOUTBOX = 507;
+
+// Parameter bar
+inline constexpr int IDC_BASE_ADDR = 1000;
+inline constexpr int IDC_ENDIAN = 1001;
+inline constexpr int IDC_SIZE = 1002;
+inline constexpr int IDC_ABOUT_ICON = 1019;
+
+// Commands
+inline constexpr int ID_FILE_OPEN = 57601;
+inline constexpr int ID_FILE_MERGE = 32772;
+inline constexpr int ID_FILE_SAVE = 57603;
+inline constexpr int ID_APP_EXIT = 57665;
+inline constexpr int ID_EDIT_UNDO = 57643;
+inline constexpr int ID_EDIT_REDO = 57644;
+inline constexpr int ID_MEMORY_FILL = 32791;
+inline constexpr int ID_VIEW_BYTE = 32775;
+inline constexpr int ID_VIEW_WORD = 32777;
+inline constexpr int ID_VIEW_LONG = 32779;
+inline constexpr int ID_ADDRESS_JUMP = 32781;
+inline constexpr int ID_APP_ABOUT = 57664;
+// Taken by accelerators, handled by nothing: their keys do nothing.
+inline constexpr int ID_EDIT_COPY = 57634;
+inline constexpr int ID_EDIT_CUT = 57635;
+inline constexpr int ID_EDIT_PASTE = 57637;
+inline constexpr int ID_NEXT_PANE = 57680;
+inline constexpr int ID_PREV_PANE = 57681;
+
+// Strings
+inline constexpr unsigned IDS_INDICATOR = 129;
+inline constexpr unsigned IDS_CAPTION = 130;
+inline constexpr unsigned IDS_LOAD_FAILED = 14010;
+inline constexpr unsigned IDS_SIZE_RANGE = 14011;
+inline constexpr unsigned IDS_QUIT = 14509;
+// Not numbered before: a size the memory cannot hold is refused.
+inline constexpr unsigned IDS_NO_MEMORY = 14900;
