@@ -144,8 +144,12 @@ void CChildView::paintEvent(QPaintEvent* event)
         p.fillRect(event->rect(), palette().color(QPalette::Base));
         return;
     }
-    if (m_bRowsDirty || m_imgRows.size() != viewport()->size()) {
+    // The off-screen image is made again only when the window's size changed.
+    if (m_imgRows.size() != viewport()->size()) {
         m_imgRows = QImage(viewport()->size(), QImage::Format_RGB32);
+        m_bRowsDirty = true;
+    }
+    if (m_bRowsDirty) {
         m_rowsShown.assign(static_cast<size_t>(viewport()->height() / m_layout.m_nRowHeight + 1), std::string());
         if (!m_imgRows.isNull())
             RenderRows(0, static_cast<int>(m_rowsShown.size()));

@@ -1,21 +1,19 @@
 #include "hexwright/hexwrighticon.h"
 
-#include <QPainter>
-#include <QPixmap>
+// The resources live in a static library: registering them here keeps the linker from
+// dropping them, whichever program links the library. (Q_INIT_RESOURCE wants global scope.)
+static void LoadHexwrightResources()
+{
+    static const bool loaded = [] {
+        Q_INIT_RESOURCE(hexwright);
+        return true;
+    }();
+    (void)loaded;
+}
 
 QIcon HexwrightIcon()
 {
-    static const QIcon icon = [] {
-        QPixmap pm(32, 32);
-        pm.fill(QColor(0x20, 0x30, 0x50));
-        QPainter p(&pm);
-        p.setPen(QColor(0xff, 0xc8, 0x20));
-        QFont f(QStringLiteral("monospace"));
-        f.setPixelSize(14);
-        f.setBold(true);
-        p.setFont(f);
-        p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("0F"));
-        return QIcon(pm);
-    }();
+    LoadHexwrightResources();
+    static const QIcon icon(QStringLiteral(":/hexwright/hexwright.png"));
     return icon;
 }

@@ -51,16 +51,18 @@ CMainFrame::~CMainFrame()
         m_pView->disconnect(this);
 }
 
+// The texts the application hands in are read as the settings read them (blanks and a 0x
+// prefix allowed), and shown as they are.
 void CMainFrame::SetBaseAddrText(const QString& text)
 {
     m_strBaseAddr = text;
-    m_params.m_dwBaseAddr = HexValue(text);
+    m_params.m_dwBaseAddr = zx::ParseListNumber(text.toStdString(), 16);
 }
 
 void CMainFrame::SetSizeText(const QString& text)
 {
     m_strSize = text;
-    m_params.m_dwSize = HexValue(text);
+    m_params.m_dwSize = zx::ParseListNumber(text.toStdString(), 16);
     m_strLastSize = m_strSize;
 }
 

@@ -21,5 +21,13 @@ zx_install_deps() {
     fi
   fi
   "${sudo[@]}" apt-get update -qq || return 1
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" || return 1
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ${ZX_APT_FLAGS:-} "${missing[@]}" || return 1
+}
+
+# For developers who look at the programs on a virtual display (no test needs these): Xvfb,
+# xdotool and ImageMagick's import. ImageMagick's recommends are left out: they bring a font
+# that becomes the default monospace.
+#   source tools/deps.sh && zx_install_display_tools
+zx_install_display_tools() {
+  ZX_APT_FLAGS=--no-install-recommends zx_install_deps xvfb xauth xdotool imagemagick
 }

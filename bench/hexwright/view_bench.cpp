@@ -73,31 +73,49 @@ void FitClient(Started& s, int w, int h)
     }
 }
 
+void RepaintNow(CChildView& view)
+{
+    view.Repaint();
+    view.viewport()->repaint();
+}
+
+// One whole repaint as the window meets it again and again: one untimed repaint first, so
+// that every kind starts with the same caches, then the mean of three.
 double FullRepaint(CChildView& view)
 {
+    RepaintNow(view);
     return Millis([&view] {
-        view.Repaint();
-        view.viewport()->repaint();
-    });
+               for (int i = 0; i < 3; ++i)
+                   RepaintNow(view);
+           }) /
+           3;
 }
 
 // The floor: the rows the view shows, formatted by the same code and drawn as one plain text
-// each into an image of the same size, with the same font.
+// each into an image of the same size, with the same font; timed as a repaint is.
+void PlainRowsOnce(CChildView& view, QImage& image)
+{
+    QPainter p(&image);
+    p.fillRect(image.rect(), Qt::white);
+    p.setFont(view.font());
+    p.setPen(Qt::black);
+    const int rowH = view.Layout().m_nRowHeight;
+    const int ascent = QFontMetrics(view.font()).ascent();
+    const int rows = image.height() / rowH + 1;
+    for (int i = 0; i < rows; ++i) {
+        const std::string row = view.FormatRow(static_cast<uint32_t>((view.TopRow() + i) * 16));
+        p.drawText(0, i * rowH + ascent, QString::fromLatin1(row.data(), static_cast<qsizetype>(row.size())));
+    }
+}
+
 double PlainRows(CChildView& view, QImage& image)
 {
+    PlainRowsOnce(view, image);
     return Millis([&view, &image] {
-        QPainter p(&image);
-        p.fillRect(image.rect(), Qt::white);
-        p.setFont(view.font());
-        p.setPen(Qt::black);
-        const int rowH = view.Layout().m_nRowHeight;
-        const int ascent = QFontMetrics(view.font()).ascent();
-        const int rows = image.height() / rowH + 1;
-        for (int i = 0; i < rows; ++i) {
-            const std::string row = view.FormatRow(static_cast<uint32_t>((view.TopRow() + i) * 16));
-            p.drawText(0, i * rowH + ascent, QString::fromLatin1(row.data(), static_cast<qsizetype>(row.size())));
-        }
-    });
+               for (int i = 0; i < 3; ++i)
+                   PlainRowsOnce(view, image);
+           }) /
+           3;
 }
 
 int Repaint()
@@ -136,20 +154,38 @@ int Repaint()
     std::printf("ratio 1M_spread/none %.2f (target <= 1.5)\n", mSpread / mNone);
     std::printf("ratio none/plain %.2f, 1M_all_red/plain %.2f (target <= 2)\n", mNone / mPlain, mRed / mPlain);
 
-    // Thumb drag: every position of the bar, in steps, as a drag delivers them.
+    // Thumb drag: positions across the whole bar, each as one drag step (the bar moves, the
+    // view and the bar repaint), set against a whole repaint of the same rows with the bar
+    // painted too, measured right after it. Two passes over the same positions: the first
+    // meets image memory not read for a while, the second the same memory again.
     QScrollBar* bar = view.verticalScrollBar();
-    std::vector<double> drag;
     const int positions = bar->maximum() + 1;
-    for (int p = 0; p < positions; p += std::max(positions / 512, 1)) {
-        drag.push_back(Millis([&view, bar, p] {
-            bar->setSliderPosition(p);
-            view.viewport()->repaint();
-        }));
+    const int step = std::max(positions / 512, 1);
+    for (int pass = 1; pass <= 2; ++pass) {
+        std::vector<double> drag, ratio;
+        for (int p = 0; p < positions; p += step) {
+            drag.push_back(Millis([&view, bar, p] {
+                bar->setSliderPosition(p);
+                view.viewport()->repaint();
+            }));
+            const double full = Millis([&view, bar] {
+                view.Repaint();
+                bar->update();
+                view.viewport()->repaint();
+            });
+            ratio.push_back(drag.back() / full);
+        }
+        const size_t tenth = drag.size() / 10;
+        const double first = Median(std::vector<double>(drag.begin(), drag.begin() + static_cast<long>(tenth)));
+        const double last = Median(std::vector<double>(drag.end() - static_cast<long>(tenth), drag.end()));
+        std::vector<double> sorted = ratio;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf("drag pass %d: %zu positions (every %d of %d), step ms median %.3f worst %.3f; "
+                    "first tenth %.3f, last tenth %.3f; ratio step/full repaint median %.2f, p95 %.2f, worst %.2f "
+                    "(target <= 1)\n",
+                    pass, drag.size(), step, positions, Median(drag), *std::max_element(drag.begin(), drag.end()),
+                    first, last, Median(ratio), sorted[sorted.size() * 95 / 100], sorted.back());
     }
-    const double worst = *std::max_element(drag.begin(), drag.end());
-    std::printf("drag_positions %zu, median_ms %.3f, worst_ms %.3f, last top row %d\n", drag.size(), Median(drag),
-                worst, view.TopRow());
-    std::printf("ratio drag_worst/repaint_1M_all_red %.2f (target <= 1)\n", worst / mRed);
     return 0;
 }
 

@@ -6,10 +6,7 @@
 #include "common/motos.h"
 #include "modsmith/core/pdatactl.h"
 #include "common/platform/atomicfile.h"
-#include "common/platform/oserror.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <unistd.h>
 
 namespace zx {
@@ -29,13 +26,6 @@ uint32_t WriteModuleFile(const std::string& path, uint32_t dwAddr, const std::ve
         return err;
     }
     return CommitTempFile(fd, tempPath, path);
-}
-
-std::string Hex(uint32_t v)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%" PRIX32, v);
-    return buf;
 }
 
 } // namespace
@@ -114,27 +104,6 @@ BUILD_RESULT BuildModule(const MODULE_CONFIG& config)
     }
     result.dwModuleLength = static_cast<uint32_t>(module.size());
     return result;
-}
-
-std::string BuildFailureText(const BUILD_RESULT& result)
-{
-    switch (result.status) {
-    case BuildStatus::Built:
-    case BuildStatus::UnsupportedLayout:
-        return {};
-    case BuildStatus::NoRoutine:
-    case BuildStatus::OutOfMemory:
-        return kAllocFailedText;
-    case BuildStatus::BadRoutineLength:
-        return "The routine file " + result.strRoutineFile + " holds " + std::to_string(result.dwRoutineLength)
-            + " (" + Hex(result.dwRoutineLength) + ") bytes; a module needs a routine of exactly "
-            + std::to_string(kRoutineLength) + " (" + Hex(kRoutineLength) + ") bytes.";
-    case BuildStatus::NoEraseRuns:
-        return "No erase sectors were given for the module.";
-    case BuildStatus::WriteFailed:
-        return "Cannot write " + result.strPath + ": " + ErrorText(result.dwError) + ".";
-    }
-    return {};
 }
 
 std::string RoutineFilePath(const std::string& programDir, int32_t nSlot)

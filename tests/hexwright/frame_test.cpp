@@ -5,6 +5,8 @@
 #include "common/qt/hexfield.h"
 #include "hexwright/resource.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -156,6 +158,23 @@ TEST(HexwrightFrame, SizeFieldRefusesAnythingButEightHexDigits)
     EXPECT_EQ(run.Frame().Params().m_dwSize, 0x1234abcdu);
     // Not applied until the field is left or Enter is pressed.
     EXPECT_EQ(run.View().ImageSize(), 0x20000);
+}
+
+TEST(HexwrightFrame, SizeFieldKeepsItsOwnPaste)
+{
+    HexwrightRun run;
+    ASSERT_TRUE(run.started);
+    QApplication::clipboard()->setText("4000");
+    auto* field = run.Ctl<zx::CHexField>(IDC_SIZE);
+    field->setFocus();
+    field->selectAll();
+    run.Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "4000");
+    // Text that is no Size is refused whole.
+    QApplication::clipboard()->setText("xyz");
+    field->selectAll();
+    run.Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "4000");
 }
 
 TEST(HexwrightFrame, LeavingTheSizeFieldAppliesItAgainAndBringsTheViewBack)

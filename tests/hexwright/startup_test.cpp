@@ -75,7 +75,8 @@ TEST_P(HexwrightStoredSize, BarAndViewTakeTheAcceptedSizeAsWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HexwrightStoredSize,
-                         ::testing::Values(SizeCase{"1000", "1000", 0x1000}, SizeCase{"3FF", "00020000", 0x20000},
+                         ::testing::Values(SizeCase{"1000", "1000", 0x1000}, SizeCase{"0x1000", "0x1000", 0x1000},
+                                           SizeCase{"3FF", "00020000", 0x20000},
                                            SizeCase{"8000001", "00020000", 0x20000},
                                            SizeCase{"xyz", "00020000", 0x20000},
                                            SizeCase{"08000000", "08000000", 0x08000000}));

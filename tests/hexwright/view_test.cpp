@@ -414,4 +414,38 @@ TEST(HexwrightView, ClicksOnUnitsMoveTheCaretAndElsewhereNothing)
     EXPECT_EQ(run.View().CaretUnit(), 2 * 16 + 9);
 }
 
+TEST(HexwrightView, UndoBeyondACutSizeRestoresTheKeptByteWithTheCaretInside)
+{
+    HexwrightRun run;
+    ASSERT_TRUE(run.started);
+    run.View().MoveCaret(0x1000, false, false);
+    run.Type("5");
+    run.EnterSize("400");
+    run.FocusView();
+    run.Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(HexwrightRun::Bytes(0x1000, 1), std::vector<uint8_t>{0xFF});
+    EXPECT_EQ(run.View().CaretUnit(), 1023);
+    run.Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(HexwrightRun::Bytes(0x1000, 1), std::vector<uint8_t>{0x5F});
+    EXPECT_EQ(run.View().CaretUnit(), 1023);
+}
+
+TEST(HexwrightView, CaretIsDrawnByInversionOnlyWithTheFocus)
+{
+    HexwrightRun run;
+    ASSERT_TRUE(run.started);
+    const zx::CHexLayout& l = run.View().Layout();
+    // The blank cell just left of unit 0 of row 0: the caret's pen covers it when shown.
+    const QPoint left(l.UnitLeft(0, 0) - 1, l.m_nRowHeight / 2);
+    const auto painted = [&run, left] {
+        run.PaintedRows();
+        return run.View().viewport()->grab().toImage().pixelColor(left);
+    };
+    const QColor base = run.View().palette().color(QPalette::Base);
+    const QColor inverted(255 - base.red(), 255 - base.green(), 255 - base.blue());
+    EXPECT_EQ(painted(), inverted);
+    run.Ctl<QWidget>(IDC_ENDIAN)->setFocus();
+    EXPECT_EQ(painted(), base);
+}
+
 } // namespace
