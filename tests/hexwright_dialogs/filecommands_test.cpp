@@ -154,6 +154,9 @@ TEST_F(FileCommands, BinaryOpenWithTheDefaultsAndWithFileAndBufferStart)
     EXPECT_TRUE(run.Cmd(ID_FILE_MERGE)->isEnabled());
     EXPECT_TRUE(run.Cmd(ID_FILE_SAVE)->isEnabled());
     EXPECT_EQ(files.path() + "/", run.Settings().m_strLoadPath) << "the folder chosen is remembered";
+    run.app.SaveSettings(run.IniPath());
+    EXPECT_NE(std::string::npos, zxtest::ReadText(run.IniPath()).find("LoadPath=" + files.path() + "/\r\n"))
+        << "and kept in the settings for the next run";
 
     Load(ID_FILE_OPEN, "a.bin", {"80", nullptr, "1000"});
     EXPECT_EQ(QString::fromStdString(files.path()), openedIn) << "the next dialog starts there";
