@@ -65,10 +65,9 @@ focus_main
 # Open: the dialog starts in the program folder; its name field has the keyboard.
 keys ctrl+o
 open=$(window "^Open$")
-sleep 0.5
-type_text input.mot
-sleep 0.5
+sleep 1
 shot "$open" hexwright-open.png
+type_text input.mot
 keys Return
 wait_gone "^Open$"
 focus_main
