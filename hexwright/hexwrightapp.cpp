@@ -2,6 +2,7 @@
 
 #include "common/qt/messagebox.h"
 #include "hexwright/aboutdlg.h"
+#include "hexwright/filedrop.h"
 #include "hexwright/hexwrightstrings.h"
 #include "hexwright/mainframe.h"
 #include "hexwright/resource.h"
@@ -53,6 +54,7 @@ bool CHexwrightApp::InitInstance(const std::string& appDir)
         frame.moveCenter(screen->availableGeometry().center());
         m_pMainWnd->move(frame.topLeft());
     }
+    InstallFileDrop(*this);
     m_pMainWnd->show();
     return true;
 }

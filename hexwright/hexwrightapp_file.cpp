@@ -1,14 +1,209 @@
-// The file commands of the application: Open, Merge and Save with their dialogs.
+// The file commands of the application: Open, Merge and Save with their dialogs, and a file
+// dropped on the window, which opens as Open would with the dialog's defaults.
 #include "hexwright/hexwrightapp.h"
+
+#include "common/numparse.h"
+#include "common/platform/oserror.h"
+#include "common/qt/messagebox.h"
+#include "hexwright/childview.h"
+#include "hexwright/core/imageload.h"
+#include "hexwright/core/imagesave.h"
+#include "hexwright/filedrop.h"
+#include "hexwright/filetypes.h"
+#include "hexwright/hexwrighttexts.h"
+#include "hexwright/mainframe.h"
+#include "hexwright/waitdlg.h"
+#include "hexwright/zxopendlg.h"
+#include "hexwright/zxsavedlg.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+QString Text(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
+QString Hex8(uint32_t value)
+{
+    return QString::fromStdString(zx::FormatHex8(value));
+}
+
+// What lies behind "Show Details...": the file, and the line or the reason to look at.
+QString LoadDetail(const zx::CLoadRequest& request, const zx::CLoadOutcome& out)
+{
+    QString detail = QStringLiteral("File: %1\n").arg(QString::fromStdString(request.path));
+    if (out.nResult > 0)
+        return detail + QString::fromStdString(zx::ErrorText(static_cast<uint32_t>(out.nResult)));
+    if (out.format == zx::ImageFormat::Binary)
+        return detail + QStringLiteral("File Start %1 lies at or past the end of the file.").arg(Hex8(request.dwFileStart));
+    if (out.message == zx::LoadMessage::SRecordChecksum)
+        return detail + QStringLiteral("Line %1: the checksum of this record is wrong.").arg(out.nLine);
+    if (out.nLine != 0)
+        return detail + QStringLiteral("Line %1 is not an S-record, and the file holds none.").arg(out.nLine);
+    return detail + QStringLiteral("No record lies inside the stretch from File Start %1 over Size %2.")
+                        .arg(Hex8(request.dwFileStart), Hex8(request.dwSize));
+}
+
+void TellLoadOutcome(QWidget* parent, const zx::CLoadRequest& request, const zx::CLoadOutcome& out)
+{
+    switch (out.message) {
+    case zx::LoadMessage::None:
+        return;
+    case zx::LoadMessage::InvalidAddress:
+        zx::messageBox(parent, Text(kTextInvalidAddress), QMessageBox::Critical);
+        return;
+    case zx::LoadMessage::BinaryFailed:
+        zx::messageBox(parent, Text(kTextBinaryFailed), QMessageBox::Critical, QMessageBox::Ok,
+                       LoadDetail(request, out));
+        return;
+    case zx::LoadMessage::SRecordChecksum:
+        zx::messageBox(parent, Text(kTextSRecordChecksum), QMessageBox::Critical, QMessageBox::Ok,
+                       LoadDetail(request, out));
+        return;
+    case zx::LoadMessage::SRecordFailed:
+        zx::messageBox(parent, Text(kTextSRecordFailed), QMessageBox::Critical, QMessageBox::Ok,
+                       LoadDetail(request, out));
+        return;
+    }
+}
+
+// Open (fresh) or Merge of a chosen file, then the view and the message.
+void LoadImageFile(CHexwrightApp& app, const zx::CLoadRequest& request, bool bMerge)
+{
+    CMainFrame* frame = app.MainFrame();
+    CChildView* view = frame->View();
+    app.Settings().m_strLoadPath = FolderOf(QString::fromStdString(request.path)).toStdString();
+    zx::CLoadOutcome out;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        out = bMerge ? zx::MergeImageFile(app.DataRange(), view->History(), frame->Params(), request)
+                     : zx::OpenImageFile(app.DataRange(), view->History(), frame->Params(), request);
+        QApplication::restoreOverrideCursor();
+    }
+    // Open has emptied the history: the caret goes to the first unit.
+    view->ImageChanged(!bMerge);
+    TellLoadOutcome(frame, request, out);
+}
+
+void RunLoadDialog(CHexwrightApp& app, bool bMerge)
+{
+    CMainFrame* frame = app.MainFrame();
+    if (!frame || !frame->View())
+        return;
+    const zx::CImageParams& params = frame->Params();
+    CZXOpenDlg dlg(frame, Text(bMerge ? kTextMerge : kTextOpen), params.m_dwBaseAddr, params.m_dwSize,
+                   QString::fromStdString(app.Settings().m_strLoadPath));
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    LoadImageFile(app, dlg.Request(), bMerge);
+}
+
+// Opens a file dropped on the main window.
+class CFileDropFilter : public QObject {
+public:
+    CFileDropFilter(CHexwrightApp& app, QObject* parent) : QObject(parent), m_app(app) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (!DroppedFile(drag->mimeData()).isEmpty() && m_app.MainFrame()->isEnabled()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QString path = DroppedFile(drop->mimeData());
+            if (!path.isEmpty()) {
+                drop->acceptProposedAction();
+                OpenDroppedFile(m_app, path);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // The one local file of the drop; several files or other data are not taken.
+    static QString DroppedFile(const QMimeData* data)
+    {
+        if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls()[0].isLocalFile())
+            return QString();
+        return data->urls()[0].toLocalFile();
+    }
+
+    CHexwrightApp& m_app;
+};
+
+} // namespace
 
 void CHexwrightApp::OnFileOpen()
 {
+    RunLoadDialog(*this, false);
 }
 
 void CHexwrightApp::OnFileMerge()
 {
+    RunLoadDialog(*this, true);
 }
 
 void CHexwrightApp::OnFileSave()
 {
+    CMainFrame* frame = m_pMainWnd.get();
+    if (!frame)
+        return;
+    const zx::CImageParams& params = frame->Params();
+    CZXSaveDlg dlg(frame, params.m_dwBaseAddr, params.m_dwSize, QString::fromStdString(m_settings.m_strSavePath));
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    const CZXSaveDlg::CChoice choice = dlg.Choice();
+    m_settings.m_strSavePath = FolderOf(QString::fromStdString(choice.path)).toStdString();
+
+    uint32_t err = 0;
+    if (choice.bBinary) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        err = zx::SaveBinary(m_range, params, choice.path, choice.dwFileStart, choice.dwSize);
+        QApplication::restoreOverrideCursor();
+    } else {
+        err = SaveSRecordWithProgress(frame, params, choice.path, choice.dwFileStart, choice.dwSize);
+    }
+    // The savers write beside the file and replace it only when the new one is whole, so the
+    // user is told, and whatever the file held before is still there.
+    if (err != 0)
+        zx::messageBox(frame,
+                       QStringLiteral("Failed to save %1.\n%2")
+                           .arg(QString::fromStdString(choice.path), QString::fromStdString(zx::ErrorText(err))),
+                       QMessageBox::Critical);
+}
+
+void OpenDroppedFile(CHexwrightApp& app, const QString& path)
+{
+    CMainFrame* frame = app.MainFrame();
+    if (!frame || !frame->View() || !frame->isEnabled())
+        return;
+    const zx::CImageParams& params = frame->Params();
+    zx::CLoadRequest request;
+    request.path = path.toStdString();
+    // The open dialog's defaults: an S-record file from the base address on, a binary one
+    // from its first byte, placed at the base address, as much as the image holds.
+    request.dwFileStart = zx::FormatForPath(request.path) == zx::ImageFormat::SRecord ? params.m_dwBaseAddr : 0;
+    request.dwSize = params.m_dwSize;
+    request.dwBufferStart = params.m_dwBaseAddr;
+    LoadImageFile(app, request, false);
+}
+
+void InstallFileDrop(CHexwrightApp& app)
+{
+    CMainFrame* frame = app.MainFrame();
+    if (!frame)
+        return;
+    frame->setAcceptDrops(true);
+    frame->installEventFilter(new CFileDropFilter(app, frame));
 }

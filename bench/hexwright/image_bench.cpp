@@ -1,5 +1,6 @@
 // Times the image operations that a 128 MiB image makes slow, for compare_objcopy.sh:
 //   open  FILE.mot OUT.bin   Open of an S-record file; the image's data range is written to OUT.bin
+//   open-only FILE.mot       start-up and Open, nothing else: timed from outside as a whole process
 //   merge FILE.mot N         Merge of the same file over an image with N typed bytes
 //   save  FILE.bin OUT.mot   S-record save of a binary image, every block it filled marked
 //   rss                      resident memory through reserve, growth and use
@@ -66,6 +67,21 @@ int Open(const char* path, const char* out)
         return 1;
     }
     std::fclose(f);
+    return 0;
+}
+
+// Start-up with a 128 MiB image, then Open of the file: the whole of what the program does
+// from its start to the image ready, for timing as a whole process.
+int OpenOnly(const char* path)
+{
+    Session w;
+    if (!w.ok)
+        return 1;
+    const CLoadOutcome r = OpenImageFile(w.range, w.history, w.params, CLoadRequest{path, 0, kSize, 0});
+    if (r.nResult != 0) {
+        std::fprintf(stderr, "open failed: %d\n", r.nResult);
+        return 1;
+    }
     return 0;
 }
 
@@ -142,12 +158,14 @@ int main(int argc, char** argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "open" && argc == 4)
         return Open(argv[2], argv[3]);
+    if (mode == "open-only" && argc == 3)
+        return OpenOnly(argv[2]);
     if (mode == "merge" && argc == 4)
         return Merge(argv[2], static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)));
     if (mode == "save" && argc == 4)
         return Save(argv[2], argv[3]);
     if (mode == "rss")
         return Rss();
-    std::fprintf(stderr, "usage: %s open FILE.mot OUT.bin | merge FILE.mot N | save FILE.bin OUT.mot | rss\n", argv[0]);
+    std::fprintf(stderr, "usage: %s open FILE.mot OUT.bin | open-only FILE.mot | merge FILE.mot N | save FILE.bin OUT.mot | rss\n", argv[0]);
     return 2;
 }

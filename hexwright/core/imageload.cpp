@@ -74,13 +74,34 @@ LoadMessage LoadFailureMessage(ImageFormat format, int32_t nResult)
     return nResult == kLoadChecksum ? LoadMessage::SRecordChecksum : LoadMessage::SRecordFailed;
 }
 
-int32_t LoadBinary(CDataRange& range, const CImageParams& params, const std::string& path, uint32_t dwFileStart,
-                   uint32_t dwSize, bool bFresh, uint32_t dwBufferOffset)
+namespace {
+
+// Where a load puts the file: in the work copy, made fresh (erased) or a copy of the image
+// for a merge, and copied over the image once read; or straight into the image, which Open
+// has just erased.
+enum class Staging { Fresh, Merge, InPlace };
+
+uint8_t* PrepareTarget(Staging staging)
+{
+    if (staging == Staging::InPlace)
+        return g_pImage;
+    PrepareWorkImage(staging == Staging::Fresh);
+    return g_pWorkImage;
+}
+
+void CommitTarget(Staging staging, uint32_t imageSize)
+{
+    if (staging != Staging::InPlace)
+        CommitWorkImage(imageSize);
+}
+
+int32_t LoadBinaryAs(Staging staging, CDataRange& range, const CImageParams& params, const std::string& path,
+                     uint32_t dwFileStart, uint32_t dwSize, uint32_t dwBufferOffset)
 {
     const uint32_t imageSize = UsableSize(params.m_dwSize);
     if (dwBufferOffset > imageSize)
         return EINVAL;
-    PrepareWorkImage(bFresh);
+    uint8_t* target = PrepareTarget(staging);
 
     // Without O_NONBLOCK a named pipe would hold the window until some writer opened it; with
     // it the pipe opens at once and fails below as a file with nothing from File Start on.
@@ -100,10 +121,10 @@ int32_t LoadBinary(CDataRange& range, const CImageParams& params, const std::str
         return kLoadPastEnd;
     const uint64_t fromStart = fileSize - dwFileStart;
     const uint32_t n = Min3(dwSize, fromStart, imageSize - dwBufferOffset);
-    if (int32_t err = ReadAt(file.fd, g_pWorkImage + dwBufferOffset, n, dwFileStart))
+    if (int32_t err = ReadAt(file.fd, target + dwBufferOffset, n, dwFileStart))
         return err;
 
-    CommitWorkImage(imageSize);
+    CommitTarget(staging, imageSize);
     // In 64 bits: a Size near 4 GiB must not wrap the end below the start.
     range.m_nDataStart = dwBufferOffset;
     range.m_nDataEnd = Min3(uint64_t{dwBufferOffset} + fromStart, uint64_t{dwBufferOffset} + dwSize, imageSize);
@@ -111,8 +132,10 @@ int32_t LoadBinary(CDataRange& range, const CImageParams& params, const std::str
     return 0;
 }
 
-int32_t LoadSRecord(CDataRange& range, const CImageParams& params, const std::string& path, uint32_t dwFileStart,
-                    uint32_t dwSize, bool bFresh, uint32_t dwBufferOffset, CEditHistory* pHistory)
+// As LoadSRecord; pLine receives the line to blame for a failure.
+int32_t LoadSRecordAs(Staging staging, CDataRange& range, const CImageParams& params, const std::string& path,
+                      uint32_t dwFileStart, uint32_t dwSize, uint32_t dwBufferOffset, CEditHistory* pHistory,
+                      uint32_t* pLine)
 {
     const uint32_t imageSize = UsableSize(params.m_dwSize);
     if (dwBufferOffset > imageSize)
@@ -125,15 +148,18 @@ int32_t LoadSRecord(CDataRange& range, const CImageParams& params, const std::st
     // The record list only serves to forget typed bytes; without any there is nothing to list.
     std::vector<uint32_t> records;
     const bool wantRecords = pHistory && pHistory->HasModified();
-    PrepareWorkImage(bFresh);
+    uint8_t* target = PrepareTarget(staging);
 
     CMotoSFile file;
-    const int32_t r = file.Load(path, wantRecords ? &records : nullptr, g_pWorkImage + dwBufferOffset, dwFileStart,
+    const int32_t r = file.Load(path, wantRecords ? &records : nullptr, target + dwBufferOffset, dwFileStart,
                                 imageSize - dwBufferOffset);
-    if (r != 0)
+    if (r != 0) {
+        if (pLine)
+            *pLine = r == kLoadChecksum ? file.m_nErrorLine : (r == kLoadNoRecords ? file.m_nForeignLine : 0);
         return r;
+    }
 
-    CommitWorkImage(imageSize);
+    CommitTarget(staging, imageSize);
     const uint64_t start = uint64_t{dwBufferOffset} + file.m_dwLowOffset;
     const uint64_t end = std::min({uint64_t{dwBufferOffset} + file.m_dwHighOffset, uint64_t{dwBufferOffset} + dwSize,
                                    uint64_t{imageSize}});
@@ -148,20 +174,36 @@ int32_t LoadSRecord(CDataRange& range, const CImageParams& params, const std::st
     return range.HasData() ? 0 : kLoadNothingInRange;
 }
 
+} // namespace
+
+int32_t LoadBinary(CDataRange& range, const CImageParams& params, const std::string& path, uint32_t dwFileStart,
+                   uint32_t dwSize, bool bFresh, uint32_t dwBufferOffset)
+{
+    return LoadBinaryAs(bFresh ? Staging::Fresh : Staging::Merge, range, params, path, dwFileStart, dwSize,
+                        dwBufferOffset);
+}
+
+int32_t LoadSRecord(CDataRange& range, const CImageParams& params, const std::string& path, uint32_t dwFileStart,
+                    uint32_t dwSize, bool bFresh, uint32_t dwBufferOffset, CEditHistory* pHistory)
+{
+    return LoadSRecordAs(bFresh ? Staging::Fresh : Staging::Merge, range, params, path, dwFileStart, dwSize,
+                         dwBufferOffset, pHistory, nullptr);
+}
+
 namespace {
 
-// Runs the loader the path selects; fresh loads leave forgetting to the history reset.
-CLoadOutcome RunLoader(CDataRange& range, CEditHistory& history, const CImageParams& params,
-                       const CLoadRequest& request, bool bFresh)
+// Runs the loader the path selects; Open leaves forgetting to the history reset.
+CLoadOutcome RunLoader(Staging staging, CDataRange& range, CEditHistory& history, const CImageParams& params,
+                       const CLoadRequest& request)
 {
     CLoadOutcome out;
     out.format = FormatForPath(request.path);
     const uint32_t offset = request.dwBufferStart - params.m_dwBaseAddr;
     if (out.format == ImageFormat::Binary)
-        out.nResult = LoadBinary(range, params, request.path, request.dwFileStart, request.dwSize, bFresh, offset);
+        out.nResult = LoadBinaryAs(staging, range, params, request.path, request.dwFileStart, request.dwSize, offset);
     else
-        out.nResult = LoadSRecord(range, params, request.path, request.dwFileStart, request.dwSize, bFresh, offset,
-                                  bFresh ? nullptr : &history);
+        out.nResult = LoadSRecordAs(staging, range, params, request.path, request.dwFileStart, request.dwSize,
+                                    offset, staging == Staging::Merge ? &history : nullptr, &out.nLine);
     out.message = LoadFailureMessage(out.format, out.nResult);
     return out;
 }
@@ -183,7 +225,13 @@ CLoadOutcome OpenImageFile(CDataRange& range, CEditHistory& history, const CImag
     if (!IsBufferStartValid(params.m_dwBaseAddr, params.m_dwSize, request.dwBufferStart))
         return RefuseAddress(request);
     ClearImage(range);
-    CLoadOutcome out = RunLoader(range, history, params, request, true);
+    CLoadOutcome out = RunLoader(Staging::InPlace, range, history, params, request);
+    // A failed load may have placed part of the file: the image goes back to erased, as a
+    // staged load would have left it. An S-record file read whole with nothing inside the
+    // range keeps its bytes, as a staged load does (the reader's own -1 has placed nothing).
+    const bool kept = out.nResult == 0 || (out.format == ImageFormat::SRecord && out.nResult == kLoadNothingInRange);
+    if (!kept)
+        ClearImage(range);
     history.ResetHistory();
     return out;
 }
@@ -194,7 +242,7 @@ CLoadOutcome MergeImageFile(CDataRange& range, CEditHistory& history, const CIma
     if (!IsBufferStartValid(params.m_dwBaseAddr, params.m_dwSize, request.dwBufferStart))
         return RefuseAddress(request);
     const CDataRange before = range;
-    CLoadOutcome out = RunLoader(range, history, params, request, false);
+    CLoadOutcome out = RunLoader(Staging::Merge, range, history, params, request);
     // A load that put nothing in the range must not stretch the old range over bytes
     // that hold no data.
     if (range.HasData())

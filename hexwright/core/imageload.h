@@ -41,6 +41,9 @@ struct CLoadOutcome {
     ImageFormat format = ImageFormat::SRecord;
     int32_t nResult = 0;
     LoadMessage message = LoadMessage::None;
+    // A failed S-record load: the line of the record with the wrong checksum, or, when the
+    // file holds no S-record at all, its first line that is none; 0 when no line is to blame.
+    uint32_t nLine = 0;
 };
 
 // The loader a path selects: "BIN" as its last three characters in any case is binary,
@@ -64,9 +67,10 @@ int32_t LoadBinary(CDataRange& range, const CImageParams& params, const std::str
 int32_t LoadSRecord(CDataRange& range, const CImageParams& params, const std::string& path, uint32_t dwFileStart,
                     uint32_t dwSize, bool bFresh, uint32_t dwBufferOffset, CEditHistory* pHistory);
 
-// Open: erase the image (an address refused by IsBufferStartValid changes nothing), load with
-// a fresh work copy, and empty the history whatever the result (the view then puts the caret
-// on unit 0).
+// Open: erase the image (an address refused by IsBufferStartValid changes nothing), load, and
+// empty the history whatever the result (the view then puts the caret on unit 0). The image having just been erased, the file is read straight
+// into it instead of through the work copy, and erased again if the load fails: the same
+// outcome as a staged load, without touching and copying a second image of up to 128 MiB.
 CLoadOutcome OpenImageFile(CDataRange& range, CEditHistory& history, const CImageParams& params,
                            const CLoadRequest& request);
 // Merge: load over the present image; the data range becomes the union of the old one and

@@ -3,6 +3,7 @@
 #include "common/platform/vmem.h"
 
 #include <cstring>
+#include <sys/mman.h>
 
 namespace zx {
 
@@ -22,6 +23,12 @@ bool ReserveImage()
         ReleaseImage();
         return false;
     }
+    // A large image is touched whole by every Open: in 2 MiB pages that costs 64 faults per
+    // 128 MiB instead of 32768. Only a hint; a kernel without it keeps small pages.
+#ifdef MADV_HUGEPAGE
+    ::madvise(g_pImage, kImageReserve, MADV_HUGEPAGE);
+    ::madvise(g_pWorkImage, kImageReserve, MADV_HUGEPAGE);
+#endif
     return true;
 }
 

@@ -244,3 +244,94 @@ TEST(Reader, GarbageNeverWritesOutsideTheWindow)
 }
 
 } // namespace
+
+namespace {
+
+// A record line with data characters given as they are; the checksum is what the reader's
+// digit rule makes of them, so the record is accepted exactly when every pair decodes alike.
+std::string RawRecord(uint32_t addr, const std::string& dataChars)
+{
+    const uint32_t nData = static_cast<uint32_t>(dataChars.size() / 2);
+    char head[16];
+    std::snprintf(head, sizeof head, "S3%02X%08X", nData + 5, addr);
+    std::string line = head;
+    line += dataChars;
+    std::vector<uint8_t> bytes(nData);
+    const uint8_t sum = CMotoSFile::HexBytes(line.c_str() + 2, nData + 5, 0, 0, nullptr);
+    std::snprintf(head, sizeof head, "%02X", static_cast<unsigned>(~sum) & 0xFF);
+    return line + head;
+}
+
+} // namespace
+
+TEST(Reader, EveryCharacterPairDecodesAsTheDigitRuleSays)
+{
+    // All pairs of byte values but the line ends, sixteen to a record, records of 16 and of
+    // 11 pairs (the wide decoder's whole and partial steps): the window must hold what the
+    // one-pair-at-a-time rule gives.
+    std::string text;
+    std::string expected;
+    std::vector<uint8_t> want;
+    uint32_t at = 0;
+    std::string chars;
+    for (unsigned c0 = 0; c0 < 256; ++c0) {
+        for (unsigned c1 = 0; c1 < 256; ++c1) {
+            if (c0 == '\n' || c0 == '\r' || c1 == '\n' || c1 == '\r')
+                continue;
+            chars += static_cast<char>(c0);
+            chars += static_cast<char>(c1);
+            const size_t pairs = chars.size() / 2;
+            if (pairs == ((at / 16) % 2 ? 11u : 16u)) {
+                text += RawRecord(at, chars) + "\r\n";
+                for (size_t i = 0; i < pairs; ++i) {
+                    uint8_t b = 0;
+                    CMotoSFile::HexBytes(chars.c_str() + 2 * i, 1, 0, 1, &b);
+                    want.push_back(b);
+                }
+                at += static_cast<uint32_t>(pairs);
+                chars.clear();
+            }
+        }
+    }
+    Loaded r = LoadText(text + kS9 + "\r\n", 0, at);
+    ASSERT_EQ(0, r.result);
+    EXPECT_TRUE(r.window == want);
+    EXPECT_TRUE(r.guardsIntact);
+}
+
+TEST(Reader, TellsTheLineToBlame)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        int32_t result;
+        uint32_t errorLine;
+        uint32_t foreignLine;
+    };
+    std::string bad = Record(1, 0x10, {1, 2});
+    bad[bad.size() - 1] = bad[bad.size() - 1] == '0' ? '1' : '0';
+    // A long file: the bad record lies far past the first read buffer.
+    std::string many;
+    for (uint32_t i = 0; i < 40000; ++i)
+        many += Record(3, i * 16, Bytes(16, static_cast<uint8_t>(i))) + "\r\n";
+    const Case cases[] = {
+        {"checksum", kS0 + "\r\n" + Record(1, 0, {1}) + "\r\n" + bad + "\r\n" + kS9 + "\r\n", -3, 3, 0},
+        {"checksum after blank and foreign lines", "\r\nhello\n" + bad + "\n", -3, 3, 2},
+        {"checksum after CR-only line ends", Record(1, 0, {1}) + "\n" + Record(1, 1, {2}) + "\r" + bad + "\r", -3, 3,
+         0},
+        {"checksum far into the file", kS0 + "\r\n" + many + bad + "\r\n", -3, 40002, 0},
+        {"no records", "\n\nnot an S-record\nS\n", -1, 0, 3},
+        {"blank lines only", "\r\n\n\r\n", -1, 0, 1},
+        {"fine", kS0 + "\r\n" + Record(1, 0, {1}) + "\r\n" + kS9 + "\r\n", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        zxtest::WriteText(dir.file("in.mot"), c.text);
+        std::vector<uint8_t> w(0x100000);
+        CMotoSFile file;
+        EXPECT_EQ(c.result, file.Load(dir.file("in.mot"), nullptr, w.data(), 0, static_cast<uint32_t>(w.size())))
+            << c.name;
+        EXPECT_EQ(c.errorLine, file.m_nErrorLine) << c.name;
+        EXPECT_EQ(c.foreignLine, file.m_nForeignLine) << c.name;
+    }
+}

@@ -1,4 +1,5 @@
-// Open and Merge of binary and S-record files through the staged work copy.
+// Open and Merge of binary and S-record files: Open straight into the erased image, Merge
+// through the staged work copy.
 #include "hexwright/core/imageload.h"
 #include "tests/support/srecord_text.h"
 #include "tests/hexwright_core/storefixture.h"
@@ -89,6 +90,35 @@ TEST_F(ImageLoad, BinaryFileStartAtTheEndFailsAndOpenLeavesTheImageErased)
     EXPECT_EQ(std::vector<uint8_t>(0x100, 0xFF), Image(0, 0x100));
     EXPECT_FALSE(range.HasData());
     EXPECT_TRUE(MarkedBlocks().empty());
+}
+
+TEST_F(ImageLoad, AnOpenThatFailsPartWayLeavesTheImageErasedAndNamesTheLine)
+{
+    // Good records first, so that the load has placed bytes before it fails.
+    std::string text = SRecordFile(0x100, Counting(0x40));
+    std::string bad = SRecordLine(3, 0x2000, {1, 2, 3});
+    bad[bad.size() - 3] = bad[bad.size() - 3] == '0' ? '1' : '0';
+    text.insert(text.size() - 12, bad);
+    zxtest::WriteText(dir.file("bad.mot"), text);
+    zxtest::WriteText(dir.file("notes.mot"), "not an S-record file\r\n");
+    zxtest::WriteBytes(dir.file("a.bin"), Counting(0x100));
+    struct Case {
+        const char* name;
+        int32_t result;
+        LoadMessage message;
+        uint32_t line;
+    };
+    for (const Case& c : {Case{"bad.mot", kLoadChecksum, LoadMessage::SRecordChecksum, 6},
+                          Case{"notes.mot", kLoadNoRecords, LoadMessage::SRecordFailed, 1}}) {
+        ASSERT_EQ(0, Open(Request("a.bin", 0, 0x20000, 0)).nResult);
+        const CLoadOutcome out = Open(Request(c.name, 0, 0x20000, 0));
+        EXPECT_EQ(c.result, out.nResult) << c.name;
+        EXPECT_EQ(c.message, out.message) << c.name;
+        EXPECT_EQ(c.line, out.nLine) << c.name;
+        EXPECT_EQ(std::vector<uint8_t>(0x20000, 0xFF), Image(0, 0x20000)) << c.name;
+        EXPECT_FALSE(range.HasData()) << c.name;
+        EXPECT_TRUE(MarkedBlocks().empty()) << c.name;
+    }
 }
 
 TEST_F(ImageLoad, FailedMergesLeaveImageMarksAndRangeExactlyAsBefore)

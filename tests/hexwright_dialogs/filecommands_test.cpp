@@ -1,0 +1,370 @@
+// Open, Merge and Save from Hexwright's menu through the real dialogs, as a user drives them:
+// what lands in the image, the messages, the files written (read back by objcopy), the
+// folders remembered, and a file dropped on the window.
+
+#include "hexwright/zxopendlg.h"
+#include "hexwright/zxsavedlg.h"
+
+#include "hexwright/core/imagestore.h"
+#include "hexwright/hexwrighttexts.h"
+#include "hexwright/resource.h"
+#include "tests/hexwright/hexwright_fixture.h"
+#include "tests/hexwright_core/srecfile.h"
+#include "tests/hexwright_core/storefixture.h"
+#include "tests/hexwright_dialogs/dialogtest.h"
+
+#include <QAbstractButton>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <sys/stat.h>
+
+using namespace hxtest;
+
+namespace {
+
+// Fields of the open dialog a test types; empty ones stay as the dialog offers them.
+struct LoadFields {
+    const char* fileStart = nullptr;
+    const char* size = nullptr;
+    const char* bufferStart = nullptr;
+};
+
+class FileCommands : public ::testing::Test {
+protected:
+    std::string File(const std::string& name) const { return files.file(name); }
+
+    // Open or Merge through the dialog, the file's whole path typed as its name.
+    void Load(int command, const std::string& name, LoadFields fields = {})
+    {
+        bool shown = false;
+        hwtest::WhenModal([&](QWidget* w) {
+            auto* dlg = qobject_cast<CZXOpenDlg*>(w);
+            ASSERT_NE(dlg, nullptr);
+            shown = true;
+            openedIn = dlg->directory().absolutePath();
+            openedTitle = dlg->windowTitle();
+            if (fields.fileStart)
+                TypeInto(Ctl<QLineEdit>(*dlg, CZXOpenDlg::kIdFileStart), QString::fromLatin1(fields.fileStart));
+            if (fields.size)
+                TypeInto(Ctl<QLineEdit>(*dlg, CZXOpenDlg::kIdSize), QString::fromLatin1(fields.size));
+            if (fields.bufferStart)
+                TypeInto(Ctl<QLineEdit>(*dlg, CZXOpenDlg::kIdBufferStart), QString::fromLatin1(fields.bufferStart));
+            auto* nameField = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ChooseFile(*dlg, nameField, name);
+            PressEnterIn(nameField);
+        });
+        run.Cmd(command)->trigger();
+        EXPECT_TRUE(shown);
+    }
+    // Save through the dialog: the type (0 S-records, 1 binary), the fields, the name; an
+    // existing file's question answered Yes.
+    void Save(const std::string& name, int type, const char* fileStart = nullptr, const char* size = nullptr)
+    {
+        bool shown = false;
+        hwtest::WhenModal([&](QWidget* w) {
+            auto* dlg = qobject_cast<CZXSaveDlg*>(w);
+            ASSERT_NE(dlg, nullptr);
+            shown = true;
+            savedIn = dlg->directory().absolutePath();
+            ChooseByKeys(dlg->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")), type);
+            if (fileStart)
+                TypeInto(Ctl<QLineEdit>(*dlg, CZXSaveDlg::kIdFileStart), QString::fromLatin1(fileStart));
+            if (size)
+                TypeInto(Ctl<QLineEdit>(*dlg, CZXSaveDlg::kIdSize), QString::fromLatin1(size));
+            auto* nameField = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ChooseFile(*dlg, nameField, name);
+            if (zxtest::FileExists(File(name)))
+                hwtest::WhenModal([](QWidget* box) {
+                    auto* question = qobject_cast<QMessageBox*>(box);
+                    ASSERT_NE(question, nullptr);
+                    question->button(QMessageBox::Yes)->click();
+                });
+            PressEnterIn(nameField);
+        });
+        run.Cmd(ID_FILE_SAVE)->trigger();
+        EXPECT_TRUE(shown);
+    }
+    // The user goes to the test's folder in the dialog and types the file's name there.
+    void ChooseFile(QFileDialog& dlg, QLineEdit* nameField, const std::string& name)
+    {
+        dlg.setDirectory(QString::fromStdString(files.path()));
+        dlg.activateWindow();
+        QApplication::setActiveWindow(&dlg);
+        TypeInto(nameField, QString::fromStdString(name));
+    }
+    void ExpectRange(uint32_t start, uint32_t end) const
+    {
+        EXPECT_EQ(start, run.app.DataRange().m_nDataStart);
+        EXPECT_EQ(end, run.app.DataRange().m_nDataEnd);
+    }
+    static std::vector<uint32_t> MarkedBlocks()
+    {
+        std::vector<uint32_t> marked;
+        for (uint32_t k = 0; k < zx::g_nBlockCount; ++k)
+            if (zx::g_pBlockMap[k])
+                marked.push_back(k);
+        return marked;
+    }
+    static bool Erased(uint32_t from, uint32_t to)
+    {
+        return std::all_of(zx::g_pImage + from, zx::g_pImage + to, [](uint8_t b) { return b == 0xFF; });
+    }
+    // objcopy's view of an S-record file: the bytes from its lowest address on.
+    std::vector<uint8_t> ObjcopyImage(const std::string& mot)
+    {
+        const std::string bin = File("objcopy.bin");
+        EXPECT_EQ(0, zxtest::RunCommand("objcopy -I srec -O binary " + zxtest::Quote(File(mot)) + " " +
+                                        zxtest::Quote(bin)));
+        return zxtest::ReadBytes(bin);
+    }
+    static std::vector<std::string> Lines(const std::string& text)
+    {
+        std::vector<std::string> lines;
+        size_t at = 0;
+        while (at < text.size()) {
+            const size_t end = text.find("\r\n", at);
+            lines.push_back(text.substr(at, end - at));
+            at = end == std::string::npos ? text.size() : end + 2;
+        }
+        return lines;
+    }
+
+    hwtest::HexwrightRun run;
+    zxtest::TempDir files;
+    QString openedIn;
+    QString openedTitle;
+    QString savedIn;
+};
+
+TEST_F(FileCommands, BinaryOpenWithTheDefaultsAndWithFileAndBufferStart)
+{
+    ASSERT_TRUE(run.started);
+    zxtest::WriteBytes(File("a.bin"), Counting(0x100));
+    EXPECT_FALSE(run.Cmd(ID_FILE_MERGE)->isEnabled());
+    EXPECT_FALSE(run.Cmd(ID_FILE_SAVE)->isEnabled());
+
+    Load(ID_FILE_OPEN, "a.bin");
+    EXPECT_EQ(QStringLiteral("Open"), openedTitle);
+    EXPECT_EQ(QString::fromStdString(run.Dir()), openedIn + "/") << "LoadPath starts as the program folder";
+    EXPECT_EQ(Counting(0x100), run.Bytes(0, 0x100));
+    EXPECT_TRUE(Erased(0x100, 0x20000));
+    ExpectRange(0, 0x100);
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 3}), MarkedBlocks());
+    EXPECT_TRUE(run.Cmd(ID_FILE_MERGE)->isEnabled());
+    EXPECT_TRUE(run.Cmd(ID_FILE_SAVE)->isEnabled());
+    EXPECT_EQ(files.path() + "/", run.Settings().m_strLoadPath) << "the folder chosen is remembered";
+    run.app.SaveSettings(run.IniPath());
+    EXPECT_NE(std::string::npos, zxtest::ReadText(run.IniPath()).find("LoadPath=" + files.path() + "/\r\n"))
+        << "and kept in the settings for the next run";
+
+    Load(ID_FILE_OPEN, "a.bin", {"80", nullptr, "1000"});
+    EXPECT_EQ(QString::fromStdString(files.path()), openedIn) << "the next dialog starts there";
+    EXPECT_EQ(Counting(0x80, 0x80), run.Bytes(0x1000, 0x80));
+    EXPECT_TRUE(Erased(0, 0x1000)) << "Open erases first";
+    ExpectRange(0x1000, 0x1080);
+}
+
+TEST_F(FileCommands, FailedLoadsAreToldWithTheirPlace)
+{
+    ASSERT_TRUE(run.started);
+    zxtest::WriteBytes(File("a.bin"), Counting(0x100));
+    std::string bad = SRecordFile(0, Counting(0x20));
+    std::string line = SRecordLine(3, 0x20, {1, 2});
+    line[line.size() - 3] = line[line.size() - 3] == '0' ? '1' : '0';
+    bad.insert(bad.size() - 12, line);
+    zxtest::WriteText(File("bad.mot"), bad);
+    zxtest::WriteText(File("text.mot"), "hello\r\n");
+    struct Case {
+        const char* name;
+        LoadFields fields;
+        const char* message;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"a.bin", {"100"}, kTextBinaryFailed, "File Start 00000100 lies at or past the end of the file."},
+        {"bad.mot", {}, kTextSRecordChecksum, "Line 4: the checksum of this record is wrong."},
+        {"text.mot", {}, kTextSRecordFailed, "Line 1 is not an S-record, and the file holds none."},
+        {"missing.mot", {}, kTextSRecordFailed, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        Load(ID_FILE_OPEN, "a.bin");
+        MessageLog log;
+        if (std::string(c.name) == "missing.mot") {
+            // The dialog only takes files that exist: the file goes between choosing and loading.
+            zxtest::WriteText(File(c.name), "S9030000FC\r\n");
+            hwtest::WhenModal([&](QWidget* w) {
+                auto* name = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ChooseFile(*static_cast<QFileDialog*>(w), name, c.name);
+                ::unlink(File(c.name).c_str());
+                static_cast<QDialog*>(w)->done(QDialog::Accepted);
+            });
+            run.Cmd(ID_FILE_OPEN)->trigger();
+        } else {
+            Load(ID_FILE_OPEN, c.name, c.fields);
+        }
+        ASSERT_EQ(1u, log.boxes.size()) << c.name;
+        EXPECT_EQ(QString::fromLatin1(c.message), log.boxes[0].text) << c.name;
+        EXPECT_EQ(QMessageBox::Critical, log.boxes[0].icon);
+        EXPECT_TRUE(log.boxes[0].detail.contains(QString::fromStdString(File(c.name)))) << c.name;
+        EXPECT_TRUE(log.boxes[0].detail.contains(QString::fromLatin1(c.detail)))
+            << c.name << ": " << log.boxes[0].detail.toStdString();
+        EXPECT_TRUE(Erased(0, 0x20000)) << c.name << ": a failed Open leaves the image erased";
+        EXPECT_FALSE(run.Cmd(ID_FILE_SAVE)->isEnabled()) << c.name;
+    }
+}
+
+TEST_F(FileCommands, TheLoaderFollowsTheLastThreeLettersOfTheName)
+{
+    ASSERT_TRUE(run.started);
+    const std::vector<uint8_t> bytes = Counting(0x40, 0x30);
+    zxtest::WriteBytes(File("image.Bin"), bytes);
+    zxtest::WriteText(File("image.hex"), SRecordFile(0, bytes));
+    zxtest::WriteText(File("image.s19"), SRecordFile(0, bytes, 1));
+    for (const char* name : {"image.Bin", "image.hex", "image.s19"}) {
+        Load(ID_FILE_OPEN, name);
+        EXPECT_EQ(bytes, run.Bytes(0, 0x40)) << name;
+        ExpectRange(0, 0x40);
+    }
+}
+
+TEST_F(FileCommands, SRecordSizeCutsTheRangeButNotThePlacedBytes)
+{
+    ASSERT_TRUE(run.started);
+    const std::vector<uint8_t> bytes = Counting(0x100, 7);
+    zxtest::WriteText(File("a.mot"), SRecordFile(0x1000, bytes));
+    Load(ID_FILE_OPEN, "a.mot", {nullptr, "1080"});
+    EXPECT_EQ(bytes, run.Bytes(0x1000, 0x100));
+    ExpectRange(0x1000, 0x1080);
+    EXPECT_EQ((std::vector<uint32_t>{0x40, 0x41}), MarkedBlocks());
+
+    MessageLog log;
+    Load(ID_FILE_OPEN, "a.mot", {nullptr, "80"});
+    EXPECT_EQ(QStringList{kTextSRecordFailed}, log.Texts());
+    EXPECT_EQ(bytes, run.Bytes(0x1000, 0x100)) << "placed all the same";
+    EXPECT_FALSE(run.Cmd(ID_FILE_SAVE)->isEnabled());
+}
+
+TEST_F(FileCommands, MergeKeepsTheFirstFileAndForgetsTypingOnlyForSRecords)
+{
+    ASSERT_TRUE(run.started);
+    zxtest::WriteText(File("first.mot"), SRecordFile(0, Counting(0x40, 0x10)));
+    zxtest::WriteBytes(File("second.bin"), Counting(0x20, 0xA0));
+    zxtest::WriteText(File("third.mot"), SRecordFile(0x200, Counting(0x10, 0xC0)));
+    Load(ID_FILE_OPEN, "first.mot");
+    run.FocusView();
+    run.Type("5");
+    EXPECT_TRUE(run.Cmd(ID_EDIT_UNDO)->isEnabled());
+
+    Load(ID_FILE_MERGE, "second.bin", {nullptr, nullptr, "100"});
+    EXPECT_EQ(QStringLiteral("Merge"), openedTitle);
+    EXPECT_EQ(0x50, run.Bytes(0, 1)[0]) << "the typed nibble stays";
+    EXPECT_EQ(Counting(0x3F, 0x11), run.Bytes(1, 0x3F)) << "the first file is kept";
+    EXPECT_EQ(Counting(0x20, 0xA0), run.Bytes(0x100, 0x20));
+    ExpectRange(0, 0x120);
+    ASSERT_TRUE(run.Cmd(ID_EDIT_UNDO)->isEnabled()) << "a binary merge keeps the history";
+    run.Cmd(ID_EDIT_UNDO)->trigger();
+    EXPECT_EQ(0x10, run.Bytes(0, 1)[0]);
+
+    run.FocusView();
+    run.Type("7");
+    Load(ID_FILE_MERGE, "third.mot");
+    EXPECT_FALSE(run.Cmd(ID_EDIT_UNDO)->isEnabled()) << "an S-record merge empties it";
+    EXPECT_FALSE(run.Cmd(ID_EDIT_REDO)->isEnabled());
+    EXPECT_EQ(Counting(0x10, 0xC0), run.Bytes(0x200, 0x10));
+    ExpectRange(0, 0x210);
+}
+
+TEST_F(FileCommands, SavesWriteTheStretchAsObjcopyReadsIt)
+{
+    ASSERT_TRUE(run.started);
+    if (!zxtest::HaveTool("objcopy"))
+        GTEST_SKIP() << "objcopy is not installed";
+    zxtest::WriteBytes(File("a.bin"), Counting(0x100));
+    Load(ID_FILE_OPEN, "a.bin");
+
+    Save("all", 0);
+    EXPECT_EQ(QString::fromStdString(run.Dir()), savedIn + "/") << "SavePath starts as the program folder";
+    std::vector<std::string> lines = Lines(zxtest::ReadText(File("all.mot")));
+    ASSERT_EQ(18u, lines.size()) << "header, 16 records, trailer";
+    EXPECT_EQ("S9030000FC", lines.back());
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(0, lines[1 + i].compare(0, 12, "S315000000" + std::string(1, "0123456789ABCDEF"[i]) + "0"))
+            << lines[1 + i];
+    EXPECT_EQ(Counting(0x100), ObjcopyImage("all.mot"));
+    EXPECT_EQ(files.path() + "/", run.Settings().m_strSavePath);
+
+    Save("part", 0, "8", "20");
+    lines = Lines(zxtest::ReadText(File("part.mot")));
+    ASSERT_EQ(4u, lines.size());
+    EXPECT_EQ(0, lines[1].compare(0, 12, "S31500000008"));
+    EXPECT_EQ(0, lines[2].compare(0, 12, "S31500000018"));
+    EXPECT_EQ(Counting(0x20, 8), ObjcopyImage("part.mot"));
+
+    // Data only at 0x1000-0x10FF.
+    Load(ID_FILE_OPEN, "a.bin", {nullptr, nullptr, "1000"});
+    Save("gap", 0);
+    lines = Lines(zxtest::ReadText(File("gap.mot")));
+    EXPECT_EQ(18u, lines.size()) << "only blocks 0x40 to 0x43";
+    EXPECT_EQ(Counting(0x100), ObjcopyImage("gap.mot"));
+    Save("gap", 1);
+    const std::vector<uint8_t> bin = zxtest::ReadBytes(File("gap.bin"));
+    ASSERT_EQ(0x1100u, bin.size());
+    EXPECT_TRUE(std::all_of(bin.begin(), bin.begin() + 0x1000, [](uint8_t b) { return b == 0xFF; }));
+    EXPECT_TRUE(std::equal(bin.begin() + 0x1000, bin.end(), Counting(0x100).begin()));
+}
+
+TEST_F(FileCommands, AFailedSaveTellsTheFileAndReasonAndKeepsTheOldFile)
+{
+    ASSERT_TRUE(run.started);
+    zxtest::WriteBytes(File("a.bin"), Counting(0x100));
+    Load(ID_FILE_OPEN, "a.bin");
+    for (int type : {0, 1}) {
+        const std::string name = type ? "old.bin" : "old.mot";
+        zxtest::WriteText(File(name), "old contents");
+        ASSERT_EQ(0, ::chmod(File(name).c_str(), 0444));
+        MessageLog log;
+        Save(name, type);
+        ASSERT_EQ(1u, log.boxes.size()) << name;
+        EXPECT_EQ(QMessageBox::Critical, log.boxes[0].icon);
+        EXPECT_TRUE(log.boxes[0].text.contains(QString::fromStdString(File(name)))) << log.boxes[0].text.toStdString();
+        EXPECT_TRUE(log.boxes[0].text.contains(QStringLiteral("Permission denied"))) << log.boxes[0].text.toStdString();
+        EXPECT_EQ("old contents", zxtest::ReadText(File(name)));
+        EXPECT_TRUE(run.Frame().isEnabled());
+    }
+}
+
+TEST_F(FileCommands, ADroppedFileOpensWithTheDialogsDefaults)
+{
+    ASSERT_TRUE(run.started);
+    zxtest::WriteText(File("drop.mot"), SRecordFile(0x10, Counting(0x30)));
+    zxtest::WriteBytes(File("drop.bin"), Counting(0x20, 0x80));
+    run.FocusView();
+    run.Type("1");
+    struct Case {
+        const char* name;
+        uint32_t at;
+        std::vector<uint8_t> bytes;
+    };
+    for (const Case& c : {Case{"drop.mot", 0x10, Counting(0x30)}, Case{"drop.bin", 0, Counting(0x20, 0x80)}}) {
+        const char* name = c.name;
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(QString::fromStdString(File(name)))});
+        const QPointF at(run.View().geometry().center());
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&run.Frame(), &enter);
+        EXPECT_TRUE(enter.isAccepted()) << name;
+        QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&run.Frame(), &drop);
+        EXPECT_TRUE(drop.isAccepted()) << name;
+        delete data;
+        EXPECT_EQ(c.bytes, run.Bytes(c.at, static_cast<uint32_t>(c.bytes.size()))) << name;
+        EXPECT_TRUE(Erased(c.at + static_cast<uint32_t>(c.bytes.size()), 0x20000)) << name << ": erased as by Open";
+        ExpectRange(c.at, c.at + static_cast<uint32_t>(c.bytes.size()));
+    }
+    EXPECT_FALSE(run.Cmd(ID_EDIT_UNDO)->isEnabled());
+    EXPECT_EQ(0, run.View().CaretUnit());
+    EXPECT_EQ(files.path() + "/", run.Settings().m_strLoadPath);
+}
+
+} // namespace

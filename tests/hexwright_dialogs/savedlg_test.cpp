@@ -1,0 +1,99 @@
+// The Save dialog: its types, the format and extension they choose whatever extension is
+// typed, the fields, and the question before a file is replaced.
+
+#include "hexwright/zxsavedlg.h"
+
+#include "tests/hexwright_dialogs/dialogtest.h"
+#include "hexwright/hexwrighttexts.h"
+#include "tests/support/test_support.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+
+using namespace hxtest;
+
+namespace {
+
+class SaveDlgTest : public NoUnexpectedBoxes {
+protected:
+    QComboBox* Types() const { return dlg.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")); }
+    QLineEdit* FileName() const { return dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+    void Show()
+    {
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    }
+    // Types the name, chooses the type and presses Enter in the name field.
+    void SaveAs(int type, const QString& name)
+    {
+        ChooseByKeys(Types(), type);
+        TypeInto(FileName(), name);
+        PressEnterIn(FileName());
+    }
+
+    zxtest::TempDir dir;
+    CZXSaveDlg dlg{nullptr, 0x00400000, 0x20000, QString::fromStdString(dir.path())};
+};
+
+TEST_F(SaveDlgTest, OffersTwoTypesAndTheStretchOfTheImage)
+{
+    EXPECT_EQ(QStringLiteral("Save"), dlg.windowTitle());
+    EXPECT_EQ(QFileDialog::AcceptSave, dlg.acceptMode());
+    ASSERT_EQ(2, Types()->count());
+    EXPECT_EQ(QString::fromLatin1(kTextSRecordType), Types()->itemText(0));
+    EXPECT_EQ(QStringLiteral("Binary Files (*.bin)"), Types()->itemText(1));
+    EXPECT_EQ(QStringLiteral("00400000"), Ctl<QLineEdit>(dlg, CZXSaveDlg::kIdFileStart)->text());
+    EXPECT_EQ(QStringLiteral("00020000"), Ctl<QLineEdit>(dlg, CZXSaveDlg::kIdSize)->text());
+    EXPECT_EQ(QStringLiteral("mot"), dlg.defaultSuffix());
+}
+
+TEST_F(SaveDlgTest, TheTypeChoosesFormatAndExtension)
+{
+    struct Case {
+        int type;
+        const char* typed;
+        const char* saved;
+        bool binary;
+    };
+    for (const Case& c : {Case{1, "dump", "dump.bin", true}, Case{0, "dump", "dump.mot", false},
+                          Case{0, "dump.bin", "dump.bin", false}, Case{1, "image.mot", "image.mot", true}}) {
+        Show();
+        SaveAs(c.type, QString::fromLatin1(c.typed));
+        ASSERT_EQ(QDialog::Accepted, dlg.result()) << c.typed;
+        const CZXSaveDlg::CChoice choice = dlg.Choice();
+        EXPECT_EQ(dir.file(c.saved), choice.path) << c.typed;
+        EXPECT_EQ(c.binary, choice.bBinary) << c.typed;
+    }
+}
+
+TEST_F(SaveDlgTest, FieldsAreReadBack)
+{
+    Show();
+    TypeInto(Ctl<QLineEdit>(dlg, CZXSaveDlg::kIdFileStart), QStringLiteral("400008"));
+    TypeInto(Ctl<QLineEdit>(dlg, CZXSaveDlg::kIdSize), QStringLiteral("20"));
+    SaveAs(0, QStringLiteral("part"));
+    ASSERT_EQ(QDialog::Accepted, dlg.result());
+    EXPECT_EQ(0x400008u, dlg.Choice().dwFileStart);
+    EXPECT_EQ(0x20u, dlg.Choice().dwSize);
+}
+
+TEST_F(SaveDlgTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
+{
+    zxtest::WriteText(dir.file("old.mot"), "old");
+    for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        Show();
+        QString asked;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            asked = box->text();
+            box->button(answer)->click();
+        });
+        SaveAs(0, QStringLiteral("old"));
+        EXPECT_TRUE(asked.contains(QStringLiteral("old.mot"))) << asked.toStdString();
+        EXPECT_EQ(answer == QMessageBox::Yes, !dlg.isVisible());
+    }
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+// The wait window of the S-record save: it lets events run only every 16 ms or so, keeps the
+// main window disabled while the save runs, and Cancel ends the save with a well-formed file.
+
+#include "hexwright/waitdlg.h"
+
+#include "tests/hexwright_dialogs/dialogtest.h"
+#include "hexwright/core/imagestore.h"
+#include "hexwright/hexwrighttexts.h"
+#include "tests/support/test_support.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <thread>
+
+using namespace hxtest;
+
+namespace {
+
+class WaitDlgTest : public NoUnexpectedBoxes {
+protected:
+    void TearDown() override { zx::ReleaseImage(); }
+    // An image of the given size, every block marked, with bytes that vary.
+    void StartImage(uint32_t size)
+    {
+        ASSERT_TRUE(zx::ReserveImage());
+        ASSERT_TRUE(zx::GrowImage(size));
+        zx::ClearImage(range);
+        for (uint32_t i = 0; i < size; ++i)
+            zx::g_pImage[i] = static_cast<uint8_t>(i * 7 + (i >> 12));
+        zx::MarkBlocks(0, size);
+        params.m_dwSize = size;
+    }
+
+    zx::CDataRange range;
+    zx::CImageParams params;
+    zxtest::TempDir dir;
+};
+
+TEST_F(WaitDlgTest, EventsRunAboutEvery16MsNotAtEveryBlock)
+{
+    CWaitDlg wait(nullptr);
+    int ran = 0;
+    QTimer::singleShot(0, [&] { ++ran; });
+    for (int i = 0; i < 63; ++i)
+        EXPECT_FALSE(wait.CancelPressed());
+    EXPECT_EQ(0, ran) << "no events between two looks at the clock";
+    std::this_thread::sleep_for(std::chrono::milliseconds(CWaitDlg::kPumpIntervalMs + 4));
+    EXPECT_FALSE(wait.CancelPressed());
+    EXPECT_EQ(1, ran) << "the 64th poll after 16 ms runs them";
+    QTimer::singleShot(0, [&] { ++ran; });
+    for (int i = 0; i < 64; ++i)
+        wait.CancelPressed();
+    EXPECT_EQ(1, ran) << "not again before another 16 ms have passed";
+}
+
+TEST_F(WaitDlgTest, ShowsTheTextAndTheProgress)
+{
+    CWaitDlg wait(nullptr);
+    wait.SetText(QString::fromLatin1(kTextSaving));
+    wait.SetProgress(42);
+    EXPECT_EQ(QString::fromLatin1(kTextCaption), wait.windowTitle());
+    EXPECT_EQ(QString::fromLatin1(kTextSaving), Ctl<QLabel>(wait, CWaitDlg::kIdText)->text());
+    EXPECT_EQ(42, Ctl<QProgressBar>(wait, CWaitDlg::kIdProgress)->value());
+    EXPECT_EQ(100, Ctl<QProgressBar>(wait, CWaitDlg::kIdProgress)->maximum());
+    EXPECT_FALSE(wait.isModal());
+}
+
+TEST_F(WaitDlgTest, CancelLeavesAWellFormedFileAndTheWindowEnabled)
+{
+    StartImage(0x2000000);
+    QMainWindow main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    bool mainEnabledDuringSave = true;
+    bool waitShown = false;
+    bool pressed = false;
+    // Looks at every pump of the save; once some blocks are written, the user presses Cancel.
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* wait = main.findChild<CWaitDlg*>();
+        if (pressed || !wait || Ctl<QProgressBar>(*wait, CWaitDlg::kIdProgress)->value() == 0)
+            return;
+        pressed = true;
+        mainEnabledDuringSave = main.isEnabled();
+        waitShown = wait->isVisible() && wait->isEnabled() &&
+                    Ctl<QLabel>(*wait, CWaitDlg::kIdText)->text() == QString::fromLatin1(kTextSaving);
+        QTest::mouseClick(Ctl<QPushButton>(*wait, CWaitDlg::kIdCancel), Qt::LeftButton);
+    });
+    poll.start();
+    const std::string path = dir.file("cut.mot");
+    EXPECT_EQ(0u, SaveSRecordWithProgress(&main, params, path, 0, params.m_dwSize));
+    poll.stop();
+    ASSERT_TRUE(pressed);
+    EXPECT_FALSE(mainEnabledDuringSave);
+    EXPECT_TRUE(waitShown);
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_EQ(nullptr, main.findChild<CWaitDlg*>());
+
+    const std::string text = zxtest::ReadText(path);
+    ASSERT_GT(text.size(), 12u);
+    EXPECT_EQ("S9030000FC\r\n", text.substr(text.size() - 12)) << "the trailer ends a cancelled save";
+    const size_t records = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) - 2;
+    EXPECT_GT(records, 0u);
+    EXPECT_LT(records, params.m_dwSize / 16) << "stopped before the end";
+    if (zxtest::HaveTool("objcopy")) {
+        // What was written reads back as the start of the image.
+        const std::string bin = dir.file("cut.bin");
+        ASSERT_EQ(0, zxtest::RunCommand("objcopy -I srec -O binary " + zxtest::Quote(path) + " " + zxtest::Quote(bin)));
+        const std::vector<uint8_t> back = zxtest::ReadBytes(bin);
+        ASSERT_EQ(records * 16, back.size());
+        EXPECT_TRUE(std::equal(back.begin(), back.end(), zx::g_pImage));
+    }
+}
+
+TEST_F(WaitDlgTest, AFailedSaveStillEnablesTheWindow)
+{
+    StartImage(0x10000);
+    QMainWindow main;
+    const uint32_t err = SaveSRecordWithProgress(&main, params, dir.file("no/such/folder.mot"), 0, 0x10000);
+    EXPECT_EQ(static_cast<uint32_t>(ENOENT), err);
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_EQ(nullptr, main.findChild<CWaitDlg*>());
+}
+
+} // namespace
