@@ -9,9 +9,9 @@
 #include "hexwright/hexwrighttexts.h"
 #include "hexwright/resource.h"
 #include "tests/hexwright/hexwright_fixture.h"
-#include "tests/hexwright_core/srecfile.h"
 #include "tests/hexwright_core/storefixture.h"
 #include "tests/hexwright_dialogs/dialogtest.h"
+#include "tests/support/srecord_text.h"
 
 #include <QAbstractButton>
 #include <QDropEvent>
@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 
 using namespace hxtest;
+using zxtest::SRecordFile;
+using zxtest::SRecordLine;
 
 namespace {
 
