@@ -1,7 +1,7 @@
-#include "motos.h"
+#include "common/motos.h"
 
-#include "platform/fileread.h"
-#include "platform/oserror.h"
+#include "common/platform/fileread.h"
+#include "common/platform/oserror.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "motos.h"
+#include "common/motos.h"
 
-#include "platform/atomicfile.h"
-#include "platform/oserror.h"
+#include "common/platform/atomicfile.h"
+#include "common/platform/oserror.h"
 
 #include <cerrno>
 #include <cstring>

@@ -20,7 +20,7 @@
 // way leaves a file whose name says what it was and who made it. Each save of a target first
 // removes that target's temporaries whose writing process is gone.
 
-#include "filehandle.h"
+#include "common/platform/filehandle.h"
 
 #include <cstdint>
 #include <string>

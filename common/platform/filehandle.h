@@ -1,7 +1,7 @@
 #pragma once
 // One open file descriptor, closed on every way out.
 
-#include "oserror.h"
+#include "common/platform/oserror.h"
 
 #include <cstdint>
 #include <unistd.h>

@@ -6,7 +6,7 @@
 // program until some writer came. Only regular files are read; a pipe, device or socket is
 // refused as holding no file (ENODATA), a folder with EISDIR.
 
-#include "filehandle.h"
+#include "common/platform/filehandle.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
-#include "imageload.h"
+#include "hexwright/core/imageload.h"
 
-#include "edithistory.h"
-#include "motos.h"
-#include "platform/fileread.h"
-#include "platform/oserror.h"
+#include "hexwright/core/edithistory.h"
+#include "common/motos.h"
+#include "common/platform/fileread.h"
+#include "common/platform/oserror.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +12,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace zx {
 
 namespace {
 
@@ -25,7 +27,7 @@ int32_t ReadAt(int fd, uint8_t* p, uint64_t n, uint64_t position)
         if (r < 0) {
             if (errno == EINTR)
                 continue;
-            return static_cast<int32_t>(zx::LastError());
+            return static_cast<int32_t>(LastError());
         }
         if (r == 0)
             break;
@@ -74,9 +76,9 @@ int32_t LoadBinary(CDataRange& range, const CImageParams& params, const std::str
 
     // A named pipe or a device is refused at once instead of holding the window until some
     // writer came; a file another program is writing is refused too.
-    zx::CFileHandle file;
+    CFileHandle file;
     struct stat st {};
-    if (uint32_t err = zx::OpenForReading(path, file, zx::ReadLock::Shared, &st))
+    if (uint32_t err = OpenForReading(path, file, ReadLock::Shared, &st))
         return static_cast<int32_t>(err);
     const uint64_t fileSize = static_cast<uint64_t>(st.st_size);
     if (dwFileStart >= fileSize)
@@ -181,3 +183,5 @@ CLoadOutcome MergeImageFile(CDataRange& range, CEditHistory& history, const CIma
         range = before;
     return out;
 }
+
+} // namespace zx

@@ -1,11 +1,13 @@
-#include "imagesave.h"
+#include "hexwright/core/imagesave.h"
 
-#include "motos.h"
-#include "platform/atomicfile.h"
-#include "platform/oserror.h"
+#include "common/motos.h"
+#include "common/platform/atomicfile.h"
+#include "common/platform/oserror.h"
 
 #include <algorithm>
 #include <cstdio>
+
+namespace zx {
 
 uint32_t SaveBinary(const CDataRange& range, const CImageParams& params, const std::string& path,
                     uint32_t dwFileStart, uint32_t dwSize)
@@ -17,7 +19,7 @@ uint32_t SaveBinary(const CDataRange& range, const CImageParams& params, const s
     if (offset < end && offset < imageSize)
         count = std::min({uint64_t{dwSize}, end - offset, uint64_t{imageSize} - offset});
     const uint8_t* p = count ? g_pImage + offset : g_pImage;
-    return zx::ReplaceFileContents(path, p, static_cast<size_t>(count));
+    return ReplaceFileContents(path, p, static_cast<size_t>(count));
 }
 
 namespace {
@@ -91,7 +93,7 @@ uint32_t WriteBlocks(const CImageParams& params, uint32_t dwFileStart, uint32_t 
 uint32_t SaveSRecord(const CImageParams& params, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
                      CSaveProgress* pProgress)
 {
-    zx::CFileReplacement save;
+    CFileReplacement save;
     if (uint32_t err = save.Begin(path))
         return err;
     if (uint32_t err = MotoSCreate(save.WritePath()))
@@ -106,3 +108,5 @@ uint32_t SaveSRecord(const CImageParams& params, const std::string& path, uint32
         return err;
     return save.Commit();
 }
+
+} // namespace zx

@@ -1,8 +1,8 @@
-#include "e10aprogctl.h"
+#include "modsmith/core/e10aprogctl.h"
 
-#include "listfile.h"
-#include "platform/fileread.h"
-#include "platform/oserror.h"
+#include "modsmith/core/listfile.h"
+#include "common/platform/fileread.h"
+#include "common/platform/oserror.h"
 
 #include <cerrno>
 #include <fcntl.h>

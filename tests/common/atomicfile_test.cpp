@@ -1,7 +1,7 @@
-#include "platform/atomicfile.h"
-#include "test_support.h"
+#include "common/platform/atomicfile.h"
+#include "tests/support/test_support.h"
 
-#include "motos.h"
+#include "common/motos.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 // The shared whole-file reader: what it refuses and how quickly.
-#include "platform/fileread.h"
-#include "test_support.h"
+#include "common/platform/fileread.h"
+#include "tests/support/test_support.h"
 
 #include <cerrno>
 #include <fcntl.h>

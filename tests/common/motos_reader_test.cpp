@@ -1,5 +1,5 @@
-#include "motos.h"
-#include "test_support.h"
+#include "common/motos.h"
+#include "tests/support/test_support.h"
 
 #include <cerrno>
 #include <cstdio>
