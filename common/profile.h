@@ -57,7 +57,8 @@ void WriteSectionLine(std::string& out, const std::string& section);
 enum class SaveResult { Saved, NoFile, WriteFailed };
 // Rewrites the settings file whole with the given text. Nothing is written when no file
 // exists at the path (it was deleted while the program ran). The new contents replace the
-// old file in one rename, so a failed save leaves the old settings intact.
+// old file in one rename, so a failed save leaves the old settings intact; in a folder that
+// takes no new files the file is written in place (see CFileReplacement).
 SaveResult SaveSettingsFile(const std::string& path, const std::string& text);
 
 } // namespace zx

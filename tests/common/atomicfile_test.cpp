@@ -4,10 +4,12 @@
 #include "common/motos.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -154,14 +156,22 @@ TEST(ReplaceFile, AWritableFileInAReadOnlyFolderIsWrittenInPlace)
             return 2;
         if (MotoSWriteFile(save.WritePath(), 0, reinterpret_cast<const uint8_t*>("ab"), 2) != 0 || save.Commit() != 0)
             return 3;
+        if (ReadText(mot) != std::string(kMotoSHeader) + "S30700000000616235\r\n" + kMotoSTrailer)
+            return 6;
         // A file that does not exist yet still needs the folder.
         if (zx::ReplaceFileContents(fresh, "x", 1) != EACCES)
             return 4;
+        // A write cut short in place is reported (a size limit stands in for a full disk).
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit small {8, RLIM_INFINITY};
+        const std::string big(64, 'b');
+        if (::setrlimit(RLIMIT_FSIZE, &small) != 0 || zx::ReplaceFileContents(mot, big.data(), big.size()) != EFBIG)
+            return 5;
         return 0;
     });
     EXPECT_EQ(0, result);
     EXPECT_EQ("new", ReadText(ini));
-    EXPECT_EQ(std::string(kMotoSHeader) + "S30700000000616235\r\n" + kMotoSTrailer, ReadText(mot));
+    EXPECT_EQ(0u, ReadText(mot).rfind("bbbbbbbb", 0));   // written in place up to the limit
     EXPECT_EQ(2u, EntriesIn(folder));
 }
 
