@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                        : zx::OpenImageFile(range, history, params, request);
     const Snapshot after = Take(range);
     const bool refused = out.message == zx::LoadMessage::InvalidAddress;
-    const bool failed = out.nResult != 0 && out.nResult != zx::kLoadNothingInRange;
+    // An S-record load with nothing inside the data range has kept its bytes: no failure.
+    const bool failed = out.nResult != 0 && (binary || out.nResult != zx::kLoadNothingInRange);
     const uint32_t offset = request.dwBufferStart - params.m_dwBaseAddr;
 
     if (refused)
