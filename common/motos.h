@@ -21,7 +21,7 @@ uint32_t MotoSWriteData(uint32_t dwAddr, const uint8_t* pData, uint32_t nCount);
 // Writes the fixed S9 trailer and closes the file; does nothing when no file is open.
 uint32_t MotoSClose();
 // Create, data and close in one call, on a descriptor of its own. A failure can leave a
-// truncated file behind; callers that must not lose an old file write beside it and rename.
+// truncated file behind; callers that must not lose an old file go through CFileReplacement.
 uint32_t MotoSWriteFile(const std::string& path, uint32_t dwAddr, const uint8_t* pData, uint32_t nCount);
 
 // Exact texts of the fixed lines, for callers and tests that need to know them.

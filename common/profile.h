@@ -15,7 +15,8 @@ inline constexpr char kSettingsSection[] = "Initialize";
 inline constexpr size_t kMaxProfileValue = 65534;
 
 // Builds the settings path from the program folder (ending in '/') and the file name, and
-// creates the file empty when it is missing. False when it neither exists nor can be made.
+// creates the file empty when it is missing. False, with errno set, when it neither exists nor
+// can be made, or when the name is taken by something other than a file (EISDIR, ENODATA).
 bool LocateSettingsFile(const std::string& appDir, const std::string& fileName, std::string& iniPath);
 
 // The file's contents as read at construction; a missing or unreadable file reads as empty,
@@ -56,7 +57,8 @@ void WriteSectionLine(std::string& out, const std::string& section);
 enum class SaveResult { Saved, NoFile, WriteFailed };
 // Rewrites the settings file whole with the given text. Nothing is written when no file
 // exists at the path (it was deleted while the program ran). The new contents replace the
-// old file in one rename, so a failed save leaves the old settings intact.
+// old file in one rename, so a failed save leaves the old settings intact; in a folder that
+// takes no new files the file is written in place (see CFileReplacement).
 SaveResult SaveSettingsFile(const std::string& path, const std::string& text);
 
 } // namespace zx

@@ -31,3 +31,9 @@ zx_install_deps() {
 zx_install_display_tools() {
   ZX_APT_FLAGS=--no-install-recommends zx_install_deps xvfb xauth xdotool imagemagick
 }
+
+# The fuzz targets' own needs, for tools/fuzz.sh only: clang and its libFuzzer and sanitizer
+# runtimes. The normal build never needs them.
+zx_install_fuzz_deps() {
+  zx_install_deps clang libclang-rt-dev
+}

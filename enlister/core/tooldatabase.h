@@ -54,7 +54,8 @@ struct ToolDbStatus {
 //
 // The database is read and written under an exclusive lock, so two updates never race. The
 // new contents go to a file beside the database that is then renamed over it: the database is
-// always the old one or the new one, never a half-copied one. The work file is removed on
+// always the old one or the new one, never a half-copied one (in a folder that takes no new
+// files it is written in place instead, see CFileReplacement). The work file is removed on
 // success and on every failure before the replacement; when the replacement fails it stays.
 int UpdateToolDatabase(const std::string& hewDir, const std::string& toolDir, const std::string& toolDirForHew,
                        ToolDbStatus* pStatus = nullptr);
