@@ -76,7 +76,7 @@ void CModsmithDlg::ApplyState(const zx::ModsmithDlgState& state)
     m_nBusIndex = state.m_nBusIndex;
     // Only Big (0) and Little (1) exist; another stored number would show no byte order.
     m_nEndian = state.m_nEndian == 1 ? 1 : 0;
-    if (m_nCpu == 0 || m_nCpu == 1)
+    if (!zx::IsEndianChoosable(m_nCpu))
         m_nEndian = 0;
     m_strOutputPath = state.m_strOutputPath;
     if (m_bInitialised)
@@ -147,7 +147,7 @@ void CModsmithDlg::OnInitDialog()
 void CModsmithDlg::SetCpu(int32_t nCpu)
 {
     m_nCpu = nCpu;
-    const bool choosable = nCpu >= 2;
+    const bool choosable = zx::IsEndianChoosable(nCpu);
     m_labelEndian->setEnabled(choosable);
     m_comboEndian->setEnabled(choosable);
     if (!choosable) {
