@@ -1,4 +1,5 @@
 #include "motos.h"
+#include "srecord_text.h"
 #include "test_support.h"
 
 #include <cerrno>
@@ -10,31 +11,8 @@
 
 namespace {
 
+using zxtest::Record;
 using zxtest::TempDir;
-
-// One S1/S2/S3 record line with a correct checksum; nAddrBytes is 2, 3 or 4.
-std::string Record(int type, uint32_t addr, const std::vector<uint8_t>& data)
-{
-    int nAddr = type + 1;
-    unsigned count = static_cast<unsigned>(nAddr + data.size() + 1);
-    unsigned sum = count;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "S%d%02X", type, count);
-    std::string line = buf;
-    for (int i = nAddr - 1; i >= 0; --i) {
-        unsigned b = (addr >> (8 * i)) & 0xFF;
-        sum += b;
-        std::snprintf(buf, sizeof buf, "%02X", b);
-        line += buf;
-    }
-    for (uint8_t b : data) {
-        sum += b;
-        std::snprintf(buf, sizeof buf, "%02X", b);
-        line += buf;
-    }
-    std::snprintf(buf, sizeof buf, "%02X", (~sum) & 0xFF);
-    return line + buf;
-}
 
 std::vector<uint8_t> Bytes(size_t n, uint8_t first)
 {

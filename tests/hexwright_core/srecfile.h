@@ -1,32 +1,15 @@
 #pragma once
 // Builds S-record lines for the tests: type 1, 2 or 3, address, data, correct checksum.
 
+#include "srecord_text.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 inline std::string SRecordLine(int type, uint32_t address, const std::vector<uint8_t>& data)
 {
-    const int addrBytes = type + 1;
-    const unsigned count = static_cast<unsigned>(addrBytes + data.size() + 1);
-    unsigned sum = count;
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "S%d%02X", type, count);
-    std::string line = buf;
-    for (int i = addrBytes - 1; i >= 0; --i) {
-        const unsigned b = (address >> (8 * i)) & 0xFF;
-        sum += b;
-        std::snprintf(buf, sizeof buf, "%02X", b);
-        line += buf;
-    }
-    for (uint8_t b : data) {
-        sum += b;
-        std::snprintf(buf, sizeof buf, "%02X", b);
-        line += buf;
-    }
-    std::snprintf(buf, sizeof buf, "%02X", ~sum & 0xFF);
-    return line + buf + "\r\n";
+    return zxtest::Record(type, address, data) + "\r\n";
 }
 
 // Records of 16 bytes covering [address, address + data size).

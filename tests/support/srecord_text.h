@@ -1,5 +1,6 @@
 #pragma once
-// S-record lines written by hand for fixtures, with the checksum made right (or wrong) here.
+// S-record lines for fixtures, any record type, with the checksum made right (or, on purpose,
+// wrong) here rather than by the writer under test.
 
 #include <cstdint>
 #include <cstdio>
