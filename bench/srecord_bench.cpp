@@ -3,8 +3,8 @@
 //   bench_srecord write IN.bin OUT.mot    write a binary image as S3 records (whole-process timing)
 //   bench_srecord read IN.mot CAPACITY    load S-records into a window, with a record list
 // bench/srecord_vs_objcopy.sh times the two command forms against objcopy in one run.
-#include "motos.h"
-#include "platform/oserror.h"
+#include "common/motos.h"
+#include "common/platform/oserror.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

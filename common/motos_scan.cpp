@@ -1,7 +1,7 @@
-#include "motos_scan.h"
+#include "common/motos_scan.h"
 
-#include "motos.h"
-#include "platform/oserror.h"
+#include "common/motos.h"
+#include "common/platform/oserror.h"
 
 #include <algorithm>
 #include <cerrno>

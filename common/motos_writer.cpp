@@ -1,6 +1,6 @@
-#include "motos.h"
+#include "common/motos.h"
 
-#include "platform/oserror.h"
+#include "common/platform/oserror.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "numparse.h"
+#include "common/numparse.h"
 
 #include <cstdio>
 
@@ -6,15 +6,11 @@ namespace zx {
 
 namespace {
 
+// A digit's value for the bases read here (10 and 16); anything else is past every base.
 int DigitValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A' + 10;
-    return 99;
+    const int d = HexDigitValue(c);
+    return d < 0 ? 99 : d;
 }
 
 bool IsSpace(char c)
@@ -30,7 +26,7 @@ struct Scan {
     uint64_t magnitude = 0;
 };
 
-Scan ScanNumber(const std::string& text, int base, uint64_t limit)
+Scan ScanNumber(std::string_view text, int base, uint64_t limit)
 {
     Scan s;
     size_t i = 0;
@@ -57,9 +53,18 @@ Scan ScanNumber(const std::string& text, int base, uint64_t limit)
     return s;
 }
 
+int32_t SignedResult(const Scan& s)
+{
+    if (s.negative)
+        return s.overflow ? INT32_MIN : static_cast<int32_t>(-static_cast<int64_t>(s.magnitude));
+    if (s.overflow || s.magnitude > 0x7FFFFFFFull)
+        return INT32_MAX;
+    return static_cast<int32_t>(s.magnitude);
+}
+
 } // namespace
 
-uint32_t ParseListNumber(const std::string& text, int base)
+uint32_t ParseListNumber(std::string_view text, int base)
 {
     Scan s = ScanNumber(text, base, 0xFFFFFFFFull);
     if (s.overflow)
@@ -68,14 +73,14 @@ uint32_t ParseListNumber(const std::string& text, int base)
     return s.negative ? 0u - v : v;
 }
 
-int32_t ParseSignedHex32(const std::string& text)
+int32_t ParseSignedHex32(std::string_view text)
 {
-    Scan s = ScanNumber(text, 16, 0x80000000ull);
-    if (s.negative)
-        return s.overflow ? INT32_MIN : static_cast<int32_t>(-static_cast<int64_t>(s.magnitude));
-    if (s.overflow || s.magnitude > 0x7FFFFFFFull)
-        return INT32_MAX;
-    return static_cast<int32_t>(s.magnitude);
+    return SignedResult(ScanNumber(text, 16, 0x80000000ull));
+}
+
+int32_t ParseSignedDecimal(std::string_view text)
+{
+    return SignedResult(ScanNumber(text, 10, 0x80000000ull));
 }
 
 bool IsHexFieldText(const std::string& text)
@@ -83,7 +88,7 @@ bool IsHexFieldText(const std::string& text)
     if (text.size() > 8)
         return false;
     for (char c : text) {
-        if (DigitValue(c) >= 16)
+        if (HexDigitValue(c) < 0)
             return false;
     }
     return true;
@@ -95,7 +100,7 @@ bool ParseHexField(const std::string& text, uint32_t& value)
         return false;
     uint32_t v = 0;
     for (char c : text)
-        v = v * 16 + static_cast<uint32_t>(DigitValue(c));
+        v = v * 16 + static_cast<uint32_t>(HexDigitValue(c));
     value = v;
     return true;
 }

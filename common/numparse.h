@@ -3,17 +3,33 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zx {
+
+// 0 to 15 for a hex digit of either case, else -1.
+constexpr int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
 
 // List-file numbers: leading white space skipped, one optional sign ("-" negates modulo 2^32),
 // for base 16 an optional 0x/0X prefix, digits up to the first non-digit of the base, the
 // rest ignored. No digits give 0; a magnitude past 32 bits gives 0xFFFFFFFF whatever the sign.
-uint32_t ParseListNumber(const std::string& text, int base);
+uint32_t ParseListNumber(std::string_view text, int base);
 
-// Signed 32-bit hexadecimal in the same manner (sign, 0x prefix, stop at the first non-hex
-// character); values out of range saturate to INT32_MAX or INT32_MIN.
-int32_t ParseSignedHex32(const std::string& text);
+// Signed 32-bit numbers in the same manner (white space, sign, for hex the 0x prefix, stop at
+// the first other character, no digits giving 0); values out of range saturate to INT32_MAX
+// or INT32_MIN. The decimal one is what the catalogue texts get (device type, access widths,
+// bus size texts, sector layouts).
+int32_t ParseSignedHex32(std::string_view text);
+int32_t ParseSignedDecimal(std::string_view text);
 
 // Hexadecimal fields: zero to eight hex digits of either case, nothing else.
 bool IsHexFieldText(const std::string& text);

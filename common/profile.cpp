@@ -1,7 +1,8 @@
-#include "profile.h"
+#include "common/profile.h"
 
-#include "platform/atomicfile.h"
-#include "platform/fileread.h"
+#include "common/platform/atomicfile.h"
+#include "common/numparse.h"
+#include "common/platform/fileread.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -31,17 +32,6 @@ std::string Trim(const std::string& s)
 bool SameName(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 bool FileExists(const std::string& path)
@@ -132,8 +122,8 @@ bool CProfile::GetStruct(const std::string& section, const std::string& key, voi
         return false;
     std::vector<uint8_t> bytes(size + 1);
     for (size_t i = 0; i <= size; ++i) {
-        int hi = HexDigit((*v)[2 * i]);
-        int lo = HexDigit((*v)[2 * i + 1]);
+        int hi = HexDigitValue((*v)[2 * i]);
+        int lo = HexDigitValue((*v)[2 * i + 1]);
         if (hi < 0 || lo < 0)
             return false;
         bytes[i] = static_cast<uint8_t>(hi * 16 + lo);

@@ -1,11 +1,11 @@
-#include "aboutdlg.h"
+#include "enlister/aboutdlg.h"
 
-#include "controlid.h"
-#include "dialogunits.h"
-#include "enlistericon.h"
-#include "enlistertexts.h"
-#include "fonts.h"
-#include "resource.h"
+#include "common/qt/controlid.h"
+#include "common/qt/dialogunits.h"
+#include "enlister/enlistericon.h"
+#include "enlister/enlistertexts.h"
+#include "common/qt/fonts.h"
+#include "enlister/resource.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -15,7 +15,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
 {
     setObjectName(QStringLiteral("IDD_ABOUTBOX"));
     setProperty("dialogId", IDD_ABOUTBOX);
-    setWindowTitle(QString::fromUtf8(enlister::kAboutCaption));
+    setWindowTitle(QString::fromUtf8(zx::kAboutCaption));
     setWindowIcon(EnlisterIcon());
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setFont(zx::DialogFont());
@@ -40,6 +40,6 @@ CAboutDlg::CAboutDlg(QWidget* parent)
 
 QString CAboutDlg::ProductText()
 {
-    return QString::fromUtf8(enlister::kAboutProduct) +
+    return QString::fromUtf8(zx::kAboutProduct) +
            QStringLiteral(" %1.%2").arg(ZX_VERSION_MAJOR).arg(ZX_VERSION_MINOR);
 }

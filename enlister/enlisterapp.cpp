@@ -1,11 +1,11 @@
-#include "enlisterapp.h"
+#include "enlister/enlisterapp.h"
 
-#include "codepage.h"
-#include "enlisterdlg.h"
-#include "enlistermessage.h"
-#include "enlistertexts.h"
-#include "fonts.h"
-#include "wineregistry.h"
+#include "enlister/core/codepage.h"
+#include "enlister/enlisterdlg.h"
+#include "enlister/enlistermessage.h"
+#include "enlister/enlistertexts.h"
+#include "common/qt/fonts.h"
+#include "enlister/core/wineregistry.h"
 
 CEnlisterApp::CEnlisterApp(zx::CWinePrefix prefix)
     : m_prefix(std::move(prefix))
@@ -15,7 +15,7 @@ CEnlisterApp::CEnlisterApp(zx::CWinePrefix prefix)
 bool CEnlisterApp::InitInstance()
 {
     zx::RegisterFontSubstitutes();
-    if (EnlisterMessage(nullptr, QString::fromUtf8(enlister::kQuestionCaption), QString::fromUtf8(enlister::kQuestionText),
+    if (EnlisterMessage(nullptr, QString::fromUtf8(zx::kQuestionCaption), QString::fromUtf8(zx::kQuestionText),
                         QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
 

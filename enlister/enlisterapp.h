@@ -1,7 +1,7 @@
 #pragma once
 // Enlister runs once: it asks whether to register, shows the registration dialog and ends.
 
-#include "wineprefix.h"
+#include "enlister/core/wineprefix.h"
 
 class CEnlisterApp {
 public:

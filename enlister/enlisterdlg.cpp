@@ -1,16 +1,16 @@
-#include "enlisterdlg.h"
+#include "enlister/enlisterdlg.h"
 
-#include "aboutdlg.h"
-#include "controlid.h"
-#include "dialogunits.h"
-#include "enlistericon.h"
-#include "enlistermessage.h"
-#include "enlistertexts.h"
-#include "fonts.h"
-#include "installdirs.h"
-#include "registration.h"
-#include "resource.h"
-#include "wineprefix.h"
+#include "enlister/aboutdlg.h"
+#include "common/qt/controlid.h"
+#include "common/qt/dialogunits.h"
+#include "enlister/enlistericon.h"
+#include "enlister/enlistermessage.h"
+#include "enlister/enlistertexts.h"
+#include "common/qt/fonts.h"
+#include "enlister/core/installdirs.h"
+#include "enlister/core/registration.h"
+#include "enlister/resource.h"
+#include "enlister/core/wineprefix.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
@@ -27,7 +27,7 @@ CEnlisterDlg::CEnlisterDlg(const zx::CWinePrefix& prefix, const zx::IRegistryRea
 {
     setObjectName(QStringLiteral("IDD_ENLISTER_DIALOG"));
     setProperty("dialogId", IDD_ENLISTER_DIALOG);
-    setWindowTitle(QString::fromUtf8(enlister::kDialogCaption));
+    setWindowTitle(QString::fromUtf8(zx::kDialogCaption));
     setWindowIcon(EnlisterIcon());
     // A modal frame with a title and no window menu or buttons of its own.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -50,29 +50,29 @@ void CEnlisterDlg::CreateControls()
     zx::CDialogUnits du(font());
     du.FixSize(this, 306, 119);
 
-    auto* hewLabel = new QLabel(QString::fromUtf8(enlister::kHewLabel), this);
+    auto* hewLabel = new QLabel(QString::fromUtf8(zx::kHewLabel), this);
     du.Place(hewLabel, 10, 12, 224, 8);
     m_editHewDir = new QLineEdit(this);
     zx::SetControlId(m_editHewDir, IDC_HEW_DIR, "IDC_HEW_DIR");
     du.Place(m_editHewDir, 10, 26, 228, 14);
-    m_btnBrowseHew = new QPushButton(QString::fromUtf8(enlister::kBrowseText), this);
+    m_btnBrowseHew = new QPushButton(QString::fromUtf8(zx::kBrowseText), this);
     zx::SetControlId(m_btnBrowseHew, IDC_BROWSE_HEW, "IDC_BROWSE_HEW");
     du.Place(m_btnBrowseHew, 244, 26, 50, 14);
 
-    auto* toolLabel = new QLabel(QString::fromUtf8(enlister::kToolLabel), this);
+    auto* toolLabel = new QLabel(QString::fromUtf8(zx::kToolLabel), this);
     du.Place(toolLabel, 10, 52, 224, 8);
     m_editToolDir = new QLineEdit(this);
     zx::SetControlId(m_editToolDir, IDC_TOOL_DIR, "IDC_TOOL_DIR");
     du.Place(m_editToolDir, 10, 65, 228, 14);
-    m_btnBrowseTool = new QPushButton(QString::fromUtf8(enlister::kBrowseText), this);
+    m_btnBrowseTool = new QPushButton(QString::fromUtf8(zx::kBrowseText), this);
     zx::SetControlId(m_btnBrowseTool, IDC_BROWSE_TOOL, "IDC_BROWSE_TOOL");
     du.Place(m_btnBrowseTool, 244, 65, 50, 14);
 
-    m_btnRegister = new QPushButton(QString::fromUtf8(enlister::kRegisterText), this);
+    m_btnRegister = new QPushButton(QString::fromUtf8(zx::kRegisterText), this);
     zx::SetControlId(m_btnRegister, IDOK, "IDOK");
     m_btnRegister->setDefault(true);
     du.Place(m_btnRegister, 190, 92, 50, 16);
-    m_btnCancel = new QPushButton(QString::fromUtf8(enlister::kCancelText), this);
+    m_btnCancel = new QPushButton(QString::fromUtf8(zx::kCancelText), this);
     zx::SetControlId(m_btnCancel, IDCANCEL, "IDCANCEL");
     m_btnCancel->setAutoDefault(false);
     du.Place(m_btnCancel, 244, 92, 50, 16);
@@ -157,12 +157,12 @@ bool CEnlisterDlg::BrowseForFolder(const QString& title, QString& folder)
 
 void CEnlisterDlg::OnBrowseHew()
 {
-    BrowseInto(QString::fromUtf8(enlister::kBrowseHewTitle), m_strHewDir);
+    BrowseInto(QString::fromUtf8(zx::kBrowseHewTitle), m_strHewDir);
 }
 
 void CEnlisterDlg::OnBrowseTool()
 {
-    BrowseInto(QString::fromUtf8(enlister::kBrowseToolTitle), m_strToolDir);
+    BrowseInto(QString::fromUtf8(zx::kBrowseToolTitle), m_strToolDir);
 }
 
 void CEnlisterDlg::BrowseInto(const QString& title, QString& member)
@@ -188,8 +188,8 @@ void CEnlisterDlg::OnRegister()
 {
     UpdateData(true);
     const int result = zx::RegisterTools(m_prefix, m_nCodePage, m_strHewDir.toStdString(), m_strToolDir.toStdString());
-    EnlisterMessage(this, QString::fromUtf8(enlister::kDoneCaption),
-                    QString::fromUtf8(result == 1 ? enlister::kSucceededText : enlister::kFailedText));
+    EnlisterMessage(this, QString::fromUtf8(zx::kDoneCaption),
+                    QString::fromUtf8(result == 1 ? zx::kSucceededText : zx::kFailedText));
     accept();
 }
 
@@ -197,7 +197,7 @@ void CEnlisterDlg::contextMenuEvent(QContextMenuEvent* event)
 {
     // The desktop's window menu cannot take items of ours: the About entry lives here.
     QMenu menu(this);
-    menu.addAction(QString::fromUtf8(enlister::kAboutMenuText), this, &CEnlisterDlg::OnAbout);
+    menu.addAction(QString::fromUtf8(zx::kAboutMenuText), this, &CEnlisterDlg::OnAbout);
     menu.exec(event->globalPos());
 }
 

@@ -1,4 +1,4 @@
-#include "enlistericon.h"
+#include "enlister/enlistericon.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,6 +1,6 @@
-#include "enlistermessage.h"
+#include "enlister/enlistermessage.h"
 
-#include "messagebox.h"
+#include "common/qt/messagebox.h"
 
 QMessageBox::StandardButton EnlisterMessage(QWidget* parent, const QString& caption, const QString& text,
                                             QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)

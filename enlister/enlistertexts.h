@@ -1,7 +1,7 @@
 #pragma once
 // Enlister's texts, shown as they are: the program speaks Japanese. The source is UTF-8.
 
-namespace enlister {
+namespace zx {
 
 inline constexpr char kDialogCaption[] = "Zentrix for E10A-USB の登録";   // dialog 102
 inline constexpr char kHewLabel[] = "High-performance Embedded Workshop のインストール場所";   // label above edit 1000
@@ -20,4 +20,4 @@ inline constexpr char kAboutMenuText[] = "バージョン情報 Enlister(&A)..."
 inline constexpr char kAboutCaption[] = "バージョン情報 Enlister";   // dialog 100
 inline constexpr char kAboutProduct[] = "Enlister Version";   // followed by the version, "1.0"
 
-} // namespace enlister
+} // namespace zx

@@ -1,7 +1,7 @@
 // Enlister: registers Modsmith and Hexwright as tools of HEW.
-#include "enlisterapp.h"
-#include "enlistericon.h"
-#include "messagebox.h"
+#include "enlister/enlisterapp.h"
+#include "enlister/enlistericon.h"
+#include "common/qt/messagebox.h"
 
 #include <QApplication>
 

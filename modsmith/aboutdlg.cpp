@@ -1,7 +1,7 @@
-#include "aboutdlg.h"
+#include "modsmith/aboutdlg.h"
 
-#include "modsmithicons.h"
-#include "resource.h"
+#include "modsmith/modsmithicons.h"
+#include "modsmith/resource.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent)
     : zx::CAboutBox({QStringLiteral("About ZNTX E10A Generator"), QStringLiteral("ZNTX E10A Generator"), ModsmithIcon()},

@@ -1,7 +1,7 @@
 #pragma once
 // Modsmith's About box (dialog 100): icon, product name and version.
 
-#include "aboutbox.h"
+#include "common/qt/aboutbox.h"
 
 class CAboutDlg : public zx::CAboutBox {
     Q_OBJECT

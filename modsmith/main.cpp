@@ -1,9 +1,9 @@
 // Modsmith: builds flash-writer modules for the E10A link.
-#include "fonts.h"
-#include "modsmithapp.h"
-#include "modsmithicons.h"
-#include "modsmithstrings.h"
-#include "resource.h"
+#include "common/qt/fonts.h"
+#include "modsmith/modsmithapp.h"
+#include "modsmith/modsmithicons.h"
+#include "modsmith/modsmithstrings.h"
+#include "modsmith/resource.h"
 
 #include <QApplication>
 

@@ -1,11 +1,11 @@
-#include "modsmithapp.h"
+#include "modsmith/modsmithapp.h"
 
-#include "messagebox.h"
-#include "modsmithdlg.h"
-#include "modsmithstartup.h"
-#include "modsmithstrings.h"
-#include "platform/appdir.h"
-#include "resource.h"
+#include "common/qt/messagebox.h"
+#include "modsmith/modsmithdlg.h"
+#include "modsmith/core/modsmithstartup.h"
+#include "modsmith/modsmithstrings.h"
+#include "common/platform/appdir.h"
+#include "modsmith/resource.h"
 
 #include <cstdio>
 
@@ -48,7 +48,7 @@ void CModsmithApp::ReportStartFailure(const zx::LoadError& error)
 
 void CModsmithApp::ApplySettings(CModsmithDlg& dlg) const
 {
-    dlg.ApplyState(zx::ApplySettings(*this));
+    dlg.ApplyState(zx::StartingDlgState(*this));
 }
 
 void CModsmithApp::SaveSettings(const std::string& path, const CModsmithDlg& dlg) const

@@ -3,8 +3,8 @@
 // catalogues, the settings), the main dialog run modally, and the settings save that the
 // dialog's Exit button asks for. The QApplication itself is made by main().
 
-#include "loaderror.h"
-#include "modsmithsettings.h"
+#include "modsmith/core/loaderror.h"
+#include "modsmith/core/modsmithsettings.h"
 
 #include <string>
 

@@ -1,16 +1,16 @@
-#include "modsmithdlg.h"
+#include "modsmith/modsmithdlg.h"
 
-#include "aboutdlg.h"
-#include "cpunames.h"
-#include "hexfield.h"
-#include "iconlabel.h"
-#include "modsmithapp.h"
-#include "modsmithicons.h"
-#include "modsmithstrings.h"
-#include "numparse.h"
-#include "pdatactl.h"
-#include "resource.h"
-#include "selflashdlg.h"
+#include "modsmith/aboutdlg.h"
+#include "modsmith/core/cpunames.h"
+#include "common/qt/hexfield.h"
+#include "common/qt/iconlabel.h"
+#include "modsmith/modsmithapp.h"
+#include "modsmith/modsmithicons.h"
+#include "modsmith/modsmithstrings.h"
+#include "common/numparse.h"
+#include "modsmith/core/pdatactl.h"
+#include "modsmith/resource.h"
+#include "modsmith/selflashdlg.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -130,7 +130,7 @@ void CModsmithDlg::OnInitDialog()
 
     m_nBusIndex = FillBusSizes(m_nFlash, m_nBusIndex);
     m_strBusText = m_comboBus->currentText().toStdString();
-    ParseChipCount();
+    UpdateChipCount();
 
     SetCpu(m_nCpu);
     m_comboEndian->setCurrentIndex(m_nEndian);
@@ -169,7 +169,7 @@ void CModsmithDlg::RefillForDevice()
 {
     m_nBusIndex = FillBusSizes(m_nFlash, m_nBusIndex);
     m_strBusText = m_comboBus->currentText().toStdString();
-    ParseChipCount();
+    UpdateChipCount();
     FillEraseSectors(false);
     UpdateEditButton();
 }
@@ -206,7 +206,7 @@ void CModsmithDlg::OnSelChangeBus(int index)
 {
     m_nBusIndex = index;
     m_strBusText = m_comboBus->itemText(index).toStdString();
-    ParseChipCount();
+    UpdateChipCount();
     FillEraseSectors(true);
     UpdateEditButton();
 }

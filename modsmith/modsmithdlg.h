@@ -3,8 +3,8 @@
 // flash ROM base and module base addresses and the sectors to erase; Edit builds the module,
 // Exit saves the settings.
 
-#include "modsmithsettings.h"
-#include "sectors.h"
+#include "modsmith/core/modsmithsettings.h"
+#include "modsmith/core/sectors.h"
 
 #include <QDialog>
 #include <cstdint>
@@ -36,7 +36,7 @@ public:
     void SetCpu(int32_t nCpu);
     void SetFlash(int32_t nFlash);
     int32_t FillBusSizes(int32_t nFlash, int32_t nPrevious);
-    void ParseChipCount();
+    void UpdateChipCount();
     void FillEraseSectors(bool bKeepSelection);
     void CollectEraseSectors(std::vector<zx::ERASE_SECTOR>& runs) const;
     void UpdateEditButton();

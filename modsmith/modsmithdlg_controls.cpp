@@ -1,14 +1,14 @@
 // The controls of dialog 102 at their places, in dialog units of the dialog font.
-#include "modsmithdlg.h"
+#include "modsmith/modsmithdlg.h"
 
-#include "controlid.h"
-#include "cpunames.h"
-#include "dialogunits.h"
-#include "fonts.h"
-#include "hexfield.h"
-#include "iconlabel.h"
-#include "modsmithicons.h"
-#include "resource.h"
+#include "common/qt/controlid.h"
+#include "modsmith/core/cpunames.h"
+#include "common/qt/dialogunits.h"
+#include "common/qt/fonts.h"
+#include "common/qt/hexfield.h"
+#include "common/qt/iconlabel.h"
+#include "modsmith/modsmithicons.h"
+#include "modsmith/resource.h"
 
 #include <QComboBox>
 #include <QGroupBox>

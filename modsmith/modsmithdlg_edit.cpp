@@ -1,12 +1,12 @@
 // Edit: the module folder, the overwrite question, the build and its report.
-#include "modsmithdlg.h"
+#include "modsmith/modsmithdlg.h"
 
-#include "builder.h"
-#include "messagebox.h"
-#include "modsmithapp.h"
-#include "modsmithsettings.h"
-#include "modsmithstrings.h"
-#include "resource.h"
+#include "modsmith/core/builder.h"
+#include "common/qt/messagebox.h"
+#include "modsmith/modsmithapp.h"
+#include "modsmith/core/modsmithsettings.h"
+#include "modsmith/modsmithstrings.h"
+#include "modsmith/resource.h"
 
 #include <QLineEdit>
 #include <cerrno>

@@ -1,8 +1,8 @@
 // The Bus Size list, the erase sector list and the Edit button's rule of dialog 102.
-#include "modsmithdlg.h"
+#include "modsmith/modsmithdlg.h"
 
-#include "numparse.h"
-#include "pdatactl.h"
+#include "common/numparse.h"
+#include "modsmith/core/pdatactl.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -23,7 +23,7 @@ int32_t CModsmithDlg::FillBusSizes(int32_t nFlash, int32_t nPrevious)
     return index;
 }
 
-void CModsmithDlg::ParseChipCount()
+void CModsmithDlg::UpdateChipCount()
 {
     m_nChips = zx::ParseChipCount(m_strBusText);
 }

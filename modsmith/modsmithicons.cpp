@@ -1,4 +1,4 @@
-#include "modsmithicons.h"
+#include "modsmith/modsmithicons.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,7 +1,7 @@
-#include "modsmithstrings.h"
+#include "modsmith/modsmithstrings.h"
 
-#include "resource.h"
-#include "stringtable.h"
+#include "modsmith/resource.h"
+#include "common/qt/stringtable.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "selflashdlg.h"
+#include "modsmith/selflashdlg.h"
 
-#include "controlid.h"
-#include "dialogunits.h"
-#include "fonts.h"
-#include "mechactl.h"
-#include "modsmithstrings.h"
-#include "pdatactl.h"
-#include "resource.h"
+#include "common/qt/controlid.h"
+#include "common/qt/dialogunits.h"
+#include "common/qt/fonts.h"
+#include "modsmith/core/mechactl.h"
+#include "modsmith/modsmithstrings.h"
+#include "modsmith/core/pdatactl.h"
+#include "modsmith/resource.h"
 
 #include <QLabel>
 #include <QListWidget>

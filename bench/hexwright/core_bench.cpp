@@ -1,12 +1,14 @@
 // Fill against memset on a 128 MiB image, and the modified-byte test that painting makes for
 // every byte shown, with and without a million typed bytes.
-#include "edithistory.h"
-#include "memfill.h"
-#include "imagestore.h"
+#include "hexwright/core/edithistory.h"
+#include "hexwright/core/memfill.h"
+#include "hexwright/core/imagestore.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+
+using namespace zx;
 
 namespace {
 

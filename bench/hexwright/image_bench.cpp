@@ -4,10 +4,10 @@
 //   save  FILE.bin OUT.mot   S-record save of a binary image, every block marked
 //   rss                      resident memory through reserve, growth and use
 // Each prints "name seconds" lines, or "name kib" for memory.
-#include "edithistory.h"
-#include "imageload.h"
-#include "imagesave.h"
-#include "imagestore.h"
+#include "hexwright/core/edithistory.h"
+#include "hexwright/core/imageload.h"
+#include "hexwright/core/imagesave.h"
+#include "hexwright/core/imagestore.h"
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +15,8 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+
+using namespace zx;
 
 namespace {
 

@@ -2,9 +2,9 @@
 // start-up. The loaders read each file once, so the time per MB should stay flat as the
 // catalogue grows: compare the s/MB counters of the two sizes.
 
-#include "e10aprogctl.h"
-#include "modsmithstartup.h"
-#include "routinecodec.h"
+#include "modsmith/core/e10aprogctl.h"
+#include "modsmith/core/modsmithstartup.h"
+#include "modsmith/core/routinecodec.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "appdir.h"
+#include "common/platform/appdir.h"
 
 #include <climits>
 #include <unistd.h>

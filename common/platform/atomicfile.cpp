@@ -1,6 +1,6 @@
-#include "atomicfile.h"
+#include "common/platform/atomicfile.h"
 
-#include "oserror.h"
+#include "common/platform/oserror.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,6 +1,6 @@
-#include "fileread.h"
+#include "common/platform/fileread.h"
 
-#include "oserror.h"
+#include "common/platform/oserror.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "oserror.h"
+#include "common/platform/oserror.h"
 
 #include <cerrno>
 #include <cstring>

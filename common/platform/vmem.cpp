@@ -1,6 +1,6 @@
-#include "vmem.h"
+#include "common/platform/vmem.h"
 
-#include "oserror.h"
+#include "common/platform/oserror.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

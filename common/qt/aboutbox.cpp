@@ -1,9 +1,9 @@
-#include "aboutbox.h"
+#include "common/qt/aboutbox.h"
 
-#include "controlid.h"
-#include "dialogunits.h"
-#include "fonts.h"
-#include "version.h"
+#include "common/qt/controlid.h"
+#include "common/qt/dialogunits.h"
+#include "common/qt/fonts.h"
+#include "common/qt/version.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "controlid.h"
+#include "common/qt/controlid.h"
 
 #include <QVariant>
 

@@ -1,4 +1,4 @@
-#include "dialogunits.h"
+#include "common/qt/dialogunits.h"
 
 #include <QFontMetrics>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "hexfield.h"
+#include "common/qt/hexfield.h"
 
-#include "numparse.h"
+#include "common/numparse.h"
 
 #include <QFocusEvent>
 #include <QRegularExpression>

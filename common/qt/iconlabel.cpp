@@ -1,4 +1,4 @@
-#include "iconlabel.h"
+#include "common/qt/iconlabel.h"
 
 #include <QMouseEvent>
 

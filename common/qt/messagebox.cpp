@@ -1,4 +1,4 @@
-#include "messagebox.h"
+#include "common/qt/messagebox.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "stringtable.h"
+#include "common/qt/stringtable.h"
 
 namespace zx {
 

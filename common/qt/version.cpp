@@ -1,4 +1,4 @@
-#include "version.h"
+#include "common/qt/version.h"
 
 #if !defined(ZX_VERSION_MAJOR) || !defined(ZX_VERSION_MINOR) || !defined(ZX_VERSION_PATCH)
 #error "The build must define ZX_VERSION_MAJOR, ZX_VERSION_MINOR and ZX_VERSION_PATCH"

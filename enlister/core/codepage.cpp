@@ -1,6 +1,6 @@
-#include "codepage.h"
+#include "enlister/core/codepage.h"
 
-#include "registryreader.h"
+#include "enlister/core/registryreader.h"
 
 #include <cerrno>
 #include <iconv.h>

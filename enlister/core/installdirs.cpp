@@ -1,7 +1,7 @@
-#include "installdirs.h"
+#include "enlister/core/installdirs.h"
 
-#include "codepage.h"
-#include "registryreader.h"
+#include "enlister/core/codepage.h"
+#include "enlister/core/registryreader.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "registration.h"
+#include "enlister/core/registration.h"
 
-#include "codepage.h"
-#include "wineprefix.h"
+#include "enlister/core/codepage.h"
+#include "enlister/core/wineprefix.h"
 
 namespace zx {
 

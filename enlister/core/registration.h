@@ -2,7 +2,7 @@
 // Registration as the dialog asks for it: the two folders as the user typed or chose them,
 // either as host paths or in Windows form, turned into what the files and HEW need.
 
-#include "tooldatabase.h"
+#include "enlister/core/tooldatabase.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "tooldatabase.h"
+#include "enlister/core/tooldatabase.h"
 
-#include "platform/fileread.h"
+#include "common/platform/fileread.h"
 
-#include "platform/atomicfile.h"
-#include "platform/oserror.h"
+#include "common/platform/atomicfile.h"
+#include "common/platform/oserror.h"
 
 #include <cerrno>
 #include <cstdlib>

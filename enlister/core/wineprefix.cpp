@@ -1,6 +1,6 @@
-#include "wineprefix.h"
+#include "enlister/core/wineprefix.h"
 
-#include "winetext.h"
+#include "enlister/core/winetext.h"
 
 #include <climits>
 #include <cstdlib>

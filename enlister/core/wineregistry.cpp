@@ -1,7 +1,8 @@
-#include "wineregistry.h"
+#include "enlister/core/wineregistry.h"
 
-#include "platform/fileread.h"
-#include "winetext.h"
+#include "common/numparse.h"
+#include "common/platform/fileread.h"
+#include "enlister/core/winetext.h"
 
 #include <set>
 

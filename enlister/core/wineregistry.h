@@ -2,7 +2,7 @@
 // HKEY_LOCAL_MACHINE as a Wine prefix keeps it: the text file system.reg, which Wine rewrites
 // whole by a rename, so it can be read while Wine runs (it may lag behind by some seconds).
 
-#include "registryreader.h"
+#include "enlister/core/registryreader.h"
 
 #include <cstdint>
 #include <map>

@@ -1,4 +1,6 @@
-#include "winetext.h"
+#include "enlister/core/winetext.h"
+
+#include "common/numparse.h"
 
 namespace zx {
 
@@ -109,17 +111,6 @@ bool ReadWineString(std::string_view text, size_t& pos, char close, std::u16stri
         }
     }
     return false;
-}
-
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 std::string Utf16ToUtf8(std::u16string_view text)

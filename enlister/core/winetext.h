@@ -13,9 +13,6 @@ namespace zx {
 // above are read as UTF-8. False when close never comes.
 bool ReadWineString(std::string_view text, size_t& pos, char close, std::u16string& out);
 
-// 0 to 15 for a hex digit of either case, else -1.
-int HexDigitValue(char c);
-
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 

@@ -1,4 +1,6 @@
-#include "edithistory.h"
+#include "hexwright/core/edithistory.h"
+
+namespace zx {
 
 void CEditHistory::Push(Stack s, uint8_t byte, uint32_t offset)
 {
@@ -104,3 +106,5 @@ bool CEditHistory::IsModified(uint32_t offset, uint32_t count) const
     }
     return false;
 }
+
+} // namespace zx

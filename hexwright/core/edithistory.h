@@ -3,12 +3,14 @@
 // list of typed offsets (drawn red) in the order they were first changed. The view owns one;
 // it works on the process-wide image and on the application's data range.
 
-#include "imagestore.h"
-#include "offsetset.h"
+#include "hexwright/core/imagestore.h"
+#include "hexwright/core/offsetset.h"
 
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+namespace zx {
 
 class CEditHistory {
 public:
@@ -71,3 +73,5 @@ private:
     std::vector<uint32_t> m_arrUndoEnd;
     std::vector<uint32_t> m_arrRedoEnd;
 };
+
+} // namespace zx

@@ -1,7 +1,9 @@
-#include "hexcaret.h"
+#include "hexwright/core/hexcaret.h"
 
-#include "edithistory.h"
-#include "imagestore.h"
+#include "hexwright/core/edithistory.h"
+#include "hexwright/core/imagestore.h"
+
+namespace zx {
 
 int32_t CHexCaret::ClampUnit(int64_t unit) const
 {
@@ -85,3 +87,5 @@ bool CHexCaret::SetViewWidth(int32_t nWidth)
     m_nViewWidth = nWidth;
     return true;
 }
+
+} // namespace zx

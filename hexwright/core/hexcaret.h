@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace zx {
+
 class CEditHistory;
 
 enum class HexKey { PageUp, PageDown, Up, Down, Left, Right, Home, End, Digit, Other };
@@ -45,3 +47,5 @@ public:
     // False when the width was already the current one.
     bool SetViewWidth(int32_t nWidth);
 };
+
+} // namespace zx

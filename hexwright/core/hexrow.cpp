@@ -1,4 +1,6 @@
-#include "hexrow.h"
+#include "hexwright/core/hexrow.h"
+
+namespace zx {
 
 namespace {
 
@@ -46,3 +48,5 @@ std::string FormatRow(const uint8_t* pImage, uint32_t offset, uint32_t dwBaseAdd
     out += "  ";
     return out;
 }
+
+} // namespace zx

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace zx {
+
 // Row lengths in characters: BYTE, WORD, LONG.
 inline constexpr int32_t kRowChars[3] = {81, 73, 69};
 
@@ -27,3 +29,5 @@ inline char32_t RowCharCode(uint8_t b)
     const uint8_t u = static_cast<uint8_t>(c);
     return u >= 0xA1 ? static_cast<char32_t>(0xFF61 + (u - 0xA1)) : static_cast<char32_t>(u);
 }
+
+} // namespace zx

@@ -3,10 +3,12 @@
 // FROM_Size (text), FROM_Endian (structure), SavePath and LoadPath (text). The application
 // owns one; the frame's parameters are handed in and out as values.
 
-#include "profile.h"
+#include "common/profile.h"
 
 #include <cstdint>
 #include <string>
+
+namespace zx {
 
 inline constexpr char kHexwrightIniName[] = "Hexwright.INI";
 inline constexpr char kDefaultSizeText[] = "00020000";
@@ -31,8 +33,10 @@ struct CHexwrightSettings {
     uint32_t FlashSizeValue() const;
     // Rewrites the file whole with the frame's size text and endian and the two folders;
     // nothing is written when the file is gone.
-    zx::SaveResult SaveSettings(const std::string& iniPath, const std::string& sizeText, int32_t nEndian) const;
+    SaveResult SaveSettings(const std::string& iniPath, const std::string& sizeText, int32_t nEndian) const;
 };
 
 // The FROM_Size rule: the text read as a signed hexadecimal number must lie in 0x400..0x08000000.
 bool IsFlashSizeTextAcceptable(const std::string& text);
+
+} // namespace zx

@@ -1,8 +1,8 @@
-#include "imageload.h"
+#include "hexwright/core/imageload.h"
 
-#include "edithistory.h"
-#include "motos.h"
-#include "platform/oserror.h"
+#include "hexwright/core/edithistory.h"
+#include "common/motos.h"
+#include "common/platform/oserror.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +11,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace zx {
 
 namespace {
 
@@ -33,7 +35,7 @@ int32_t ReadAt(int fd, uint8_t* p, uint64_t n, uint64_t position)
         if (r < 0) {
             if (errno == EINTR)
                 continue;
-            return static_cast<int32_t>(zx::LastError());
+            return static_cast<int32_t>(LastError());
         }
         if (r == 0)
             break;
@@ -84,13 +86,13 @@ int32_t LoadBinary(CDataRange& range, const CImageParams& params, const std::str
     // it the pipe opens at once and fails below as a file with nothing from File Start on.
     FdGuard file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0)
-        return static_cast<int32_t>(zx::LastError());
+        return static_cast<int32_t>(LastError());
     // Not shared with a writer: a file another program is writing is refused.
     if (::flock(file.fd, LOCK_SH | LOCK_NB) != 0)
-        return errno == EWOULDBLOCK ? EBUSY : static_cast<int32_t>(zx::LastError());
+        return errno == EWOULDBLOCK ? EBUSY : static_cast<int32_t>(LastError());
     struct stat st {};
     if (::fstat(file.fd, &st) != 0)
-        return static_cast<int32_t>(zx::LastError());
+        return static_cast<int32_t>(LastError());
     if (S_ISDIR(st.st_mode))
         return EISDIR;
     const uint64_t fileSize = static_cast<uint64_t>(st.st_size);
@@ -201,3 +203,5 @@ CLoadOutcome MergeImageFile(CDataRange& range, CEditHistory& history, const CIma
         range = before;
     return out;
 }
+
+} // namespace zx

@@ -2,10 +2,12 @@
 // Open and Merge: a binary or S-record file staged in the work copy and laid over the image
 // only when it was read, so a failed load never touches the image, its marks or the data range.
 
-#include "imagestore.h"
+#include "hexwright/core/imagestore.h"
 
 #include <cstdint>
 #include <string>
+
+namespace zx {
 
 class CEditHistory;
 
@@ -70,3 +72,5 @@ CLoadOutcome OpenImageFile(CDataRange& range, CEditHistory& history, const CImag
 // the history.
 CLoadOutcome MergeImageFile(CDataRange& range, CEditHistory& history, const CImageParams& params,
                             const CLoadRequest& request);
+
+} // namespace zx

@@ -1,12 +1,14 @@
-#include "imagesave.h"
+#include "hexwright/core/imagesave.h"
 
-#include "motos.h"
-#include "platform/atomicfile.h"
-#include "platform/oserror.h"
+#include "common/motos.h"
+#include "common/platform/atomicfile.h"
+#include "common/platform/oserror.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <unistd.h>
+
+namespace zx {
 
 uint32_t SaveBinary(const CDataRange& range, const CImageParams& params, const std::string& path,
                     uint32_t dwFileStart, uint32_t dwSize)
@@ -18,7 +20,7 @@ uint32_t SaveBinary(const CDataRange& range, const CImageParams& params, const s
     if (offset < end && offset < imageSize)
         count = std::min({uint64_t{dwSize}, end - offset, uint64_t{imageSize} - offset});
     const uint8_t* p = count ? g_pImage + offset : g_pImage;
-    return zx::ReplaceFileContents(path, p, static_cast<size_t>(count));
+    return ReplaceFileContents(path, p, static_cast<size_t>(count));
 }
 
 namespace {
@@ -94,7 +96,7 @@ uint32_t SaveSRecord(const CImageParams& params, const std::string& path, uint32
 {
     std::string tempPath;
     int fd = -1;
-    if (uint32_t err = zx::CreateTempBeside(path, tempPath, fd))
+    if (uint32_t err = CreateTempBeside(path, tempPath, fd))
         return err;
     ::close(fd);
     if (uint32_t err = MotoSCreate(tempPath)) {
@@ -111,5 +113,7 @@ uint32_t SaveSRecord(const CImageParams& params, const std::string& path, uint32
         ::unlink(tempPath.c_str());
         return err;
     }
-    return zx::CommitTempPath(tempPath, path);
+    return CommitTempPath(tempPath, path);
 }
+
+} // namespace zx

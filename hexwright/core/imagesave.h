@@ -3,10 +3,12 @@
 // S-records. Both write beside the target and replace it only once the new file is whole,
 // so a save that fails leaves the old file as it was.
 
-#include "imagestore.h"
+#include "hexwright/core/imagestore.h"
 
 #include <cstdint>
 #include <string>
+
+namespace zx {
 
 // The S-record save asks this between blocks, so that the window can pump its events and
 // show progress; Cancel stops the save before the next block.
@@ -31,3 +33,5 @@ uint32_t SaveBinary(const CDataRange& range, const CImageParams& params, const s
 // trailer only. Returns 0 (also when cancelled) or the error code of the first failed step.
 uint32_t SaveSRecord(const CImageParams& params, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
                      CSaveProgress* pProgress);
+
+} // namespace zx

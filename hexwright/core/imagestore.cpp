@@ -1,8 +1,10 @@
-#include "imagestore.h"
+#include "hexwright/core/imagestore.h"
 
-#include "platform/vmem.h"
+#include "common/platform/vmem.h"
 
 #include <cstring>
+
+namespace zx {
 
 uint8_t* g_pImage = nullptr;
 uint8_t* g_pWorkImage = nullptr;
@@ -13,9 +15,9 @@ uint32_t g_nBlockCount = 0;
 bool ReserveImage()
 {
     ReleaseImage();
-    g_pImage = static_cast<uint8_t*>(zx::ReserveMemory(kImageReserve));
-    g_pWorkImage = static_cast<uint8_t*>(zx::ReserveMemory(kImageReserve));
-    g_pBlockMap = static_cast<uint8_t*>(zx::ReserveMemory(kBlockMapReserve));
+    g_pImage = static_cast<uint8_t*>(ReserveMemory(kImageReserve));
+    g_pWorkImage = static_cast<uint8_t*>(ReserveMemory(kImageReserve));
+    g_pBlockMap = static_cast<uint8_t*>(ReserveMemory(kBlockMapReserve));
     if (!g_pImage || !g_pWorkImage || !g_pBlockMap) {
         ReleaseImage();
         return false;
@@ -30,8 +32,8 @@ bool GrowImage(uint32_t size)
     if (size <= g_nCommitSize)
         return true;
     const uint32_t blocks = BlocksFor(size);
-    if (zx::CommitMemory(g_pImage, size) != 0 || zx::CommitMemory(g_pWorkImage, size) != 0 ||
-        zx::CommitMemory(g_pBlockMap, blocks) != 0)
+    if (CommitMemory(g_pImage, size) != 0 || CommitMemory(g_pWorkImage, size) != 0 ||
+        CommitMemory(g_pBlockMap, blocks) != 0)
         return false;
     std::memset(g_pImage + g_nCommitSize, kErasedByte, size - g_nCommitSize);
     std::memset(g_pBlockMap + g_nBlockCount, 0, blocks - g_nBlockCount);
@@ -61,9 +63,9 @@ void MarkBlocks(uint32_t start, uint32_t end)
 
 void ReleaseImage()
 {
-    zx::ReleaseMemory(g_pImage, kImageReserve);
-    zx::ReleaseMemory(g_pWorkImage, kImageReserve);
-    zx::ReleaseMemory(g_pBlockMap, kBlockMapReserve);
+    ReleaseMemory(g_pImage, kImageReserve);
+    ReleaseMemory(g_pWorkImage, kImageReserve);
+    ReleaseMemory(g_pBlockMap, kBlockMapReserve);
     g_pImage = g_pWorkImage = g_pBlockMap = nullptr;
     g_nCommitSize = 0;
     g_nBlockCount = 0;
@@ -99,3 +101,5 @@ void CommitWorkImage(uint32_t size)
     if (size)
         std::memcpy(g_pImage, g_pWorkImage, size);
 }
+
+} // namespace zx

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace zx {
+
 // Sizes of the store.
 inline constexpr uint32_t kImageReserve = 0x10000000;      // address space for the image, and again for the work copy
 inline constexpr uint32_t kBlockSize = 64;                 // bytes per block-map entry
@@ -102,3 +104,5 @@ inline uint32_t UsableSize(uint32_t size)
 {
     return size < g_nCommitSize ? size : g_nCommitSize;
 }
+
+} // namespace zx

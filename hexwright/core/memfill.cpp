@@ -1,10 +1,12 @@
-#include "memfill.h"
+#include "hexwright/core/memfill.h"
 
-#include "edithistory.h"
+#include "hexwright/core/edithistory.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+
+namespace zx {
 
 namespace {
 
@@ -76,3 +78,5 @@ std::string CaretAddressText(uint32_t dwBaseAddr, int32_t nCaretUnit, int32_t sh
     std::snprintf(text, sizeof text, "%x", address);
     return text;
 }
+
+} // namespace zx

@@ -1,10 +1,12 @@
 #pragma once
 // Memory fill and address jump: the arithmetic behind the two small dialogs of the hex view.
 
-#include "imagestore.h"
+#include "hexwright/core/imagestore.h"
 
 #include <cstdint>
 #include <string>
+
+namespace zx {
 
 class CEditHistory;
 
@@ -32,3 +34,5 @@ void MemoryFill(CDataRange& range, CEditHistory& history, uint32_t dwBaseAddr, u
 int32_t JumpUnit(uint32_t dwBaseAddr, uint32_t dwAddress, int32_t shift, int32_t nUnitCount);
 // The caret's flash address as the dialogs offer it: lower-case hex without leading zeros.
 std::string CaretAddressText(uint32_t dwBaseAddr, int32_t nCaretUnit, int32_t shift);
+
+} // namespace zx

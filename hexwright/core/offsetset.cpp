@@ -1,6 +1,8 @@
-#include "offsetset.h"
+#include "hexwright/core/offsetset.h"
 
 #include <cstring>
+
+namespace zx {
 
 namespace {
 
@@ -95,3 +97,5 @@ void COffsetSet::Clear()
     }
     m_arrUsedPages.clear();
 }
+
+} // namespace zx

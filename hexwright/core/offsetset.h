@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace zx {
+
 class COffsetSet {
 public:
     COffsetSet();
@@ -43,3 +45,5 @@ private:
     std::unique_ptr<const uint64_t*[]> m_pPages;
     std::vector<uint32_t> m_arrUsedPages;   // pages that own a bitmap, for Clear
 };
+
+} // namespace zx

@@ -1,12 +1,12 @@
-#include "builder.h"
+#include "modsmith/core/builder.h"
 
-#include "buslayout.h"
-#include "e10aprogctl.h"
-#include "listfile.h"
-#include "motos.h"
-#include "pdatactl.h"
-#include "platform/atomicfile.h"
-#include "platform/oserror.h"
+#include "modsmith/core/buslayout.h"
+#include "modsmith/core/e10aprogctl.h"
+#include "modsmith/core/listfile.h"
+#include "common/motos.h"
+#include "modsmith/core/pdatactl.h"
+#include "common/platform/atomicfile.h"
+#include "common/platform/oserror.h"
 
 #include <cinttypes>
 #include <cstdio>

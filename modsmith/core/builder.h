@@ -3,8 +3,8 @@
 // writes it as a Motorola S-record file whose data start at the module base address.
 // It shows nothing; the dialog turns the result into its messages.
 
-#include "moduleimage.h"
-#include "sectors.h"
+#include "modsmith/core/moduleimage.h"
+#include "modsmith/core/sectors.h"
 
 #include <cstdint>
 #include <string>

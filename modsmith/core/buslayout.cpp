@@ -1,6 +1,6 @@
-#include "buslayout.h"
+#include "modsmith/core/buslayout.h"
 
-#include "decimal.h"
+#include "common/numparse.h"
 
 #include <string_view>
 

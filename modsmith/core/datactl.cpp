@@ -1,6 +1,6 @@
-#include "datactl.h"
+#include "modsmith/core/datactl.h"
 
-#include "listfile.h"
+#include "modsmith/core/listfile.h"
 
 namespace zx {
 

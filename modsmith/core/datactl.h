@@ -2,7 +2,7 @@
 // The ZNTX.LST catalogue, and the column-wise base that the parameter, flash device and maker
 // catalogues build on: one array per list-file key, element n belonging to record n.
 
-#include "loaderror.h"
+#include "modsmith/core/loaderror.h"
 
 #include <cstdint>
 #include <string>

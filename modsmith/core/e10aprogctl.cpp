@@ -1,7 +1,7 @@
-#include "e10aprogctl.h"
+#include "modsmith/core/e10aprogctl.h"
 
-#include "listfile.h"
-#include "platform/oserror.h"
+#include "modsmith/core/listfile.h"
+#include "common/platform/oserror.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -2,8 +2,8 @@
 // The E10A program catalogue: ZXE10A.LST names the sixteen routine files under FLASH/, which
 // are loaded and decoded at start-up and kept for the whole run.
 
-#include "loaderror.h"
-#include "routinecodec.h"
+#include "modsmith/core/loaderror.h"
+#include "modsmith/core/routinecodec.h"
 
 #include <cstdint>
 #include <mutex>

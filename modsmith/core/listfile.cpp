@@ -1,8 +1,8 @@
-#include "listfile.h"
+#include "modsmith/core/listfile.h"
 
-#include "numparse.h"
-#include "platform/fileread.h"
-#include "platform/oserror.h"
+#include "common/numparse.h"
+#include "common/platform/fileread.h"
+#include "common/platform/oserror.h"
 
 
 namespace zx {
@@ -147,7 +147,7 @@ bool CRecordReader::StoreKey(const ListColumn& col, std::string_view value, Load
                                           " bytes long; at most " + std::to_string(col.maxText) + " are allowed");
         col.text->emplace_back(value);
     } else {
-        uint32_t v = ParseListNumber(std::string(value), col.kind == ListValue::Hex ? 16 : 10);
+        uint32_t v = ParseListNumber(value, col.kind == ListValue::Hex ? 16 : 10);
         col.number->push_back(col.convert ? col.convert(v) : v);
     }
     return true;

@@ -4,7 +4,7 @@
 // ends the file, and each line is a separator ("---"), a comment ("//" or ";") or a key line
 // of the file's own table; anything else stops the load with the line's number.
 
-#include "loaderror.h"
+#include "modsmith/core/loaderror.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "loaderror.h"
+#include "modsmith/core/loaderror.h"
 
 namespace zx {
 

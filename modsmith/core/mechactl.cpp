@@ -1,6 +1,6 @@
-#include "mechactl.h"
+#include "modsmith/core/mechactl.h"
 
-#include "listfile.h"
+#include "modsmith/core/listfile.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // The maker catalogue (ZNTXM.LST): turns a device's maker serial into the maker's name.
 // Of the inherited members it uses the flash count (here: maker count), MakerCode and Serial.
 
-#include "pdatactl.h"
+#include "modsmith/core/pdatactl.h"
 
 namespace zx {
 

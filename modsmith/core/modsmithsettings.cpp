@@ -1,8 +1,8 @@
-#include "modsmithsettings.h"
+#include "modsmith/core/modsmithsettings.h"
 
-#include "cpunames.h"
-#include "numparse.h"
-#include "pdatactl.h"
+#include "modsmith/core/cpunames.h"
+#include "common/numparse.h"
+#include "modsmith/core/pdatactl.h"
 
 namespace zx {
 
@@ -55,7 +55,7 @@ void LoadSettings(ModsmithSettings& s)
     s.m_strOutputPath = s.m_strAppDir + kModuleFolder + kModuleFileName;
 }
 
-ModsmithDlgState ApplySettings(const ModsmithSettings& s)
+ModsmithDlgState StartingDlgState(const ModsmithSettings& s)
 {
     ModsmithDlgState d;
     d.m_nCpu = 0;

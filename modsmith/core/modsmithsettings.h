@@ -2,7 +2,7 @@
 // Modsmith's settings: what Modsmith.INI holds, how it reaches the main dialog and how the
 // dialog's state is written back. No window is involved; the dialog takes a ModsmithDlgState.
 
-#include "profile.h"
+#include "common/profile.h"
 
 #include <cstdint>
 #include <string>
@@ -45,7 +45,7 @@ void LoadSettings(ModsmithSettings& s);
 
 // The dialog's starting state from the settings: CPU by exact name (else SH2), device by
 // title (else 0, through thePDataCtl), Big for SH2 and SH2A whatever was stored.
-ModsmithDlgState ApplySettings(const ModsmithSettings& s);
+ModsmithDlgState StartingDlgState(const ModsmithSettings& s);
 
 // Rewrites the settings file from the dialog's state: "FlashROM" (the base address, kept for
 // the record; nothing reads it), then FROM_CPU, FROM_Flash, FROM_Write, FROM_Bus,

@@ -1,10 +1,10 @@
-#include "modsmithstartup.h"
+#include "modsmith/core/modsmithstartup.h"
 
-#include "datactl.h"
-#include "e10aprogctl.h"
-#include "mechactl.h"
-#include "pdatactl.h"
-#include "platform/oserror.h"
+#include "modsmith/core/datactl.h"
+#include "modsmith/core/e10aprogctl.h"
+#include "modsmith/core/mechactl.h"
+#include "modsmith/core/pdatactl.h"
+#include "common/platform/oserror.h"
 
 #include <cerrno>
 

@@ -3,8 +3,8 @@
 // order, then the settings. The program shows "Failed to load application." when this fails
 // and prints the error record on stderr.
 
-#include "loaderror.h"
-#include "modsmithsettings.h"
+#include "modsmith/core/loaderror.h"
+#include "modsmith/core/modsmithsettings.h"
 
 #include <string>
 

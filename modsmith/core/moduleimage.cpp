@@ -1,6 +1,6 @@
-#include "moduleimage.h"
+#include "modsmith/core/moduleimage.h"
 
-#include "buslayout.h"
+#include "modsmith/core/buslayout.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 // filled in at 0x58 and the erase table laid in from 0x300, every value in the target's
 // byte order.
 
-#include "sectors.h"
+#include "modsmith/core/sectors.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "pdatactl.h"
+#include "modsmith/core/pdatactl.h"
 
-#include "decimal.h"
-#include "listfile.h"
+#include "common/numparse.h"
+#include "modsmith/core/listfile.h"
 
 namespace zx {
 

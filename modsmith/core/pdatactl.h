@@ -7,7 +7,7 @@
 // own read, so a caller must not hold the lock while calling one. Code that reads the public
 // columns directly takes the lock itself around each read.
 
-#include "datactl.h"
+#include "modsmith/core/datactl.h"
 
 #include <mutex>
 

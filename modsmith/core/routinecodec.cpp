@@ -1,4 +1,4 @@
-#include "routinecodec.h"
+#include "modsmith/core/routinecodec.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "sectors.h"
+#include "modsmith/core/sectors.h"
 
-#include "decimal.h"
+#include "common/numparse.h"
 
 #include <algorithm>
 #include <string_view>

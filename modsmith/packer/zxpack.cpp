@@ -4,12 +4,12 @@
 //   zxpack [-k KEY] PLAIN ROUTINE     pack PLAIN into ROUTINE (KEY in hex, default 1F2E3D4C)
 //   zxpack -d ROUTINE PLAIN           unpack ROUTINE into PLAIN, checking it on the way
 
-#include "routinecodec.h"
+#include "modsmith/core/routinecodec.h"
 
-#include "numparse.h"
-#include "platform/atomicfile.h"
-#include "platform/fileread.h"
-#include "platform/oserror.h"
+#include "common/numparse.h"
+#include "common/platform/atomicfile.h"
+#include "common/platform/fileread.h"
+#include "common/platform/oserror.h"
 
 #include <cstdio>
 #include <string>

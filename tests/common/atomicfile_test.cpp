@@ -1,5 +1,5 @@
-#include "platform/atomicfile.h"
-#include "test_support.h"
+#include "common/platform/atomicfile.h"
+#include "tests/support/test_support.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // Round trips against binutils objcopy, a reader and writer nobody here wrote.
-#include "motos.h"
-#include "test_support.h"
+#include "common/motos.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

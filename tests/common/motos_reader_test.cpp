@@ -1,6 +1,6 @@
-#include "motos.h"
-#include "srecord_text.h"
-#include "test_support.h"
+#include "common/motos.h"
+#include "tests/support/srecord_text.h"
+#include "tests/support/test_support.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,9 +1,10 @@
-#include "motos.h"
-#include "test_support.h"
+#include "common/motos.h"
+#include "tests/support/test_support.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <random>
@@ -156,8 +157,9 @@ TEST(Writer, FailuresReturnTheSystemError)
     EXPECT_EQ(static_cast<uint32_t>(ENOENT), MotoSWriteFile(dir.file("no/such/folder.mot"), 0, &b, 1));
     EXPECT_EQ(static_cast<uint32_t>(ENOENT), MotoSCreate(dir.file("no/such/folder.mot")));
     EXPECT_EQ(-1, g_hSRecordFile);
-    // The first failed write ends the call with its error.
-    if (zxtest::FileExists("/dev/full")) {
+    // The first failed write ends the call with its error. Only the real device refuses
+    // writes; a plain file left at that name by something else would take them.
+    if (std::filesystem::is_character_file("/dev/full")) {
         EXPECT_EQ(static_cast<uint32_t>(ENOSPC), MotoSWriteFile("/dev/full", 0, &b, 1));
         EXPECT_EQ(static_cast<uint32_t>(ENOSPC), MotoSCreate("/dev/full"));
         EXPECT_EQ(-1, g_hSRecordFile);

@@ -1,4 +1,4 @@
-#include "numparse.h"
+#include "common/numparse.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +34,28 @@ TEST(NumParse, SignedHex)
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(value, zx::ParseSignedHex32(text)) << text;
+}
+
+TEST(NumParse, SignedDecimal)
+{
+    const std::pair<const char*, int32_t> cases[] = {
+        {"16", 16},         {" \t-8", -8},           {"+4", 4},              {"", 0},
+        {"x", 0},           {"32bit", 32},            {"0x10", 0},            {"2147483647", INT32_MAX},
+        {"2147483648", INT32_MAX}, {"-2147483648", INT32_MIN}, {"-2147483649", INT32_MIN},
+        {"99999999999999999999", INT32_MAX}, {"1a", 1},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(value, zx::ParseSignedDecimal(text)) << text;
+}
+
+TEST(NumParse, HexDigits)
+{
+    const std::string digits = "0123456789abcdefABCDEF";
+    const int values[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 10, 11, 12, 13, 14, 15};
+    for (size_t i = 0; i < digits.size(); ++i)
+        EXPECT_EQ(values[i], zx::HexDigitValue(digits[i])) << digits[i];
+    for (char c : {'g', 'G', 'x', ' ', '/', ':', '@', '`', '\0'})
+        EXPECT_EQ(-1, zx::HexDigitValue(c)) << int(c);
 }
 
 TEST(NumParse, HexFields)

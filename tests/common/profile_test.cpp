@@ -1,5 +1,5 @@
-#include "profile.h"
-#include "test_support.h"
+#include "common/profile.h"
+#include "tests/support/test_support.h"
 
 #include <csignal>
 #include <filesystem>

@@ -2,10 +2,10 @@
 // A Wine prefix with HEW and the toolkit installed under drive C: (their uninstall entries in
 // the 32-bit view of a 64-bit prefix, HEW's database in its folder), or an empty one.
 
-#include "fixtureprefix.h"
-#include "test_support.h"
-#include "wineprefix.h"
-#include "wineregistry.h"
+#include "tests/enlister_core/fixtureprefix.h"
+#include "tests/support/test_support.h"
+#include "enlister/core/wineprefix.h"
+#include "enlister/core/wineregistry.h"
 
 #include <string>
 

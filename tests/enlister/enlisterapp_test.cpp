@@ -1,14 +1,14 @@
 // The program's run: the question at start, then the dialog or nothing.
 
-#include "enlisterapp.h"
+#include "enlister/enlisterapp.h"
 
-#include "controlid.h"
-#include "dialogsetup.h"
-#include "enlisterdlg.h"
-#include "enlistertexts.h"
-#include "messagebox.h"
-#include "resource.h"
-#include "whenshown.h"
+#include "common/qt/controlid.h"
+#include "tests/enlister/dialogsetup.h"
+#include "enlister/enlisterdlg.h"
+#include "enlister/enlistertexts.h"
+#include "common/qt/messagebox.h"
+#include "enlister/resource.h"
+#include "tests/enlister/whenshown.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ TEST(EnlisterApp, NoAtTheQuestionEndsWithoutTheDialog)
     CDialogSetup setup(true);
     const Outcome run = RunEnlister(setup.prefix, QMessageBox::No);
     EXPECT_EQ(QString::fromUtf8("登録確認"), run.question.caption);
-    EXPECT_EQ(QString::fromUtf8(enlister::kQuestionText), run.question.text);
+    EXPECT_EQ(QString::fromUtf8(zx::kQuestionText), run.question.text);
     EXPECT_EQ(QMessageBox::Question, run.question.icon);
     EXPECT_EQ(QMessageBox::Yes | QMessageBox::No, run.question.buttons);
     EXPECT_FALSE(run.dialogShown);

@@ -1,16 +1,16 @@
 // The registration dialog driven as a user would: what it shows, when "登録" can be pressed,
 // the folder browsers, the messages after registering and the About box.
 
-#include "enlisterdlg.h"
+#include "enlister/enlisterdlg.h"
 
-#include "aboutdlg.h"
-#include "controlid.h"
-#include "dialogsetup.h"
-#include "enlistertexts.h"
-#include "fonts.h"
-#include "messagebox.h"
-#include "resource.h"
-#include "whenshown.h"
+#include "enlister/aboutdlg.h"
+#include "common/qt/controlid.h"
+#include "tests/enlister/dialogsetup.h"
+#include "enlister/enlistertexts.h"
+#include "common/qt/fonts.h"
+#include "common/qt/messagebox.h"
+#include "enlister/resource.h"
+#include "tests/enlister/whenshown.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
@@ -65,12 +65,12 @@ TEST_F(EnlisterDlgTest, TextsAndFontAreTheDialogs)
 {
     CDialogSetup setup(false);
     CEnlisterDlg dlg(setup.prefix, setup.registry, 932);
-    EXPECT_EQ(U(enlister::kDialogCaption), dlg.windowTitle());
+    EXPECT_EQ(U(zx::kDialogCaption), dlg.windowTitle());
     QStringList labels;
     for (const QLabel* label : dlg.findChildren<QLabel*>())
         labels << label->text();
-    EXPECT_TRUE(labels.contains(U(enlister::kHewLabel)));
-    EXPECT_TRUE(labels.contains(U(enlister::kToolLabel)));
+    EXPECT_TRUE(labels.contains(U(zx::kHewLabel)));
+    EXPECT_TRUE(labels.contains(U(zx::kToolLabel)));
     EXPECT_EQ(U("参照..."), Button(dlg, IDC_BROWSE_HEW)->text());
     EXPECT_EQ(U("参照..."), Button(dlg, IDC_BROWSE_TOOL)->text());
     EXPECT_EQ(U("登録"), Button(dlg, IDOK)->text());
@@ -137,7 +137,7 @@ TEST_F(EnlisterDlgTest, BrowserStartsOnTheEditsFolderAndTheChoiceIsShown)
     });
     QTest::mouseClick(Button(dlg, IDC_BROWSE_HEW), Qt::LeftButton);
     ASSERT_TRUE(choose.Seen());
-    EXPECT_EQ(U(enlister::kBrowseHewTitle), title);
+    EXPECT_EQ(U(zx::kBrowseHewTitle), title);
     EXPECT_EQ(Canonical(setup.hew), start) << "a Windows-form folder is found in the prefix, in any case";
     EXPECT_EQ(Canonical(other), Edit(dlg, IDC_HEW_DIR)->text());
     EXPECT_EQ(Canonical(other), dlg.m_strHewDir);
@@ -149,7 +149,7 @@ TEST_F(EnlisterDlgTest, BrowserStartsOnTheEditsFolderAndTheChoiceIsShown)
     });
     QTest::mouseClick(Button(dlg, IDC_BROWSE_TOOL), Qt::LeftButton);
     ASSERT_TRUE(cancel.Seen());
-    EXPECT_EQ(U(enlister::kBrowseToolTitle), title);
+    EXPECT_EQ(U(zx::kBrowseToolTitle), title);
     EXPECT_EQ(Canonical(setup.tools), start) << "a folder not made yet starts on the nearest one above";
     EXPECT_EQ(QString::fromStdString(setup.tools) + "/not/made/yet", Edit(dlg, IDC_TOOL_DIR)->text())
         << "cancelling changes nothing";
@@ -195,7 +195,7 @@ TEST_F(EnlisterDlgTest, RegisteringReportsSuccessAndCloses)
     dlg.show();
     const zx::MessageRequest shown = Register(dlg);
     EXPECT_EQ(U("登録完了"), shown.caption);
-    EXPECT_EQ(U(enlister::kSucceededText), shown.text);
+    EXPECT_EQ(U(zx::kSucceededText), shown.text);
     EXPECT_EQ(QMessageBox::NoIcon, shown.icon);
     EXPECT_EQ(QMessageBox::StandardButtons(QMessageBox::Ok), shown.buttons);
     EXPECT_FALSE(dlg.isVisible());
@@ -213,7 +213,7 @@ TEST_F(EnlisterDlgTest, HostFoldersTypedByTheUserRegisterInWindowsForm)
     dlg.show();
     QTest::keyClicks(Edit(dlg, IDC_HEW_DIR), QString::fromStdString(setup.hew));
     QTest::keyClicks(Edit(dlg, IDC_TOOL_DIR), QString::fromStdString(setup.tools) + "/");
-    EXPECT_EQ(U(enlister::kSucceededText), Register(dlg).text);
+    EXPECT_EQ(U(zx::kSucceededText), Register(dlg).text);
     EXPECT_NE(std::string::npos, setup.Database().find("\"C:\\Zentrix\\Hexwright.hrf\"\r\n[OPTIONS]"));
 }
 
@@ -226,7 +226,7 @@ TEST_F(EnlisterDlgTest, FailureIsReportedAndTheDatabaseKept)
     dlg.show();
     const zx::MessageRequest shown = Register(dlg);
     EXPECT_EQ(U("登録完了"), shown.caption);
-    EXPECT_EQ(U(enlister::kFailedText), shown.text);
+    EXPECT_EQ(U(zx::kFailedText), shown.text);
     EXPECT_EQ(QMessageBox::NoIcon, shown.icon);
     EXPECT_FALSE(dlg.isVisible()) << "the dialog closes whatever the result";
     EXPECT_EQ(noSection, setup.Database());

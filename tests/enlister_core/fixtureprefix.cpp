@@ -1,6 +1,6 @@
-#include "fixtureprefix.h"
+#include "tests/enlister_core/fixtureprefix.h"
 
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 #include <filesystem>
 

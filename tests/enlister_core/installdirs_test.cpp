@@ -1,9 +1,9 @@
 // The uninstall-entry lookup, fed by registry files in Wine's format.
 
-#include "installdirs.h"
-#include "wineregistry.h"
+#include "enlister/core/installdirs.h"
+#include "enlister/core/wineregistry.h"
 
-#include "fixtureprefix.h"
+#include "tests/enlister_core/fixtureprefix.h"
 
 #include <gtest/gtest.h>
 

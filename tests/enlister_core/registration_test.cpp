@@ -1,15 +1,15 @@
 // From a prefix's registry to the lines in HEW's database: the folders as the registry, the
 // user's typing or the folder browser give them.
 
-#include "registration.h"
+#include "enlister/core/registration.h"
 
-#include "codepage.h"
-#include "installdirs.h"
-#include "wineprefix.h"
-#include "wineregistry.h"
+#include "enlister/core/codepage.h"
+#include "enlister/core/installdirs.h"
+#include "enlister/core/wineprefix.h"
+#include "enlister/core/wineregistry.h"
 
-#include "fixtureprefix.h"
-#include "test_support.h"
+#include "tests/enlister_core/fixtureprefix.h"
+#include "tests/support/test_support.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The tool database edit: where the two lines go, what happens to every other byte, and what
 // the files look like after each way an update can end.
 
-#include "tooldatabase.h"
+#include "enlister/core/tooldatabase.h"
 
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Drive letters of a Wine prefix and the host folders behind them.
 
-#include "wineprefix.h"
+#include "enlister/core/wineprefix.h"
 
-#include "fixtureprefix.h"
-#include "test_support.h"
+#include "tests/enlister_core/fixtureprefix.h"
+#include "tests/support/test_support.h"
 
 #include <cstdlib>
 #include <filesystem>

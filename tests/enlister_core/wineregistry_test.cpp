@@ -1,8 +1,8 @@
 // Reading system.reg as Wine writes it: escapes, value types, continued lines and the key tree.
 
-#include "wineregistry.h"
+#include "enlister/core/wineregistry.h"
 
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 #include <cctype>
 #include <cerrno>

@@ -1,8 +1,10 @@
 // Undo and redo steps, the data range they carry, and the list of typed bytes.
-#include "storefixture.h"
+#include "tests/hexwright_core/storefixture.h"
 
 #include <algorithm>
 #include <random>
+
+using namespace zx;
 
 namespace {
 

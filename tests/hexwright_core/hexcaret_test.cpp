@@ -1,8 +1,10 @@
 // Caret keys, typing digits in every view and byte order, and switching the view width.
-#include "hexcaret.h"
-#include "storefixture.h"
+#include "hexwright/core/hexcaret.h"
+#include "tests/hexwright_core/storefixture.h"
 
 #include <ostream>
+
+using namespace zx;
 
 namespace {
 

@@ -1,10 +1,12 @@
 // Row text, the scroll model, caret placement and hit testing of the hex view.
-#include "hexlayout.h"
-#include "hexrow.h"
+#include "hexwright/core/hexlayout.h"
+#include "hexwright/core/hexrow.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+using namespace zx;
 
 namespace {
 
@@ -61,19 +63,19 @@ TEST(ScrollModel, TheTotalNeverPasses16399)
 TEST(ScrollModel, ThumbPositionsAndScrollCodes)
 {
     // 64 rows, 30 shown: the last 28 positions all show rows 34 to 63.
-    EXPECT_EQ(19, ScrollTopRow(ScrollCode::Thumb, 19, 0, 64, 30, 1));
-    EXPECT_EQ(34, ScrollTopRow(ScrollCode::Thumb, 20, 0, 64, 30, 1));
-    EXPECT_EQ(34, ScrollTopRow(ScrollCode::Thumb, 47, 0, 64, 30, 1));
-    EXPECT_EQ(0, ScrollTopRow(ScrollCode::LineUp, 0, 0, 64, 30, 1));
-    EXPECT_EQ(34, ScrollTopRow(ScrollCode::PageDown, 0, 30, 64, 30, 1));
-    EXPECT_EQ(14, ScrollTopRow(ScrollCode::PageUp, 0, 30, 64, 30, 1));
-    EXPECT_EQ(34, ScrollTopRow(ScrollCode::Bottom, 0, 0, 64, 30, 1));
-    EXPECT_EQ(7, ScrollTopRow(ScrollCode::EndScroll, 0, 7, 64, 30, 1));
+    EXPECT_EQ(19, ScrollTopRow(ScrollCode::Thumb, 19, CViewGeometry{.nVisibleRows = 30, .nRows = 64}));
+    EXPECT_EQ(34, ScrollTopRow(ScrollCode::Thumb, 20, CViewGeometry{.nVisibleRows = 30, .nRows = 64}));
+    EXPECT_EQ(34, ScrollTopRow(ScrollCode::Thumb, 47, CViewGeometry{.nVisibleRows = 30, .nRows = 64}));
+    EXPECT_EQ(0, ScrollTopRow(ScrollCode::LineUp, 0, CViewGeometry{.nVisibleRows = 30, .nRows = 64}));
+    EXPECT_EQ(34, ScrollTopRow(ScrollCode::PageDown, 0, CViewGeometry{.nTopRow = 30, .nVisibleRows = 30, .nRows = 64}));
+    EXPECT_EQ(14, ScrollTopRow(ScrollCode::PageUp, 0, CViewGeometry{.nTopRow = 30, .nVisibleRows = 30, .nRows = 64}));
+    EXPECT_EQ(34, ScrollTopRow(ScrollCode::Bottom, 0, CViewGeometry{.nVisibleRows = 30, .nRows = 64}));
+    EXPECT_EQ(7, ScrollTopRow(ScrollCode::EndScroll, 0, CViewGeometry{.nTopRow = 7, .nVisibleRows = 30, .nRows = 64}));
     // Fewer rows than the window shows: every action stays at row 0.
     for (ScrollCode code : {ScrollCode::LineDown, ScrollCode::PageDown, ScrollCode::Bottom, ScrollCode::Thumb})
-        EXPECT_EQ(0, ScrollTopRow(code, 5, 0, 10, 30, 1));
+        EXPECT_EQ(0, ScrollTopRow(code, 5, CViewGeometry{.nVisibleRows = 30, .nRows = 10}));
     // A scaled bar: each position stands for 512 rows.
-    EXPECT_EQ(512 * 100, ScrollTopRow(ScrollCode::Thumb, 100, 0, 0x800000, 40, 512));
+    EXPECT_EQ(512 * 100, ScrollTopRow(ScrollCode::Thumb, 100, CViewGeometry{.nVisibleRows = 40, .nRows = 0x800000, .nScrollScale = 512}));
     EXPECT_EQ(3, ScrollBarPos(5, 2));
     EXPECT_EQ(0, ScrollBarPos(0, 512));
 }
@@ -81,15 +83,15 @@ TEST(ScrollModel, ThumbPositionsAndScrollCodes)
 TEST(CaretScrolling, IntoViewAndCentred)
 {
     // 64 rows, 30 visible, 16 units a row.
-    CCaretScroll s = CaretScroll(16 * 10, 5, 30, 16, 64, false);
+    CCaretScroll s = CaretScroll(16 * 10, CViewGeometry{.nTopRow = 5, .nVisibleRows = 30, .nRows = 64}, false);
     EXPECT_FALSE(s.bScroll);
-    s = CaretScroll(16 * 5, 20, 30, 16, 64, false);
+    s = CaretScroll(16 * 5, CViewGeometry{.nTopRow = 20, .nVisibleRows = 30, .nRows = 64}, false);
     EXPECT_TRUE(s.bScroll);
     EXPECT_EQ(5, s.nTopRow);
-    EXPECT_EQ(0, CaretScroll(16 * 5, 20, 30, 16, 64, true).nTopRow);
-    EXPECT_EQ(11, CaretScroll(16 * 40, 0, 30, 16, 64, false).nTopRow);
-    EXPECT_EQ(25, CaretScroll(16 * 40, 0, 30, 16, 64, true).nTopRow);
-    EXPECT_EQ(34, CaretScroll(16 * 63, 0, 30, 16, 64, true).nTopRow);
+    EXPECT_EQ(0, CaretScroll(16 * 5, CViewGeometry{.nTopRow = 20, .nVisibleRows = 30, .nRows = 64}, true).nTopRow);
+    EXPECT_EQ(11, CaretScroll(16 * 40, CViewGeometry{.nVisibleRows = 30, .nRows = 64}, false).nTopRow);
+    EXPECT_EQ(25, CaretScroll(16 * 40, CViewGeometry{.nVisibleRows = 30, .nRows = 64}, true).nTopRow);
+    EXPECT_EQ(34, CaretScroll(16 * 63, CViewGeometry{.nVisibleRows = 30, .nRows = 64}, true).nTopRow);
 }
 
 // Characters 8 pixels wide, rows 14 high: in the BYTE view units are 24 pixels, the first
@@ -105,30 +107,30 @@ TEST(HitTest, UnitsUnderTheMouse)
         {292, 0, 8}, {484, 0, 15}, {485, 0, -1}, {100, 14 * 2 + 3, 2 * 16}, {30, 0, -1},
     };
     for (const Case& c : cases) {
-        const auto unit = layout.HitTest(c.x, c.y, 0, 0, 0, 0x400);
+        const auto unit = layout.HitTest({c.x, c.y}, CViewGeometry{}, 0x400);
         EXPECT_EQ(c.unit, unit ? *unit : -1) << c.x << "," << c.y;
     }
     // Scrolled three rows down and 40 pixels right; a click below the last row takes the last unit.
-    EXPECT_EQ(3 * 16 + 1, layout.HitTest(76, 0, 40, 3, 0, 0x400));
-    EXPECT_EQ(0x3FF, layout.HitTest(100, 14 * 100, 0, 0, 0, 0x400));
+    EXPECT_EQ(3 * 16 + 1, layout.HitTest({76, 0}, CViewGeometry{.nTopRow = 3, .nHScroll = 40}, 0x400));
+    EXPECT_EQ(0x3FF, layout.HitTest({100, 14 * 100}, CViewGeometry{}, 0x400));
     // LONG view: units of 9 cells, 72 pixels.
-    EXPECT_EQ(1, layout.HitTest(92 + 72, 0, 0, 0, 2, 0x100));
-    EXPECT_EQ(2, layout.HitTest(92 + 144 + 8, 0, 0, 0, 2, 0x100));
+    EXPECT_EQ(1, layout.HitTest({92 + 72, 0}, CViewGeometry{.shift = 2}, 0x100));
+    EXPECT_EQ(2, layout.HitTest({92 + 144 + 8, 0}, CViewGeometry{.shift = 2}, 0x100));
 }
 
 TEST(CaretLine, PositionInTheRowsShown)
 {
     const CHexLayout layout{81 * 8, 14, 8};
-    auto p = layout.CaretPoint(0x25, 1, 2, 10, 0, 0);
+    auto p = layout.CaretPoint(0x25, 1, CViewGeometry{.nTopRow = 2, .nVisibleRows = 10});
     ASSERT_TRUE(p);
     EXPECT_EQ(0, p->y);
     EXPECT_EQ(96 + 5 * 24 + 8, p->x);
-    p = layout.CaretPoint(0x29, 0, 2, 10, 0, 16);   // second half: one more cell, less the scroll
+    p = layout.CaretPoint(0x29, 0, CViewGeometry{.nTopRow = 2, .nVisibleRows = 10, .nHScroll = 16});   // second half: one more cell, less the scroll
     ASSERT_TRUE(p);
     EXPECT_EQ(96 + 9 * 24 + 8 - 16, p->x);
-    EXPECT_FALSE(layout.CaretPoint(31, 0, 2, 10, 0, 0));
-    EXPECT_TRUE(layout.CaretPoint(207, 0, 2, 10, 0, 0));    // the partly shown row counts
-    EXPECT_FALSE(layout.CaretPoint(208, 0, 2, 10, 0, 0));
+    EXPECT_FALSE(layout.CaretPoint(31, 0, CViewGeometry{.nTopRow = 2, .nVisibleRows = 10}));
+    EXPECT_TRUE(layout.CaretPoint(207, 0, CViewGeometry{.nTopRow = 2, .nVisibleRows = 10}));    // the partly shown row counts
+    EXPECT_FALSE(layout.CaretPoint(208, 0, CViewGeometry{.nTopRow = 2, .nVisibleRows = 10}));
     EXPECT_EQ(12 * 8 + 2 * 72 + 8, layout.UnitLeft(2, 2));
 }
 

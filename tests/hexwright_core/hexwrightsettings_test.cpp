@@ -1,8 +1,10 @@
 // Hexwright.INI: the first start, the FROM_Size rule, the endian structure and the save.
-#include "hexwrightsettings.h"
-#include "test_support.h"
+#include "hexwright/core/hexwrightsettings.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+
+using namespace zx;
 
 namespace {
 

@@ -1,13 +1,15 @@
 // Open and Merge of binary and S-record files through the staged work copy.
-#include "imageload.h"
-#include "srecfile.h"
-#include "storefixture.h"
+#include "hexwright/core/imageload.h"
+#include "tests/hexwright_core/srecfile.h"
+#include "tests/hexwright_core/storefixture.h"
 
 #include <chrono>
 #include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace zx;
 
 namespace {
 

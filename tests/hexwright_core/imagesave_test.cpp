@@ -1,12 +1,14 @@
 // Saving a stretch of the image as S-records (marked blocks only) or as raw bytes.
-#include "imagesave.h"
-#include "motos.h"
-#include "srecfile.h"
-#include "storefixture.h"
+#include "hexwright/core/imagesave.h"
+#include "common/motos.h"
+#include "tests/hexwright_core/srecfile.h"
+#include "tests/hexwright_core/storefixture.h"
 
 #include <csignal>
 #include <random>
 #include <sys/resource.h>
+
+using namespace zx;
 
 namespace {
 

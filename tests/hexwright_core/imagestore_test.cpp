@@ -1,8 +1,10 @@
 // The image store: growth in place, marking, the partial last block, failed growth.
-#include "storefixture.h"
+#include "tests/hexwright_core/storefixture.h"
 
 #include <fstream>
 #include <sys/resource.h>
+
+using namespace zx;
 
 namespace {
 

@@ -1,9 +1,11 @@
 // Memory fill in every width and byte order, and the address jump's bounds.
-#include "hexcaret.h"
-#include "memfill.h"
-#include "storefixture.h"
+#include "hexwright/core/hexcaret.h"
+#include "hexwright/core/memfill.h"
+#include "tests/hexwright_core/storefixture.h"
 
 #include <ostream>
+
+using namespace zx;
 
 namespace {
 

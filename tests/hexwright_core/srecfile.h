@@ -1,7 +1,7 @@
 #pragma once
 // Builds S-record lines for the tests: type 1, 2 or 3, address, data, correct checksum.
 
-#include "srecord_text.h"
+#include "tests/support/srecord_text.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 // Edit: the module folder, the overwrite question, the build and its messages, and one whole
 // path as a user takes it, down to the module file's bytes.
-#include "modsmith_fixture.h"
-#include "resource.h"
-#include "selflashdlg.h"
+#include "tests/modsmith/modsmith_fixture.h"
+#include "modsmith/resource.h"
+#include "modsmith/selflashdlg.h"
 
 #include <QLineEdit>
 #include <QPushButton>

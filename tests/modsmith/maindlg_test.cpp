@@ -1,9 +1,9 @@
 // The main dialog's controls as a user works them: byte order, bus sizes, address fields,
 // the erase sector list, keys, the About box.
-#include "aboutdlg.h"
-#include "modsmith_fixture.h"
-#include "resource.h"
-#include "version.h"
+#include "modsmith/aboutdlg.h"
+#include "tests/modsmith/modsmith_fixture.h"
+#include "modsmith/resource.h"
+#include "common/qt/version.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,7 +1,7 @@
-#include "modsmith_fixture.h"
+#include "tests/modsmith/modsmith_fixture.h"
 
-#include "controlid.h"
-#include "routinecodec.h"
+#include "common/qt/controlid.h"
+#include "modsmith/core/routinecodec.h"
 
 #include <QApplication>
 #include <QDialog>

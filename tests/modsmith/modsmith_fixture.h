@@ -2,10 +2,10 @@
 // A catalogue written into a temporary program folder, Modsmith started on it, and helpers to
 // reach the dialogs' controls by number and to answer modal windows from the event loop.
 
-#include "messagebox.h"
-#include "modsmithapp.h"
-#include "modsmithdlg.h"
-#include "test_support.h"
+#include "common/qt/messagebox.h"
+#include "modsmith/modsmithapp.h"
+#include "modsmith/modsmithdlg.h"
+#include "tests/support/test_support.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -1,7 +1,7 @@
 // Dialog 509: makers and devices, preselection, the way a choice comes back to the main dialog.
-#include "modsmith_fixture.h"
-#include "resource.h"
-#include "selflashdlg.h"
+#include "tests/modsmith/modsmith_fixture.h"
+#include "modsmith/resource.h"
+#include "modsmith/selflashdlg.h"
 
 #include <QLineEdit>
 #include <QPushButton>

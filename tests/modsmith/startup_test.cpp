@@ -1,7 +1,7 @@
 // Start-up: the settings file, the catalogues, the failure message, what the dialog opens with,
 // and which way of closing saves.
-#include "modsmith_fixture.h"
-#include "resource.h"
+#include "tests/modsmith/modsmith_fixture.h"
+#include "modsmith/resource.h"
 
 #include <QLineEdit>
 #include <QPushButton>

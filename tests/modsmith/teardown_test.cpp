@@ -1,7 +1,7 @@
 // The main dialog torn down while it is still showing: its controls' last signals (a field
 // losing the focus as the window goes) must not reach it once its members are gone.
-#include "modsmith_fixture.h"
-#include "resource.h"
+#include "tests/modsmith/modsmith_fixture.h"
+#include "modsmith/resource.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,13 +1,13 @@
 // The module builder against small fixture catalogues: the routine it picks, every byte it
 // writes (read back with objcopy), and what it does when a build cannot succeed.
-#include "builder.h"
+#include "modsmith/core/builder.h"
 
-#include "e10aprogctl.h"
-#include "fixture_catalogue.h"
-#include "motos.h"
-#include "pdatactl.h"
-#include "platform/oserror.h"
-#include "test_support.h"
+#include "modsmith/core/e10aprogctl.h"
+#include "tests/modsmith_builder/fixture_catalogue.h"
+#include "common/motos.h"
+#include "modsmith/core/pdatactl.h"
+#include "common/platform/oserror.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 

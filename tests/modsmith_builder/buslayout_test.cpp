@@ -1,6 +1,6 @@
 // Bus Size texts and what they select: widths, device count, layout index, command
 // addresses and data mask.
-#include "buslayout.h"
+#include "modsmith/core/buslayout.h"
 
 #include <gtest/gtest.h>
 

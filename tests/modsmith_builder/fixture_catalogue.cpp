@@ -1,9 +1,9 @@
-#include "fixture_catalogue.h"
+#include "tests/modsmith_builder/fixture_catalogue.h"
 
-#include "e10aprogctl.h"
-#include "pdatactl.h"
-#include "routinecodec.h"
-#include "test_support.h"
+#include "modsmith/core/e10aprogctl.h"
+#include "modsmith/core/pdatactl.h"
+#include "modsmith/core/routinecodec.h"
+#include "tests/support/test_support.h"
 
 #include <cstdio>
 #include <filesystem>

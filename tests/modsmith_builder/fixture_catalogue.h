@@ -2,7 +2,7 @@
 // Small catalogues for the builder tests, written to a temporary folder and loaded through
 // the catalogue loaders, and an independent description of the module the builder must make.
 
-#include "sectors.h"
+#include "modsmith/core/sectors.h"
 
 #include <array>
 #include <cstdint>

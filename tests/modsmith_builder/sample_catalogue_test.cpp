@@ -1,12 +1,12 @@
 // Modules from the sample catalogue shipped beside Modsmith: one for every routine slot,
 // which covers both byte orders, each read back with objcopy and checked byte for byte.
-#include "builder.h"
+#include "modsmith/core/builder.h"
 
-#include "buslayout.h"
-#include "e10aprogctl.h"
-#include "fixture_catalogue.h"
-#include "pdatactl.h"
-#include "test_support.h"
+#include "modsmith/core/buslayout.h"
+#include "modsmith/core/e10aprogctl.h"
+#include "tests/modsmith_builder/fixture_catalogue.h"
+#include "modsmith/core/pdatactl.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 

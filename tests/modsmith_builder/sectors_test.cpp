@@ -1,5 +1,5 @@
 // The main dialog's derivations: Bus Size entries, chip count, sector offsets, erase runs.
-#include "sectors.h"
+#include "modsmith/core/sectors.h"
 
 #include <gtest/gtest.h>
 

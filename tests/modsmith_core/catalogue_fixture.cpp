@@ -1,7 +1,7 @@
-#include "catalogue_fixture.h"
+#include "tests/modsmith_core/catalogue_fixture.h"
 
-#include "e10aprogctl.h"
-#include "routinecodec.h"
+#include "modsmith/core/e10aprogctl.h"
+#include "modsmith/core/routinecodec.h"
 
 #include <filesystem>
 

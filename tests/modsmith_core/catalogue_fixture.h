@@ -2,8 +2,8 @@
 // Small catalogue files for the tests: one record of each kind, and a whole valid catalogue
 // (six list files, sixteen routine files) that a test then breaks in one place.
 
-#include "loaderror.h"
-#include "test_support.h"
+#include "modsmith/core/loaderror.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // ZNTX.LST and the line syntax that every list file shares.
 
-#include "catalogue_fixture.h"
-#include "datactl.h"
+#include "tests/modsmith_core/catalogue_fixture.h"
+#include "modsmith/core/datactl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // ZNTXM.LST: maker names by serial number.
 
-#include "catalogue_fixture.h"
-#include "mechactl.h"
+#include "tests/modsmith_core/catalogue_fixture.h"
+#include "modsmith/core/mechactl.h"
 
 #include <gtest/gtest.h>
 

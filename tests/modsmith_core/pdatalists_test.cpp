@@ -1,7 +1,7 @@
 // ZNTXP.LST, ZNTXF.LST and ZNTXFI.LST: the parameter and flash device catalogue.
 
-#include "catalogue_fixture.h"
-#include "pdatactl.h"
+#include "tests/modsmith_core/catalogue_fixture.h"
+#include "modsmith/core/pdatactl.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

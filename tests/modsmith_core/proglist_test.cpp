@@ -1,8 +1,8 @@
 // ZXE10A.LST and the routine files under FLASH/.
 
-#include "catalogue_fixture.h"
-#include "e10aprogctl.h"
-#include "routinecodec.h"
+#include "tests/modsmith_core/catalogue_fixture.h"
+#include "modsmith/core/e10aprogctl.h"
+#include "modsmith/core/routinecodec.h"
 
 #include <algorithm>
 #include <filesystem>

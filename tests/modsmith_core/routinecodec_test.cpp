@@ -1,7 +1,7 @@
 // The routine-file encoding and the packer program that writes it.
 
-#include "catalogue_fixture.h"
-#include "routinecodec.h"
+#include "tests/modsmith_core/catalogue_fixture.h"
+#include "modsmith/core/routinecodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Modsmith.INI: what a start reads from it and what a save writes.
 
-#include "catalogue_fixture.h"
-#include "modsmithstartup.h"
-#include "pdatactl.h"
+#include "tests/modsmith_core/catalogue_fixture.h"
+#include "modsmith/core/modsmithstartup.h"
+#include "modsmith/core/pdatactl.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ protected:
             zxtest::WriteText(m_dir.file("Modsmith.INI"), ini);
         zx::LoadError error;
         EXPECT_TRUE(zx::StartModsmith(mstest::AppDir(m_dir), m_settings, error)) << error.Text();
-        return zx::ApplySettings(m_settings);
+        return zx::StartingDlgState(m_settings);
     }
 
     zxtest::TempDir m_dir;
@@ -54,9 +54,9 @@ struct ApplyCase {
 
 void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.name; }
 
-class ApplySettingsCases : public ModsmithSettingsTest, public ::testing::WithParamInterface<ApplyCase> {};
+class StartingDlgStateCases : public ModsmithSettingsTest, public ::testing::WithParamInterface<ApplyCase> {};
 
-TEST_P(ApplySettingsCases, DialogStartsFrom)
+TEST_P(StartingDlgStateCases, DialogStartsFrom)
 {
     const ApplyCase& c = GetParam();
     zx::ModsmithDlgState d = Start(c.ini);
@@ -72,7 +72,7 @@ TEST_P(ApplySettingsCases, DialogStartsFrom)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ApplySettingsCases,
+    Cases, StartingDlgStateCases,
     ::testing::Values(
         ApplyCase{"Sh4Little", "[Initialize]\nFROM_CPU=SH4\nFROM_Endian=0100000001\n", 3, 0, 0, 1, "00000000", 0},
         ApplyCase{"Sh2aIsAlwaysBig", "[Initialize]\nFROM_CPU=SH2A\nFROM_Endian=0100000001\n", 1, 0, 0, 0, "00000000", 0},

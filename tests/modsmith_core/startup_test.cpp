@@ -1,13 +1,13 @@
 // Start-up as the program runs it: settings file, the four catalogues in order, settings.
 
-#include "catalogue_fixture.h"
-#include "cpunames.h"
-#include "datactl.h"
-#include "decimal.h"
-#include "e10aprogctl.h"
-#include "mechactl.h"
-#include "modsmithstartup.h"
-#include "pdatactl.h"
+#include "tests/modsmith_core/catalogue_fixture.h"
+#include "modsmith/core/cpunames.h"
+#include "modsmith/core/datactl.h"
+#include "common/numparse.h"
+#include "modsmith/core/e10aprogctl.h"
+#include "modsmith/core/mechactl.h"
+#include "modsmith/core/modsmithstartup.h"
+#include "modsmith/core/pdatactl.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // zntx diff: equal, differing and partly overlapping images, S-records against binaries.
-#include "srecord_text.h"
-#include "test_support.h"
-#include "zntx_run.h"
+#include "tests/support/srecord_text.h"
+#include "tests/support/test_support.h"
+#include "tests/zntx/zntx_run.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // zntx image: an S-record file opened, a binary merged and a fill, saved both ways, with the
 // files read back by objcopy.
-#include "srecord_text.h"
-#include "test_support.h"
-#include "zntx_run.h"
+#include "tests/support/srecord_text.h"
+#include "tests/support/test_support.h"
+#include "tests/zntx/zntx_run.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // zntx info: what a file holds and every problem with its line number.
-#include "srecord_text.h"
-#include "test_support.h"
-#include "zntx_run.h"
+#include "tests/support/srecord_text.h"
+#include "tests/support/test_support.h"
+#include "tests/zntx/zntx_run.h"
 
 #include <gtest/gtest.h>
 

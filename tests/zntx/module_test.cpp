@@ -3,8 +3,8 @@
 #include "modsmith/core/builder.h"
 #include "modsmith/core/modsmithstartup.h"
 #include "modsmith/core/pdatactl.h"
-#include "test_support.h"
-#include "zntx_run.h"
+#include "tests/support/test_support.h"
+#include "tests/zntx/zntx_run.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "zntx_run.h"
+#include "tests/zntx/zntx_run.h"
 
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 
 namespace zxtest {

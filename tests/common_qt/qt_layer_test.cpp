@@ -1,11 +1,11 @@
 // The shared Qt layer: fonts, dialog units, the hex field, message boxes, the About box.
-#include "aboutbox.h"
-#include "dialogunits.h"
-#include "fonts.h"
-#include "hexfield.h"
-#include "messagebox.h"
-#include "stringtable.h"
-#include "version.h"
+#include "common/qt/aboutbox.h"
+#include "common/qt/dialogunits.h"
+#include "common/qt/fonts.h"
+#include "common/qt/hexfield.h"
+#include "common/qt/messagebox.h"
+#include "common/qt/stringtable.h"
+#include "common/qt/version.h"
 
 #include <QAbstractButton>
 #include <QApplication>
