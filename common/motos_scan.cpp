@@ -78,9 +78,26 @@ public:
     }
 
 private:
-    void Issue(SRecProblem kind, uint32_t column = 0, uint8_t stored = 0, uint8_t computed = 0, uint32_t address = 0)
+    void Issue(SRecProblem kind, uint32_t column = 0, uint8_t stored = 0, uint8_t computed = 0)
     {
-        m_scan.issues.push_back(SRecIssue{m_scan.lines, kind, column, stored, computed, address});
+        m_scan.issues.push_back(SRecIssue{m_scan.lines, kind, column, stored, computed, 0, m_scan.lines, 0});
+    }
+
+    // A file linked for a P1 or P2 area has every record past 29 bits: one issue per run of
+    // records on following lines and addresses, not one per line.
+    void Beyond29Bits(uint32_t address, uint32_t last)
+    {
+        if (!m_scan.issues.empty()) {
+            SRecIssue& prev = m_scan.issues.back();
+            if (prev.kind == SRecProblem::Beyond29Bits && prev.lastLine + 1 == m_scan.lines &&
+                uint64_t{prev.lastAddress} + 1 == address) {
+                prev.lastLine = m_scan.lines;
+                prev.lastAddress = last;
+                return;
+            }
+        }
+        m_scan.issues.push_back(
+            SRecIssue{m_scan.lines, SRecProblem::Beyond29Bits, 0, 0, 0, address, m_scan.lines, last});
     }
 
     void Line(const char* p, size_t n)
@@ -136,8 +153,9 @@ private:
             m_scan.hasStart = true;
             m_scan.startAddress = address;
         } else if (type <= 3) {
-            if (type == 3 && (address > kMask29 || uint64_t{address} + f - (f ? 1 : 0) > kMask29))
-                Issue(SRecProblem::Beyond29Bits, 0, 0, 0, address);
+            const uint32_t last = address + (f ? f - 1 : 0);
+            if (type == 3 && (address > kMask29 || last > kMask29 || last < address))
+                Beyond29Bits(address, last);
             m_scan.dataBytes += f;
             if (f)
                 AddData(address, f);
@@ -291,8 +309,12 @@ std::string DescribeSRecIssue(const SRecIssue& issue)
     case SRecProblem::CountTooSmall:
         return "count byte too small for the address and checksum";
     case SRecProblem::Beyond29Bits:
-        std::snprintf(text, sizeof text, "address %08X beyond 29 bits; it is read at %08X", issue.address,
-                      issue.address & kMask29);
+        if (issue.lastAddress == issue.address)
+            std::snprintf(text, sizeof text, "address %08X beyond 29 bits; it is read at %08X", issue.address,
+                          issue.address & kMask29);
+        else
+            std::snprintf(text, sizeof text, "addresses %08X-%08X beyond 29 bits; they are read at %08X-%08X",
+                          issue.address, issue.lastAddress, issue.address & kMask29, issue.lastAddress & kMask29);
         return text;
     case SRecProblem::NoRecords:
         return "no S-record line (S0-S3, S7-S9) in the file";

@@ -17,7 +17,8 @@ enum class SRecProblem {
     LongLine,      // characters after the checksum: the loader reads the last two as checksum
     BadCharacter,  // a character that is no hex digit: the loader decodes it into a wrong value
     CountTooSmall, // the count leaves no room for address and checksum
-    Beyond29Bits,  // an S3 address past 0x1FFFFFFF: the loader folds it into the low 29 bits
+    Beyond29Bits,  // S3 addresses past 0x1FFFFFFF: the loader folds them into the low 29 bits;
+                   // records that follow on one another make one issue
     NoRecords,     // not one S0-S3 or S7-S9 line: the loader refuses the file
 };
 
@@ -27,7 +28,9 @@ struct SRecIssue {
     uint32_t column = 0;     // 1-based column of a bad character
     uint8_t stored = 0;      // checksum as written
     uint8_t computed = 0;    // checksum the bytes give
-    uint32_t address = 0;    // record address (Beyond29Bits)
+    uint32_t address = 0;    // first address (Beyond29Bits)
+    uint64_t lastLine = 0;   // last line of a run of records (Beyond29Bits), else line
+    uint32_t lastAddress = 0;
 };
 
 // [start, end): 64 bits, so that a range may end at 4 GiB.

@@ -44,10 +44,12 @@ void PrintSRecordText(const std::string& path, const SRecScan& scan)
         std::printf("  %s-%s  %" PRIu64 " bytes\n", Hex(s.start).c_str(), Hex(s.end - 1).c_str(), s.end - s.start);
     std::printf("problems  %zu\n", scan.issues.size());
     for (const SRecIssue& issue : scan.issues) {
+        std::string where = path;
         if (issue.line)
-            std::printf("  %s:%" PRIu64 ": %s\n", path.c_str(), issue.line, DescribeSRecIssue(issue).c_str());
-        else
-            std::printf("  %s: %s\n", path.c_str(), DescribeSRecIssue(issue).c_str());
+            where += ":" + std::to_string(issue.line);
+        if (issue.lastLine > issue.line)
+            where += "-" + std::to_string(issue.lastLine);
+        std::printf("  %s: %s\n", where.c_str(), DescribeSRecIssue(issue).c_str());
     }
 }
 
@@ -68,8 +70,9 @@ void PrintSRecordJson(const std::string& path, const SRecScan& scan)
     std::printf("],\"problems\":[");
     for (size_t i = 0; i < scan.issues.size(); ++i) {
         const SRecIssue& issue = scan.issues[i];
-        std::printf("%s{\"line\":%" PRIu64 ",\"kind\":\"%s\",\"message\":%s}", i ? "," : "", issue.line,
-                    SRecProblemName(issue.kind), JsonString(DescribeSRecIssue(issue)).c_str());
+        std::printf("%s{\"line\":%" PRIu64 ",\"last_line\":%" PRIu64 ",\"kind\":\"%s\",\"message\":%s}",
+                    i ? "," : "", issue.line, issue.lastLine, SRecProblemName(issue.kind),
+                    JsonString(DescribeSRecIssue(issue)).c_str());
     }
     std::printf("]}\n");
 }

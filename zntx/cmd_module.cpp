@@ -15,6 +15,13 @@ namespace zx {
 
 namespace {
 
+// "NameL16" of the key "NameL16=".
+std::string RoutineKeyName(int32_t nSlot)
+{
+    const std::string key = kRoutineKeys[nSlot];
+    return key.substr(0, key.size() - 1);
+}
+
 struct ModuleOptions {
     std::string strCatalogue;
     bool bList = false;
@@ -110,13 +117,13 @@ int RunModule(ModuleOptions& o)
     case BuildStatus::Built:
         std::printf("%s: module of %u bytes at %s, %s on Bus Size %s, routine %s\n", config.strOutputPath.c_str(),
                     result.dwModuleLength, Hex8(config.dwModuleAddr).c_str(), o.choice.strDevice.c_str(),
-                    config.strBusText.c_str(), kRoutineKeys[result.nSlot]);
+                    config.strBusText.c_str(), RoutineKeyName(result.nSlot).c_str());
         return kExitOk;
     case BuildStatus::WriteFailed:
         return Report(kExitOutput, BuildFailureText(result));
     case BuildStatus::NoRoutine:
-        return Report(kExitInput, std::string("the catalogue has no routine for this device, byte order and width (") +
-                                      kRoutineKeys[result.nSlot] + " in " + kProgListName + ")");
+        return Report(kExitInput, "the catalogue has no routine for this device, byte order and width (" +
+                                      RoutineKeyName(result.nSlot) + " in " + kProgListName + ")");
     case BuildStatus::UnsupportedLayout:
         return Report(kExitUsage, "a device of Type 3 cannot be driven on Bus Size " + config.strBusText);
     default:

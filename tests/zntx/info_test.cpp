@@ -36,7 +36,7 @@ TEST_F(ZntxInfo, EveryKindOfProblemWithItsLine)
     const std::string f = dir.file("bad.mot");
     for (const std::string& expected :
          {f + ":3: wrong checksum", f + ":4: line shorter than its count", f + ":5: character that is no hex digit at column 13",
-          f + ":6: address A0002000 beyond 29 bits; it is read at 00002000", f + ":7: characters after the checksum",
+          f + ":6: addresses A0002000-A0002007 beyond 29 bits; they are read at 00002000-00002007", f + ":7: characters after the checksum",
           f + ":8: count byte too small"})
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
     EXPECT_NE(run.out.find("problems  6\n"), std::string::npos) << run.out;
@@ -44,10 +44,26 @@ TEST_F(ZntxInfo, EveryKindOfProblemWithItsLine)
     const ZntxRun json = RunZntx({"info", "--json", dir.file("bad.mot")});
     EXPECT_EQ(json.status, 1);
     for (const char* expected :
-         {"{\"line\":3,\"kind\":\"checksum\"", "{\"line\":4,\"kind\":\"short-line\"",
-          "{\"line\":5,\"kind\":\"bad-character\"", "{\"line\":6,\"kind\":\"beyond-29-bits\"",
-          "{\"line\":7,\"kind\":\"long-line\"", "{\"line\":8,\"kind\":\"count-too-small\""})
+         {"{\"line\":3,\"last_line\":3,\"kind\":\"checksum\"", "{\"line\":4,\"last_line\":4,\"kind\":\"short-line\"",
+          "{\"line\":5,\"last_line\":5,\"kind\":\"bad-character\"", "{\"line\":6,\"last_line\":6,\"kind\":\"beyond-29-bits\"",
+          "{\"line\":7,\"last_line\":7,\"kind\":\"long-line\"", "{\"line\":8,\"last_line\":8,\"kind\":\"count-too-small\""})
         EXPECT_NE(json.out.find(expected), std::string::npos) << expected << "\n" << json.out;
+}
+
+TEST_F(ZntxInfo, RecordsPast29BitsMakeOneIssuePerRun)
+{
+    // A module linked at a P2 address: following records make one issue, a jump starts another.
+    WriteText(dir.file("p2.mot"), Record(3, 0xA0000000, Counting(16)) + "\n" + Record(3, 0xA0000010, Counting(16)) +
+                                      "\n" + Record(3, 0xA0000020, Counting(8)) + "\n" +
+                                      Record(3, 0xA0001000, Counting(4)) + "\n" + Record(7, 0xA0000000, {}) + "\n");
+    const ZntxRun run = RunZntx({"info", dir.file("p2.mot")});
+    EXPECT_EQ(run.status, 1);
+    const std::string f = dir.file("p2.mot");
+    EXPECT_NE(run.out.find("problems  2\n  " + f +
+                           ":1-3: addresses A0000000-A0000027 beyond 29 bits; they are read at 00000000-00000027\n  " +
+                           f + ":4: addresses A0001000-A0001003 beyond 29 bits"),
+              std::string::npos)
+        << run.out;
 }
 
 TEST_F(ZntxInfo, RangesRecordsHeaderAndStartOfAGoodFile)
