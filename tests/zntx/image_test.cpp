@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <random>
 #include <sstream>
 
@@ -120,6 +122,12 @@ struct ImageFailure {
     int status;
     const char* message;
 };
+
+// Cases show by name in test lists.
+void PrintTo(const ImageFailure& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const ImageFailure kFailures[] = {
     {"MissingInput", {"--in", "missing.mot", "--bin", "o.bin"}, 3, "missing.mot: No such file or directory"},

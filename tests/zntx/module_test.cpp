@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 using namespace zxtest;
@@ -25,6 +27,12 @@ struct ModuleCase {
     uint32_t moduleBase;
     std::vector<zx::ERASE_SECTOR> runs;
 };
+
+// Cases show by name in test lists.
+void PrintTo(const ModuleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const ModuleCase kModuleCases[] = {
     {"WholeUniformChipOnSh2",
@@ -87,6 +95,12 @@ struct RefusedCase {
     int status;
     const char* message;
 };
+
+// Cases show by name in test lists.
+void PrintTo(const RefusedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const RefusedCase kRefused[] = {
     {"UnknownDevice", {"--device", "NOPE", "--erase", "all"}, 2, "unknown device 'NOPE'"},

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace zxtest;
 
 namespace {
@@ -13,6 +15,12 @@ struct OptionCase {
     std::vector<std::string> args;
     const char* message;
 };
+
+// Cases show by name in test lists.
+void PrintTo(const OptionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const OptionCase kBadOptions[] = {
     {"NoSubcommand", {}, "A subcommand is required"},
