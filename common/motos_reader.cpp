@@ -1,5 +1,6 @@
 #include "common/motos.h"
 
+#include "common/platform/fileread.h"
 #include "common/platform/oserror.h"
 
 #include <cerrno>
@@ -255,26 +256,13 @@ int32_t CMotoSFile::Load(const std::string& path, std::vector<uint32_t>* pRecord
     m_pWindow = pWindow;
     m_dwCapacity = dwCapacity;
 
-    // Non-blocking, so that a named pipe given as the file cannot hang the program.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return static_cast<int32_t>(zx::LastError());
-    struct FdGuard {
-        int fd;
-        ~FdGuard() { ::close(fd); }
-    } guard{fd};
-
-    // Shared with other readers only: a file being written by another program is refused.
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
-        return errno == EWOULDBLOCK ? EBUSY : static_cast<int32_t>(zx::LastError());
-
+    // Pipes and devices hold no file of records (ENODATA); a file another program is
+    // writing is refused (EBUSY).
+    zx::CFileHandle file;
     struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return static_cast<int32_t>(zx::LastError());
-    if (S_ISDIR(st.st_mode))
-        return EISDIR;
-    if (!S_ISREG(st.st_mode))
-        return ENODATA;   // pipes and devices hold no file of records
+    if (uint32_t err = zx::OpenForReading(path, file, zx::ReadLock::Shared, &st))
+        return static_cast<int32_t>(err);
+    const int fd = file.Get();
     if (st.st_size <= 0)
         return ENODATA;   // nothing to read: no buffer of zero bytes
     m_dwFileStart = m_bMask29 ? (dwFileStart & kMask29) : dwFileStart;

@@ -1,5 +1,6 @@
 #include "common/motos.h"
 
+#include "common/platform/atomicfile.h"
 #include "common/platform/oserror.h"
 
 #include <cerrno>
@@ -62,24 +63,18 @@ char* FormatRecord(char* out, uint32_t addr, const uint8_t* p, uint32_t n)
 
 uint32_t OpenForWriting(const std::string& path, int& fd)
 {
-    // Opened without truncation first so that a file another writer holds is left intact.
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return zx::LastError();
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        uint32_t err = (errno == EWOULDBLOCK) ? EBUSY : zx::LastError();
-        ::close(fd);
-        fd = -1;
+    // Opened without truncation first so that a file another writer holds is left intact;
+    // a named pipe nobody reads fails at once instead of holding the program.
+    zx::CFileHandle file;
+    if (uint32_t err = zx::OpenForWriting(path, O_CREAT, file))
         return err;
-    }
+    if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? EBUSY : zx::LastError();
     struct stat st {};
     // Devices and pipes cannot be truncated; only a regular file loses its old contents.
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) {
-        uint32_t err = zx::LastError();
-        ::close(fd);
-        fd = -1;
-        return err;
-    }
+    if (::fstat(file.Get(), &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(file.Get(), 0) != 0)
+        return zx::LastError();
+    fd = file.Release();
     return 0;
 }
 

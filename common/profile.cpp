@@ -45,13 +45,17 @@ bool FileExists(const std::string& path)
 bool LocateSettingsFile(const std::string& appDir, const std::string& fileName, std::string& iniPath)
 {
     iniPath = appDir + fileName;
-    if (FileExists(iniPath))
-        return true;
-    int fd = ::open(iniPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
+    struct stat st {};
+    if (::stat(iniPath.c_str(), &st) == 0) {
+        if (S_ISREG(st.st_mode))
+            return true;
+        // A folder, pipe or device of that name holds no settings; opening a pipe to create
+        // the file would wait for a reader.
+        errno = S_ISDIR(st.st_mode) ? EISDIR : ENODATA;
         return false;
-    ::close(fd);
-    return true;
+    }
+    CFileHandle file;
+    return OpenForWriting(iniPath, O_CREAT, file) == 0;
 }
 
 CProfile::CProfile(const std::string& path)

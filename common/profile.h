@@ -15,7 +15,8 @@ inline constexpr char kSettingsSection[] = "Initialize";
 inline constexpr size_t kMaxProfileValue = 65534;
 
 // Builds the settings path from the program folder (ending in '/') and the file name, and
-// creates the file empty when it is missing. False when it neither exists nor can be made.
+// creates the file empty when it is missing. False, with errno set, when it neither exists nor
+// can be made, or when the name is taken by something other than a file (EISDIR, ENODATA).
 bool LocateSettingsFile(const std::string& appDir, const std::string& fileName, std::string& iniPath);
 
 // The file's contents as read at construction; a missing or unreadable file reads as empty,

@@ -23,3 +23,9 @@ zx_install_deps() {
   "${sudo[@]}" apt-get update -qq || return 1
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" || return 1
 }
+
+# The fuzz targets' own needs, for tools/fuzz.sh only: clang and its libFuzzer and sanitizer
+# runtimes. The normal build never needs them.
+zx_install_fuzz_deps() {
+  zx_install_deps clang libclang-rt-dev
+}

@@ -3,9 +3,11 @@
 #include "common/platform/oserror.h"
 
 #include <cerrno>
-#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,9 +17,11 @@ namespace zx {
 
 namespace {
 
-// The file a replacement really lands on: the target of a symbolic link, else the path itself
+constexpr char kTempMarker[] = ".zxtmp-";
+
+// The file a save really lands on: the target of a symbolic link, else the path itself
 // (also for a dangling link, which the rename then replaces).
-std::string ReplaceTarget(const std::string& path)
+std::string ResolveTarget(const std::string& path)
 {
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -30,93 +34,167 @@ std::string ReplaceTarget(const std::string& path)
     return path;
 }
 
-uint32_t CheckReplaceable(const std::string& target)
+// The writing process of a temporary named "<base>.zxtmp-<pid>-XXXXXX", or 0 when the name is
+// not one of ours for that base.
+pid_t TempWriter(const char* name, const std::string& base)
 {
-    struct stat st {};
-    if (::stat(target.c_str(), &st) != 0)
-        return 0;   // a new file
-    if (S_ISDIR(st.st_mode))
-        return EISDIR;
-    if ((st.st_mode & 0222) == 0)
+    const std::string prefix = base + kTempMarker;
+    if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0)
+        return 0;
+    const char* p = name + prefix.size();
+    pid_t pid = 0;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9' && p - digits < 10)
+        pid = pid * 10 + (*p++ - '0');
+    if (p == digits || *p != '-' || std::strlen(p + 1) != 6)
+        return 0;
+    return pid;
+}
+
+// Removes the temporaries that saves of this target left when their process died (killed,
+// crashed, the machine went down). A live writer's file, even another program's, is kept.
+void RemoveLeftovers(const std::string& target)
+{
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* e = ::readdir(dir)) {
+        const pid_t pid = TempWriter(e->d_name, base);
+        if (pid <= 0 || pid == ::getpid())
+            continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string path = (slash == std::string::npos ? std::string() : folder) + e->d_name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
+uint32_t CheckWritable(const std::string& target, const struct stat& st)
+{
+    if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
         return EACCES;
     if (::access(target.c_str(), W_OK) != 0)
         return LastError();
     return 0;
 }
 
-uint32_t RenameOver(const std::string& tempPath, const std::string& path)
+uint32_t FlushPath(const std::string& path)
 {
-    if (::rename(tempPath.c_str(), ReplaceTarget(path).c_str()) != 0) {
-        uint32_t err = LastError();
-        ::unlink(tempPath.c_str());
-        return err;
-    }
-    return 0;
+    CFileHandle file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.IsOpen())
+        return LastError();
+    if (::fsync(file.Get()) != 0)
+        return LastError();
+    return file.Close();
 }
 
 } // namespace
 
-uint32_t CreateTempBeside(const std::string& path, std::string& tempPath, int& fd)
+uint32_t CFileReplacement::Begin(const std::string& path)
 {
-    const std::string target = ReplaceTarget(path);
-    if (uint32_t err = CheckReplaceable(target))
-        return err;
-    std::vector<char> name(target.begin(), target.end());
-    const char suffix[] = ".zxtmp-XXXXXX";
-    name.insert(name.end(), suffix, suffix + sizeof suffix);   // with the terminating NUL
-    fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        return LastError();
-    tempPath = name.data();
-    // Keep the permissions an existing file had; a new one gets the usual 0666 less umask.
+    Abandon();
+    m_target = ResolveTarget(path);
+    m_mode = WriteMode::Replace;
+    m_writePath.clear();
+
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
+    const bool exists = ::stat(m_target.c_str(), &st) == 0;
+    if (exists) {
+        if (S_ISDIR(st.st_mode))
+            return EISDIR;
+        if (uint32_t err = CheckWritable(m_target, st))
+            return err;
+        if (!S_ISREG(st.st_mode)) {
+            m_mode = WriteMode::Direct;
+            m_writePath = path;
+            return 0;
+        }
+    }
+
+    RemoveLeftovers(m_target);
+    const std::string pattern = m_target + kTempMarker + std::to_string(::getpid()) + "-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        const uint32_t err = LastError();
+        // The folder takes no new file but the file itself takes writes.
+        if (exists && (err == EACCES || err == EPERM)) {
+            m_mode = WriteMode::InPlace;
+            m_writePath = path;
+            return 0;
+        }
+        return err;
+    }
+    m_writePath = name.data();
+    m_bOpen = true;
+    // Keep the permissions an existing file had; a new one gets the usual 0666 less umask.
+    if (exists) {
         ::fchmod(fd, st.st_mode & 07777);
     } else {
-        mode_t mask = ::umask(0);
+        const mode_t mask = ::umask(0);
         ::umask(mask);
         ::fchmod(fd, 0666 & ~mask);
     }
+    ::close(fd);
     return 0;
 }
 
-uint32_t CommitTempFile(int fd, const std::string& tempPath, const std::string& path)
+uint32_t CFileReplacement::Commit()
 {
-    uint32_t err = 0;
-    if (::fsync(fd) != 0)
+    if (m_mode == WriteMode::Direct)
+        return 0;
+    if (m_mode == WriteMode::InPlace)
+        return FlushPath(m_writePath);
+    uint32_t err = FlushPath(m_writePath);
+    if (err == 0 && ::rename(m_writePath.c_str(), m_target.c_str()) != 0)
         err = LastError();
-    if (::close(fd) != 0 && err == 0)
-        err = LastError();
-    if (err != 0) {
-        ::unlink(tempPath.c_str());
-        return err;
-    }
-    return RenameOver(tempPath, path);
+    if (err != 0)
+        Abandon();
+    m_bOpen = false;
+    return err;
 }
 
-uint32_t CommitTempPath(const std::string& tempPath, const std::string& path)
+void CFileReplacement::Abandon()
 {
-    int fd = ::open(tempPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        uint32_t err = LastError();
-        ::unlink(tempPath.c_str());
-        return err;
-    }
-    return CommitTempFile(fd, tempPath, path);
+    if (m_bOpen)
+        ::unlink(m_writePath.c_str());
+    m_bOpen = false;
+}
+
+uint32_t OpenForWriting(const std::string& path, int flags, CFileHandle& file)
+{
+    file = CFileHandle(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | flags, 0666));
+    if (!file.IsOpen())
+        return LastError();
+    ::fcntl(file.Get(), F_SETFL, ::fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
+    return 0;
 }
 
 uint32_t ReplaceFileContents(const std::string& path, const void* p, size_t n)
 {
-    std::string tempPath;
-    int fd = -1;
-    if (uint32_t err = CreateTempBeside(path, tempPath, fd))
+    CFileReplacement save;
+    if (uint32_t err = save.Begin(path))
         return err;
-    if (uint32_t err = WriteAll(fd, p, n)) {
-        ::close(fd);
-        ::unlink(tempPath.c_str());
+    CFileHandle file;
+    if (uint32_t err = OpenForWriting(save.WritePath(), 0, file))
         return err;
+    if (uint32_t err = WriteAll(file.Get(), p, n))
+        return err;
+    if (save.Mode() != WriteMode::Direct) {
+        // In place the old contents were written over, so a longer old file is cut here.
+        if (::ftruncate(file.Get(), static_cast<off_t>(n)) != 0 || ::fsync(file.Get()) != 0)
+            return LastError();
     }
-    return CommitTempFile(fd, tempPath, path);
+    if (uint32_t err = file.Close())
+        return err;
+    return save.Commit();
 }
 
 } // namespace zx

@@ -1,27 +1,66 @@
 #pragma once
-// Replacing a file whole without ever leaving a half-written one in its place: the new
-// contents go to a file beside it, which is then renamed over the old one.
+// Saving a file whole. Every program's whole-file writer goes through CFileReplacement, which
+// decides how the new contents reach the path:
 //
-// A symbolic link is followed, so the link stays and the file it names gets the new contents.
+// - A regular file (or a new one) is replaced: the contents go to a temporary file beside it,
+//   flushed to disk, then renamed over the old one, so a failed or killed save leaves the old
+//   file whole. A symbolic link is followed: the link stays, the file it names is replaced.
+// - A regular file that takes writes in a folder that takes no new files (a write-protected
+//   program folder holding a writable settings file) is written in place, flushed, every
+//   write's error reported. A failure part way leaves that file damaged: there was no other
+//   place for the new contents.
+// - A named pipe or a device is written as it is, as any program writing to it would; its
+//   error (ENOSPC from a full device, ENXIO from a pipe nobody reads) is the save's error. It
+//   is never replaced by a file: that would silently take the node away and deliver nothing.
+//
 // A file without write permission is refused with EACCES (even for root), as writing into it
 // directly would be: a rename must not be a way round a file the user protected.
+//
+// Temporary files are named "<target>.zxtmp-<pid>-<6 characters>", so that a save killed part
+// way leaves a file whose name says what it was and who made it. Each save of a target first
+// removes that target's temporaries whose writing process is gone.
+
+#include "common/platform/filehandle.h"
 
 #include <cstdint>
 #include <string>
 
 namespace zx {
 
-// Writes the bytes to a temporary file in the target's folder, flushes it to disk and renames
-// it over the target. Returns 0 or the error code; on failure the target is untouched and
-// the temporary file is removed.
-uint32_t ReplaceFileContents(const std::string& path, const void* p, size_t n);
+enum class WriteMode { Replace, InPlace, Direct };
 
-// A temporary name beside the target (same folder, so the final rename cannot cross devices).
-// The file is created exclusively and its descriptor returned in fd.
-uint32_t CreateTempBeside(const std::string& path, std::string& tempPath, int& fd);
-// Flushes and closes fd, then renames tempPath over path; removes tempPath on failure.
-uint32_t CommitTempFile(int fd, const std::string& tempPath, const std::string& path);
-// The same for a temporary file written and closed by someone else (the S-record writer).
-uint32_t CommitTempPath(const std::string& tempPath, const std::string& path);
+class CFileReplacement {
+public:
+    CFileReplacement() = default;
+    ~CFileReplacement() { Abandon(); }
+    CFileReplacement(const CFileReplacement&) = delete;
+    CFileReplacement& operator=(const CFileReplacement&) = delete;
+
+    // Chooses how path is written and, when replacing, creates the temporary file. 0 or the
+    // error code; nothing is left behind on failure.
+    uint32_t Begin(const std::string& path);
+    // The path the new contents are written to: the temporary file, else the target itself.
+    // Writers open it themselves, after Begin and before Commit.
+    const std::string& WritePath() const { return m_writePath; }
+    WriteMode Mode() const { return m_mode; }
+    // After the writer closed WritePath: flushes it to disk and, when replacing, renames it
+    // over the target. 0 or the error code; a temporary file never survives a failure.
+    uint32_t Commit();
+    // Removes the temporary file of a save that failed; nothing to undo in the other modes.
+    void Abandon();
+
+private:
+    std::string m_target;      // where the contents land: links resolved
+    std::string m_writePath;
+    WriteMode m_mode = WriteMode::Replace;
+    bool m_bOpen = false;
+};
+
+// Opens a path for writing without waiting for a reader of a named pipe (no reader: ENXIO),
+// blocking writes afterwards. flags are added to O_WRONLY; a created file gets 0666 less umask.
+uint32_t OpenForWriting(const std::string& path, int flags, CFileHandle& file);
+
+// Saves the bytes as the file's whole contents, by the rules above. 0 or the error code.
+uint32_t ReplaceFileContents(const std::string& path, const void* p, size_t n);
 
 } // namespace zx

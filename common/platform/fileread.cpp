@@ -4,9 +4,30 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace zx {
+
+uint32_t OpenForReading(const std::string& path, CFileHandle& file, ReadLock lock, struct stat* st)
+{
+    file = CFileHandle(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.IsOpen())
+        return LastError();
+    struct stat own {};
+    struct stat& status = st ? *st : own;
+    if (::fstat(file.Get(), &status) != 0)
+        return LastError();
+    if (S_ISDIR(status.st_mode))
+        return EISDIR;
+    if (!S_ISREG(status.st_mode))
+        return ENODATA;
+    if (::flock(file.Get(), (lock == ReadLock::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? EBUSY : LastError();
+    // Regular files never block; reads go on as usual.
+    ::fcntl(file.Get(), F_SETFL, ::fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
+    return 0;
+}
 
 uint32_t ReadToEnd(int fd, std::string& text)
 {
@@ -26,12 +47,10 @@ uint32_t ReadToEnd(int fd, std::string& text)
 uint32_t ReadWholeFile(const std::string& path, std::string& text)
 {
     text.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return LastError();
-    uint32_t err = ReadToEnd(fd, text);
-    ::close(fd);
-    return err;
+    CFileHandle file;
+    if (uint32_t err = OpenForReading(path, file))
+        return err;
+    return ReadToEnd(file.Get(), text);
 }
 
 } // namespace zx

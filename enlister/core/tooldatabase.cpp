@@ -29,29 +29,6 @@ void AppendToolLines(std::string& out, std::string_view toolDir)
     }
 }
 
-// An open descriptor closed on every way out.
-class CFileHandle {
-public:
-    explicit CFileHandle(int fd) : m_fd(fd) {}
-    ~CFileHandle() { Close(); }
-    CFileHandle(const CFileHandle&) = delete;
-    CFileHandle& operator=(const CFileHandle&) = delete;
-
-    int Get() const { return m_fd; }
-    bool IsOpen() const { return m_fd >= 0; }
-    uint32_t Close()
-    {
-        uint32_t err = 0;
-        if (m_fd >= 0 && ::close(m_fd) != 0)
-            err = LastError();
-        m_fd = -1;
-        return err;
-    }
-
-private:
-    int m_fd;
-};
-
 } // namespace
 
 ToolDbEdit EditToolDatabase(std::string_view database, std::string_view toolDir, std::string& out)
@@ -102,15 +79,13 @@ int UpdateToolDatabase(const std::string& hewDir, const std::string& toolDir, co
 
     // The lock is held until the new database is in place, so a second update waits for
     // nothing and fails instead of reading the old contents and losing this update's lines.
-    CFileHandle db(::open(dbPath.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!db.IsOpen())
-        return result(ToolDbStep::OpenDatabase, LastError());
-    if (::flock(db.Get(), LOCK_EX | LOCK_NB) != 0)
-        return result(ToolDbStep::OpenDatabase, LastError());
+    CFileHandle db;
+    if (uint32_t err = OpenForReading(dbPath, db, ReadLock::Exclusive))
+        return result(ToolDbStep::OpenDatabase, err);
 
-    CFileHandle work(::open(workPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!work.IsOpen())
-        return result(ToolDbStep::CreateWorkFile, LastError());
+    CFileHandle work;
+    if (uint32_t err = OpenForWriting(workPath, O_CREAT | O_TRUNC, work))
+        return result(ToolDbStep::CreateWorkFile, err);
     auto dropWork = [&](ToolDbStep step, uint32_t error) {
         work.Close();
         ::unlink(workPath.c_str());

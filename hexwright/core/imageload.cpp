@@ -2,6 +2,7 @@
 
 #include "hexwright/core/edithistory.h"
 #include "common/motos.h"
+#include "common/platform/fileread.h"
 #include "common/platform/oserror.h"
 
 #include <algorithm>
@@ -15,15 +16,6 @@
 namespace zx {
 
 namespace {
-
-struct FdGuard {
-    int fd;
-    ~FdGuard()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 // Reads up to n bytes at a file position; a short file is no error.
 int32_t ReadAt(int fd, uint8_t* p, uint64_t n, uint64_t position)
@@ -82,25 +74,18 @@ int32_t LoadBinary(CDataRange& range, const CImageParams& params, const std::str
         return EINVAL;
     PrepareWorkImage(bFresh);
 
-    // Without O_NONBLOCK a named pipe would hold the window until some writer opened it; with
-    // it the pipe opens at once and fails below as a file with nothing from File Start on.
-    FdGuard file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    if (file.fd < 0)
-        return static_cast<int32_t>(LastError());
-    // Not shared with a writer: a file another program is writing is refused.
-    if (::flock(file.fd, LOCK_SH | LOCK_NB) != 0)
-        return errno == EWOULDBLOCK ? EBUSY : static_cast<int32_t>(LastError());
+    // A named pipe or a device is refused at once instead of holding the window until some
+    // writer came; a file another program is writing is refused too.
+    CFileHandle file;
     struct stat st {};
-    if (::fstat(file.fd, &st) != 0)
-        return static_cast<int32_t>(LastError());
-    if (S_ISDIR(st.st_mode))
-        return EISDIR;
+    if (uint32_t err = OpenForReading(path, file, ReadLock::Shared, &st))
+        return static_cast<int32_t>(err);
     const uint64_t fileSize = static_cast<uint64_t>(st.st_size);
     if (dwFileStart >= fileSize)
         return kLoadPastEnd;
     const uint64_t fromStart = fileSize - dwFileStart;
     const uint32_t n = Min3(dwSize, fromStart, imageSize - dwBufferOffset);
-    if (int32_t err = ReadAt(file.fd, g_pWorkImage + dwBufferOffset, n, dwFileStart))
+    if (int32_t err = ReadAt(file.Get(), g_pWorkImage + dwBufferOffset, n, dwFileStart))
         return err;
 
     CommitWorkImage(imageSize);
@@ -117,11 +102,6 @@ int32_t LoadSRecord(CDataRange& range, const CImageParams& params, const std::st
     const uint32_t imageSize = UsableSize(params.m_dwSize);
     if (dwBufferOffset > imageSize)
         return EINVAL;
-    // The reader's open would wait for a writer on a named pipe; a pipe holds no file size,
-    // so it is refused the way the reader refuses an empty file.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
-        return ENODATA;
     // The record list only serves to forget typed bytes; without any there is nothing to list.
     std::vector<uint32_t> records;
     const bool wantRecords = pHistory && pHistory->HasModified();

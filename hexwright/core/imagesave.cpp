@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 
 namespace zx {
 
@@ -94,26 +93,20 @@ uint32_t WriteBlocks(const CImageParams& params, uint32_t dwFileStart, uint32_t 
 uint32_t SaveSRecord(const CImageParams& params, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
                      CSaveProgress* pProgress)
 {
-    std::string tempPath;
-    int fd = -1;
-    if (uint32_t err = CreateTempBeside(path, tempPath, fd))
+    CFileReplacement save;
+    if (uint32_t err = save.Begin(path))
         return err;
-    ::close(fd);
-    if (uint32_t err = MotoSCreate(tempPath)) {
-        ::unlink(tempPath.c_str());
+    if (uint32_t err = MotoSCreate(save.WritePath()))
         return err;
-    }
     uint32_t err = WriteBlocks(params, dwFileStart, dwSize, pProgress);
     if (pProgress)
         pProgress->SetProgress(100);
     const uint32_t closeErr = MotoSClose();
     if (err == 0)
         err = closeErr;
-    if (err != 0) {
-        ::unlink(tempPath.c_str());
+    if (err != 0)
         return err;
-    }
-    return CommitTempPath(tempPath, path);
+    return save.Commit();
 }
 
 } // namespace zx

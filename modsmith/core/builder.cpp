@@ -10,25 +10,20 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <unistd.h>
 
 namespace zx {
 
 namespace {
 
-// Writes the S-record file beside its final name and renames it over only when complete.
+// An old module is replaced only by a complete new one (see CFileReplacement).
 uint32_t WriteModuleFile(const std::string& path, uint32_t dwAddr, const std::vector<uint8_t>& module)
 {
-    std::string tempPath;
-    int fd = -1;
-    if (uint32_t err = CreateTempBeside(path, tempPath, fd))
+    CFileReplacement save;
+    if (uint32_t err = save.Begin(path))
         return err;
-    if (uint32_t err = MotoSWriteFile(tempPath, dwAddr, module.data(), static_cast<uint32_t>(module.size()))) {
-        ::close(fd);
-        ::unlink(tempPath.c_str());
+    if (uint32_t err = MotoSWriteFile(save.WritePath(), dwAddr, module.data(), static_cast<uint32_t>(module.size())))
         return err;
-    }
-    return CommitTempFile(fd, tempPath, path);
+    return save.Commit();
 }
 
 std::string Hex(uint32_t v)

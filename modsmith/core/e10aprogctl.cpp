@@ -1,6 +1,7 @@
 #include "modsmith/core/e10aprogctl.h"
 
 #include "modsmith/core/listfile.h"
+#include "common/platform/fileread.h"
 #include "common/platform/oserror.h"
 
 #include <cerrno>
@@ -131,16 +132,13 @@ uint32_t LoadRoutineFile(const std::string& path, std::vector<uint8_t>& image, u
 {
     image.clear();
     length = 0;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return LastError();
+    CFileHandle file;
+    struct stat st {};
+    if (uint32_t err = OpenForReading(path, file, ReadLock::Shared, &st))
+        return err;
+    const int fd = file.Get();
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     uint32_t err = 0;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        err = LastError();
-    else if (S_ISDIR(st.st_mode))
-        err = EISDIR;
     uint32_t size = static_cast<uint32_t>(st.st_size);
     if (err == 0) {
         try {
@@ -166,8 +164,9 @@ uint32_t LoadRoutineFile(const std::string& path, std::vector<uint8_t>& image, u
         if (decode)
             *decode = status;
     }
-    if (::close(fd) != 0 && err == 0)
-        err = LastError();
+    const uint32_t closeErr = file.Close();
+    if (err == 0)
+        err = closeErr;
     if (err != 0) {
         image.clear();
         image.shrink_to_fit();

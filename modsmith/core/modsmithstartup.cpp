@@ -40,8 +40,10 @@ bool StartModsmith(const std::string& appDir, ModsmithSettings& settings, LoadEr
     settings.m_strAppDir = appDir;
     errno = 0;
     if (!LocateSettingsFile(appDir, kModsmithIniName, settings.m_strIniPath)) {
+        const uint32_t err = errno != 0 ? static_cast<uint32_t>(errno) : EIO;
         error.file = settings.m_strIniPath;
-        error.reason = "cannot create the settings file: " + ErrorText(errno != 0 ? static_cast<uint32_t>(errno) : EIO);
+        error.reason = std::string(err == EISDIR || err == ENODATA ? "cannot read" : "cannot create") +
+                       " the settings file: " + ErrorText(err);
         return false;
     }
     if (!LoadModsmithCatalogues(appDir, error))

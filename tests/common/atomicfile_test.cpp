@@ -1,10 +1,16 @@
 #include "common/platform/atomicfile.h"
 #include "tests/support/test_support.h"
 
+#include "common/motos.h"
+
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,9 +58,8 @@ TEST(ReplaceFile, AFileWithoutWritePermissionIsRefusedAndKept)
     zxtest::WriteText(path, "keep");
     ASSERT_EQ(0, ::chmod(path.c_str(), 0444));
     EXPECT_EQ(static_cast<uint32_t>(EACCES), zx::ReplaceFileContents(path, "lost", 4));
-    std::string temp;
-    int fd = -1;
-    EXPECT_EQ(static_cast<uint32_t>(EACCES), zx::CreateTempBeside(path, temp, fd));
+    zx::CFileReplacement save;
+    EXPECT_EQ(static_cast<uint32_t>(EACCES), save.Begin(path));
     EXPECT_EQ("keep", ReadText(path));
     EXPECT_EQ(1u, EntriesIn(dir.path()));
 }
@@ -71,15 +76,127 @@ TEST(ReplaceFile, AFolderInTheWayIsRefused)
 TEST(ReplaceFile, CommitOfAPathWrittenElsewhere)
 {
     TempDir dir;
-    std::string path = dir.file("out.mot"), temp;
+    std::string path = dir.file("out.mot");
     zxtest::WriteText(path, "old");
-    int fd = -1;
-    ASSERT_EQ(0u, zx::CreateTempBeside(path, temp, fd));
-    ::close(fd);
-    zxtest::WriteText(temp, "written by another writer");
-    ASSERT_EQ(0u, zx::CommitTempPath(temp, path));
+    zx::CFileReplacement save;
+    ASSERT_EQ(0u, save.Begin(path));
+    zxtest::WriteText(save.WritePath(), "written by another writer");
+    ASSERT_EQ(0u, save.Commit());
     EXPECT_EQ("written by another writer", ReadText(path));
     EXPECT_EQ(1u, EntriesIn(dir.path()));
+}
+
+bool IsFifo(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// A pipe or a device is where the user sends the bytes: they are written to it as to any open
+// file, its error is the save's error, and the node itself is never replaced by a file.
+TEST(ReplaceFile, DevicesAndPipesAreWrittenNeverReplaced)
+{
+    TempDir dir;
+    const std::string full = dir.file("full"), null = dir.file("null"), fifo = dir.file("fifo");
+    std::filesystem::create_symlink("/dev/full", full);
+    std::filesystem::create_symlink("/dev/null", null);
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+
+    EXPECT_EQ(static_cast<uint32_t>(ENOSPC), zx::ReplaceFileContents(full, "lost", 4));
+    EXPECT_EQ(0u, zx::ReplaceFileContents(null, "gone", 4));
+    // The same through the S-record writer, as the module builder and Hexwright's save use it.
+    zx::CFileReplacement save;
+    ASSERT_EQ(0u, save.Begin(full));
+    EXPECT_EQ(full, save.WritePath());
+    EXPECT_EQ(static_cast<uint32_t>(ENOSPC), MotoSWriteFile(save.WritePath(), 0, reinterpret_cast<const uint8_t*>("ab"), 2));
+    save.Abandon();
+
+    // Nobody reads the pipe: the save fails at once instead of waiting for a reader.
+    auto lonely = std::async(std::launch::async, [&] { return zx::ReplaceFileContents(fifo, "abc", 3); });
+    EXPECT_TRUE(zxtest::EndsWithoutWaitingOn(lonely, fifo)) << "the save waited for a reader";
+    EXPECT_EQ(static_cast<uint32_t>(ENXIO), lonely.get());
+
+    // With a reader the bytes arrive through the pipe.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(0u, zx::ReplaceFileContents(fifo, "abc", 3));
+    char got[8] = {};
+    EXPECT_EQ(3, ::read(reader, got, sizeof got));
+    EXPECT_STREQ("abc", got);
+    ::close(reader);
+
+    EXPECT_EQ("/dev/full", std::filesystem::read_symlink(full).string());
+    EXPECT_EQ("/dev/null", std::filesystem::read_symlink(null).string());
+    EXPECT_TRUE(IsFifo(fifo));
+    EXPECT_EQ(3u, EntriesIn(dir.path()));
+}
+
+// The usual administrator's set-up: the program folder is write-protected, the settings file
+// in it is not. No temporary can be made beside the file, so it is written where it lies.
+TEST(ReplaceFile, AWritableFileInAReadOnlyFolderIsWrittenInPlace)
+{
+    TempDir dir;
+    zxtest::OpenToOthers(dir.path());
+    const std::string folder = dir.file("program");
+    std::filesystem::create_directory(folder);
+    const std::string ini = folder + "/settings.ini", mot = folder + "/module.mot", fresh = folder + "/new.ini";
+    for (const std::string& path : {ini, mot}) {
+        zxtest::WriteText(path, "the old contents, longer than the new ones");
+        ASSERT_EQ(0, ::chmod(path.c_str(), 0666));
+    }
+    ASSERT_EQ(0, ::chmod(folder.c_str(), 0555));
+
+    const int result = zxtest::RunUnprivileged([&] {
+        if (zx::ReplaceFileContents(ini, "new", 3) != 0)
+            return 1;
+        zx::CFileReplacement save;
+        if (save.Begin(mot) != 0 || save.WritePath() != mot)
+            return 2;
+        if (MotoSWriteFile(save.WritePath(), 0, reinterpret_cast<const uint8_t*>("ab"), 2) != 0 || save.Commit() != 0)
+            return 3;
+        // A file that does not exist yet still needs the folder.
+        if (zx::ReplaceFileContents(fresh, "x", 1) != EACCES)
+            return 4;
+        return 0;
+    });
+    EXPECT_EQ(0, result);
+    EXPECT_EQ("new", ReadText(ini));
+    EXPECT_EQ(std::string(kMotoSHeader) + "S30700000000616235\r\n" + kMotoSTrailer, ReadText(mot));
+    EXPECT_EQ(2u, EntriesIn(folder));
+}
+
+// A save killed part way leaves its temporary file; the name says whose it is, and the next
+// save of the same file clears what writers that are gone left behind.
+TEST(ReplaceFile, TemporariesNameTheirWriterAndLeftoversOfGoneWritersAreRemoved)
+{
+    TempDir dir;
+    const std::string path = dir.file("image.mot");
+    zxtest::WriteText(path, "old");
+
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(gone, ::waitpid(gone, nullptr, 0));
+    const std::string marker = ".zxtmp-";
+    const std::string leftover = path + marker + std::to_string(gone) + "-a1B2c3";
+    const std::string living = path + marker + "1-x1Y2z3";   // init never goes
+    const std::string otherFile = dir.file("other.mot") + marker + std::to_string(gone) + "-q1W2e3";
+    const std::string notOurs = path + ".zxtmp-notapid";
+    for (const std::string& p : {leftover, living, otherFile, notOurs})
+        zxtest::WriteText(p, "partial");
+
+    zx::CFileReplacement save;
+    ASSERT_EQ(0u, save.Begin(path));
+    const std::string temp = save.WritePath();
+    EXPECT_EQ(0u, temp.rfind(path + marker + std::to_string(::getpid()) + "-", 0)) << temp;
+    EXPECT_FALSE(zxtest::FileExists(leftover));
+    for (const std::string& p : {living, otherFile, notOurs})
+        EXPECT_TRUE(zxtest::FileExists(p)) << p;
+    zxtest::WriteText(temp, "new");
+    ASSERT_EQ(0u, save.Commit());
+    EXPECT_EQ("new", ReadText(path));
+    EXPECT_FALSE(zxtest::FileExists(temp));
 }
 
 } // namespace

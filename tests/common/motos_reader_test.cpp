@@ -94,6 +94,12 @@ const std::vector<uint8_t> k16 = Bytes(16, 0x40);
 const std::vector<uint8_t> kTail8 = Bytes(8, 0x48);
 const std::string kS1At0 = Record(1, 0, k16);
 
+std::string WithWrongChecksum(std::string line)
+{
+    line.back() = line.back() == '0' ? '1' : '0';
+    return line;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Reader, ReadCases,
     ::testing::Values(
@@ -103,6 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {0xFFFFFFF8, 16}, Window(0x40, 0, kTail8)},
         ReadCase{"RecordWhollyBeforeFileStartIsNotListed", Record(1, 0, Bytes(4, 1)) + "\n", 0x10, 0x40, 0,
                  0x0FFFFFFF, 0, {}, Window(0x40, 0, {})},
+        // Ends exactly at File Start: nothing to place, but still listed and checksum-checked,
+        // so a damaged record there is an error.
+        ReadCase{"RecordEndingAtFileStartIsListedAndChecked", WithWrongChecksum(Record(1, 0, Bytes(4, 1))) + "\n",
+                 4, 0x40, -3, 0, 0, {0xFFFFFFFC, 4}, Window(0x40, 0, {})},
         ReadCase{"TopBitsMaskedAway",
                  Record(3, 0x80001000, {0xAA}) + "\n" + Record(3, 0x00001001, {0xBB}) + "\n", 0xA0000000, 0x2000,
                  0, 0x1000, 0x1002, {0x1000, 1, 0x1001, 1}, Window(0x2000, 0x1000, {0xAA, 0xBB})},

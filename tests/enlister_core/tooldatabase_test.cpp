@@ -188,7 +188,7 @@ TEST_F(UpdateToolDatabaseTest, DatabaseHeldByAnotherUpdateIsLeftAlone)
     ToolDbStatus status;
     EXPECT_EQ(0, Update(status));
     EXPECT_EQ(ToolDbStep::OpenDatabase, status.step);
-    EXPECT_EQ(static_cast<uint32_t>(EWOULDBLOCK), status.error);
+    EXPECT_EQ(static_cast<uint32_t>(EBUSY), status.error);
     EXPECT_FALSE(WorkFileExists());
     ::close(other);
     EXPECT_EQ("[NEW_TOOLS]\r\n", Database());

@@ -4,7 +4,9 @@
 #include "tests/hexwright_core/srecfile.h"
 #include "tests/hexwright_core/storefixture.h"
 
+#include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <random>
 #include <sys/resource.h>
 
@@ -200,6 +202,21 @@ TEST_F(ImageSave, AFailedWriteReportsItsErrorAndKeepsTheOldFile)
     EXPECT_EQ("old contents", zxtest::ReadText(mot));
     EXPECT_EQ("old contents", zxtest::ReadText(bin));
     EXPECT_NE(0u, SaveSRecord(params, dir.path(), 0, 0x20000, nullptr));   // a folder is no file
+}
+
+// A path that names a device (here through a link) is written as it is, never replaced by a
+// file: a full device's error is the save's error, and the link and the device stay.
+TEST_F(ImageSave, ADeviceIsWrittenAndItsErrorReportedNeverReplaced)
+{
+    Load(0, Counting(0x100));
+    const std::string mot = dir.file("full.mot"), bin = dir.file("full.bin");
+    std::filesystem::create_symlink("/dev/full", mot);
+    std::filesystem::create_symlink("/dev/full", bin);
+    EXPECT_EQ(static_cast<uint32_t>(ENOSPC), SaveSRecord(params, mot, 0, 0x100, nullptr));
+    EXPECT_EQ(static_cast<uint32_t>(ENOSPC), SaveBinary(range, params, bin, 0, 0x100));
+    for (const std::string& link : {mot, bin})
+        EXPECT_EQ("/dev/full", std::filesystem::read_symlink(link).string());
+    EXPECT_EQ(2, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
 }
 
 TEST_F(ImageSave, ObjcopyReadsTheSavedFiles)

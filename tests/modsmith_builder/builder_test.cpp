@@ -275,6 +275,18 @@ TEST_F(BuilderTest, OutputPathThatIsAFolderFailsAndLeavesNoTemporaryFile)
     EXPECT_TRUE(std::filesystem::is_directory(m_out));
 }
 
+// An output path naming a device is written as it is: a full device fails the build with its
+// own error, and the node is never replaced by a module file.
+TEST_F(BuilderTest, AFullDeviceFailsTheBuildAndStays)
+{
+    std::filesystem::create_symlink("/dev/full", m_out);
+    const BUILD_RESULT result = BuildModule(Config(kType1, 0, "8"));
+    EXPECT_EQ(result.status, BuildStatus::WriteFailed);
+    EXPECT_EQ(result.dwError, static_cast<uint32_t>(ENOSPC));
+    EXPECT_EQ(std::filesystem::read_symlink(m_out).string(), "/dev/full");
+    EXPECT_EQ(ModuleFolder(), std::vector<std::string> {"zntx4e10a.mot"});
+}
+
 TEST_F(BuilderTest, AWriteCutShortNeverReplacesTheOldModule)
 {
     // A file-size limit below the module's S-record text makes the write fail halfway,

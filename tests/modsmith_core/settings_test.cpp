@@ -89,6 +89,22 @@ INSTANTIATE_TEST_SUITE_P(
         ApplyCase{"BaseAddressIgnored", "[Initialize]\nFlashROM=0000020020\n", 0, 0, 0, 0, "00000000", 0}),
     [](const ::testing::TestParamInfo<ApplyCase>& info) { return info.param.name; });
 
+// Four-byte values are stored low byte first; the top byte must count in full, both ways.
+TEST_F(ModsmithSettingsTest, StructValuesKeepTheirTopByte)
+{
+    Start("[Initialize]\nFROM_Bus=040302818A\nFROM_Endian=0000007F7F\n");
+    EXPECT_EQ(m_settings.m_nBusIndex, static_cast<int32_t>(0x81020304u));
+    EXPECT_EQ(m_settings.m_nEndian, 0x7F000000);
+
+    zx::ModsmithDlgState d;
+    d.m_nBusIndex = static_cast<int32_t>(0x81020304u);
+    d.m_nEndian = 0x7F000000;
+    ASSERT_EQ(zx::SaveSettings("", m_settings, d), zx::SaveResult::Saved);
+    const std::string text = zxtest::ReadText(m_dir.file("Modsmith.INI"));
+    EXPECT_NE(text.find("FROM_Bus=040302818A\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("FROM_Endian=0000007F7F\r\n"), std::string::npos) << text;
+}
+
 TEST_F(ModsmithSettingsTest, SaveWritesTheKeysInOrderAndDropsOthers)
 {
     Start("[Initialize]\nMyOwnKey=1\n");

@@ -10,8 +10,10 @@
 #include "modsmith/core/pdatactl.h"
 
 #include <filesystem>
+#include <future>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -152,6 +154,26 @@ TEST(Startup, SettingsFileThatCannotBeMadeFails)
     ASSERT_FALSE(zx::StartModsmith(dir.file("missing") + "/", settings, error));
     EXPECT_EQ(error.file, dir.file("missing/Modsmith.INI"));
     EXPECT_NE(error.reason.find("settings file"), std::string::npos) << error.reason;
+}
+
+// A named pipe where a start-up file belongs never holds the start up: it is reported as a
+// file that cannot be read, by its name, at once.
+TEST(Startup, ANamedPipeAmongTheFilesFailsAtOnceNamingIt)
+{
+    for (const std::string name : {"ZNTX.LST", "ZNTXM.LST", "ZXE10A.LST", "FLASH/r5.rtn", "Modsmith.INI"}) {
+        zxtest::TempDir dir;
+        mstest::WriteCatalogue(dir);
+        const std::string path = dir.file(name);
+        fs::remove(path);
+        ASSERT_EQ(0, ::mkfifo(path.c_str(), 0600));
+        zx::ModsmithSettings settings;
+        zx::LoadError error;
+        auto start = std::async(std::launch::async, [&] { return zx::StartModsmith(mstest::AppDir(dir), settings, error); });
+        EXPECT_TRUE(zxtest::EndsWithoutWaitingOn(start, path)) << name << ": start-up waited on the pipe";
+        EXPECT_FALSE(start.get()) << name;
+        EXPECT_NE((error.file + " " + error.reason).find(path), std::string::npos) << name << ": " << error.Text();
+        EXPECT_NE(error.reason.find("read"), std::string::npos) << name << ": " << error.Text();
+    }
 }
 
 TEST(Startup, CpuNames)

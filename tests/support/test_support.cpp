@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <unistd.h>
 
 namespace zxtest {
 
@@ -82,6 +86,38 @@ std::string Quote(const std::string& s)
             out += c;
     }
     return out + "'";
+}
+
+int RunUnprivileged(const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+            ::_exit(255);
+        ::_exit(body() & 0xFF);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+void NudgePipe(const std::string& fifo)
+{
+    const int r = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int w = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (w >= 0)
+        ::close(w);
+    if (r >= 0)
+        ::close(r);
+}
+
+void OpenToOthers(const std::string& dir)
+{
+    ::chmod(dir.c_str(), 0755);
 }
 
 } // namespace zxtest

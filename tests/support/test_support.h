@@ -2,7 +2,10 @@
 // Small helpers for tests: a temporary folder removed on destruction, whole-file reads
 // and writes, and running a peer tool such as objcopy.
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -32,5 +35,27 @@ bool FileExists(const std::string& path);
 int RunCommand(const std::string& commandLine);
 bool HaveTool(const std::string& name);
 std::string Quote(const std::string& s);
+
+// Opens and closes both ends of a named pipe once: whatever waits in an open of it goes on.
+void NudgePipe(const std::string& fifo);
+// Whether call ends within 3 s without help; when it waits on the pipe instead, the pipe is
+// nudged until it ends, so that the failing test still ends.
+template <class T>
+bool EndsWithoutWaitingOn(std::future<T>& call, const std::string& fifo)
+{
+    if (call.wait_for(std::chrono::seconds(3)) == std::future_status::ready)
+        return true;
+    while (call.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+        NudgePipe(fifo);
+    return false;
+}
+
+// Runs body in a child process that the file permissions bind: as root the child drops to
+// the unprivileged "nobody" ids first (root would write into any folder). Returns body's
+// result, or -1 when the child could not run it. Paths the child uses must be reachable by
+// others: see OpenToOthers.
+int RunUnprivileged(const std::function<int()>& body);
+// Lets everyone enter the folder (a TempDir is private to its maker).
+void OpenToOthers(const std::string& dir);
 
 } // namespace zxtest

@@ -1,0 +1,117 @@
+// Hexwright's Open and Merge, binary or S-records, with random base address, image size, File
+// Start, Buffer Start and Size over an image that already holds data. Beyond not crashing:
+// a failed Merge changes nothing; a failed Open leaves the image erased and empty; a binary
+// Open holds exactly the file's bytes in its data range and erased bytes everywhere else; an
+// S-record Open writes nothing below Buffer Start; a Merge never narrows the data range nor
+// drops a block's mark.
+
+#include "fuzz/fuzzsupport.h"
+#include "hexwright/core/edithistory.h"
+#include "hexwright/core/imageload.h"
+#include "hexwright/core/imagestore.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kStoreSize = 0x4000;
+
+struct Snapshot {
+    std::vector<uint8_t> image, marks;
+    zx::CDataRange range;
+    bool operator==(const Snapshot& o) const
+    {
+        return image == o.image && marks == o.marks && range.m_nDataStart == o.range.m_nDataStart &&
+               range.m_nDataEnd == o.range.m_nDataEnd;
+    }
+};
+
+Snapshot Take(const zx::CDataRange& range)
+{
+    Snapshot s;
+    s.image.assign(zx::g_pImage, zx::g_pImage + kStoreSize);
+    s.marks.assign(zx::g_pBlockMap, zx::g_pBlockMap + zx::g_nBlockCount);
+    s.range = range;
+    return s;
+}
+
+bool AllErased(const uint8_t* p, uint32_t from, uint32_t to)
+{
+    for (uint32_t i = from; i < to; ++i)
+        if (p[i] != zx::kErasedByte)
+            return false;
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool ready = zx::ReserveImage() && zx::GrowImage(kStoreSize);
+    ZX_FUZZ_CHECK(ready);
+    static zx::CDataRange range;
+    static zx::CEditHistory history{range};
+
+    zxfuzz::CInput in(data, size);
+    const uint8_t flags = in.U8();
+    const bool binary = flags & 1, merge = flags & 2;
+    zx::CImageParams params;
+    params.m_dwBaseAddr = in.U32();
+    params.m_dwSize = zx::kMinImageSize + in.U16() % (kStoreSize - zx::kMinImageSize + 1);
+    zx::CLoadRequest request;
+    request.path = zxfuzz::ScratchDir() + (binary ? "/in.bin" : "/in.mot");
+    request.dwFileStart = flags & 4 ? in.U32() : in.U16();
+    request.dwSize = flags & 8 ? in.U32() : in.U16();
+    // One past the image end is refused; the rest must be taken.
+    request.dwBufferStart = params.m_dwBaseAddr + in.U16() % (params.m_dwSize + 2);
+
+    // Data already in the image: a run of bytes, its range and marks.
+    zx::ClearImage(range);
+    history.ResetHistory();
+    const uint32_t oldStart = in.U16() % params.m_dwSize;
+    const uint32_t oldEnd = std::min<uint32_t>(params.m_dwSize, oldStart + in.U8());
+    std::memset(zx::g_pImage + oldStart, 0x5A, oldEnd - oldStart);
+    if (oldStart < oldEnd) {
+        range.Widen(oldStart, oldEnd);
+        zx::MarkBlocks(oldStart, oldEnd);
+    }
+    const std::string file = in.Rest();
+    zxfuzz::WriteFile(request.path, file);
+
+    const Snapshot before = Take(range);
+    const zx::CLoadOutcome out = merge ? zx::MergeImageFile(range, history, params, request)
+                                       : zx::OpenImageFile(range, history, params, request);
+    const Snapshot after = Take(range);
+    const bool refused = out.message == zx::LoadMessage::InvalidAddress;
+    const bool failed = out.nResult != 0 && out.nResult != zx::kLoadNothingInRange;
+    const uint32_t offset = request.dwBufferStart - params.m_dwBaseAddr;
+
+    if (refused)
+        ZX_FUZZ_CHECK(after == before);
+    else if (merge && failed)
+        ZX_FUZZ_CHECK(after == before);
+    else if (merge) {
+        if (before.range.HasData())
+            ZX_FUZZ_CHECK(range.m_nDataStart <= before.range.m_nDataStart && range.m_nDataEnd >= before.range.m_nDataEnd);
+        for (size_t k = 0; k < before.marks.size(); ++k)
+            if (before.marks[k])
+                ZX_FUZZ_CHECK(after.marks[k]);
+    } else if (failed) {
+        ZX_FUZZ_CHECK(!range.HasData());
+        ZX_FUZZ_CHECK(AllErased(zx::g_pImage, 0, kStoreSize));
+        for (uint8_t mark : after.marks)
+            ZX_FUZZ_CHECK(mark == 0);
+    } else if (binary) {
+        ZX_FUZZ_CHECK(range.m_nDataStart == offset && range.m_nDataEnd <= params.m_dwSize);
+        ZX_FUZZ_CHECK(std::memcmp(zx::g_pImage + range.m_nDataStart, file.data() + request.dwFileStart,
+                                  range.m_nDataEnd - range.m_nDataStart) == 0);
+        ZX_FUZZ_CHECK(AllErased(zx::g_pImage, 0, range.m_nDataStart));
+        ZX_FUZZ_CHECK(AllErased(zx::g_pImage, range.m_nDataEnd, kStoreSize));
+    } else {
+        ZX_FUZZ_CHECK(AllErased(zx::g_pImage, 0, offset));
+        ZX_FUZZ_CHECK(AllErased(zx::g_pImage, params.m_dwSize, kStoreSize));
+    }
+    return 0;
+}

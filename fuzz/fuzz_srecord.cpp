@@ -1,0 +1,72 @@
+// The S-record reader with a random window capacity and File Start. Beyond not crashing:
+// nothing is written outside the window, nothing inside it outside the reported span, and a
+// larger window gives the same records and the same bytes where the two windows overlap.
+
+#include "common/motos.h"
+#include "fuzz/fuzzsupport.h"
+
+#include <vector>
+
+namespace {
+
+constexpr size_t kGuard = 32;
+constexpr uint8_t kUntouched = 0xA5;
+
+struct Loaded {
+    int32_t result = 0;
+    uint32_t low = 0, high = 0;
+    std::vector<uint32_t> list;
+    std::vector<uint8_t> buffer;   // guard, window, guard
+};
+
+Loaded Load(const std::string& path, uint32_t fileStart, uint32_t capacity)
+{
+    Loaded r;
+    r.buffer.assign(capacity + 2 * kGuard, kUntouched);
+    CMotoSFile file;
+    r.result = file.Load(path, &r.list, r.buffer.data() + kGuard, fileStart, capacity);
+    r.low = file.m_dwLowOffset;
+    r.high = file.m_dwHighOffset;
+    return r;
+}
+
+void CheckWindow(const Loaded& r, uint32_t capacity)
+{
+    ZX_FUZZ_CHECK(r.list.size() % 2 == 0);
+    for (size_t i = 0; i < r.buffer.size(); ++i) {
+        const bool inWindow = i >= kGuard && i < kGuard + capacity;
+        const size_t offset = i - kGuard;
+        const bool inSpan = inWindow && r.low < r.high && offset >= r.low && offset < r.high;
+        if (!inSpan)
+            ZX_FUZZ_CHECK(r.buffer[i] == kUntouched);
+    }
+    if (r.low < r.high)
+        ZX_FUZZ_CHECK(r.high <= capacity);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    zxfuzz::CInput in(data, size);
+    const uint32_t capacity = in.U16() % 4096;
+    const uint32_t extra = 1 + in.U8();
+    const uint32_t fileStart = in.U32();
+    const std::string path = zxfuzz::ScratchDir() + "/in.mot";
+    zxfuzz::WriteFile(path, in.Rest());
+
+    const Loaded small = Load(path, fileStart, capacity);
+    CheckWindow(small, capacity);
+    const Loaded large = Load(path, fileStart, capacity + extra);
+    CheckWindow(large, capacity + extra);
+    // Records beyond the small window are checked only by the large one, so only a damaged
+    // record can tell the two loads apart.
+    if (small.result == -3)
+        ZX_FUZZ_CHECK(large.result == -3);
+    if (small.result == 0 && large.result == 0) {
+        ZX_FUZZ_CHECK(small.list == large.list);
+        for (uint32_t i = 0; i < capacity; ++i)
+            ZX_FUZZ_CHECK(small.buffer[kGuard + i] == large.buffer[kGuard + i]);
+    }
+    return 0;
+}

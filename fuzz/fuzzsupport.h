@@ -1,0 +1,40 @@
+#pragma once
+// What the fuzz targets share: numbers taken off the front of an input, a scratch folder for
+// the readers that work on files, and the check that stops a run when a property breaks.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace zxfuzz {
+
+// Reads fields off the front of the input; past its end every field reads as zero.
+class CInput {
+public:
+    CInput(const uint8_t* p, size_t n) : m_p(p), m_n(n) {}
+    uint8_t U8();
+    uint16_t U16();
+    uint32_t U32();
+    // Everything not taken yet.
+    std::string Rest();
+
+private:
+    const uint8_t* m_p;
+    size_t m_n;
+};
+
+// A folder of this process, in memory where the system has one (/dev/shm), removed at exit.
+const std::string& ScratchDir();
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+
+[[noreturn]] void Fail(const char* what, const char* file, int line);
+
+} // namespace zxfuzz
+
+// A property of the code under test; a broken one aborts, and libFuzzer keeps the input.
+#define ZX_FUZZ_CHECK(cond)                                      \
+    do {                                                         \
+        if (!(cond))                                             \
+            ::zxfuzz::Fail(#cond, __FILE__, __LINE__);           \
+    } while (0)
