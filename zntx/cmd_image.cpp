@@ -8,6 +8,7 @@
 #include "hexwright/core/memfill.h"
 #include "zntx/args.h"
 #include "zntx/commands.h"
+#include "zntx/imagesource.h"
 #include "zntx/progress.h"
 
 #include <cstdio>
@@ -37,14 +38,10 @@ int ReportSRecordFailure(const CLoadRequest& request, const CLoadOutcome& outcom
         return Report(kExitInput, ErrorText(static_cast<uint32_t>(outcome.nResult)), request.path);
     SRecScan scan;
     ScanSRecordFile(request.path, scan);
-    for (const SRecIssue& issue : scan.issues) {
-        const bool wanted = outcome.nResult == kLoadChecksum
-                                ? issue.kind == SRecProblem::Checksum || issue.kind == SRecProblem::LongLine
-                                : issue.kind == SRecProblem::NoRecords;
-        if (wanted)
-            return Report(kExitInput, DescribeSRecIssue(issue),
-                          issue.line ? request.path + ":" + std::to_string(issue.line) : request.path);
-    }
+    // No record line and nothing inside the image share the reader's result -1: the scan tells.
+    if (const SRecIssue* issue = ReaderRefusal(scan, outcome.nResult))
+        return Report(kExitInput, DescribeSRecIssue(*issue),
+                      issue->line ? request.path + ":" + std::to_string(issue->line) : request.path);
     if (outcome.nResult == kLoadChecksum)
         return Report(kExitInput, "wrong checksum in a record", request.path);
     return Report(kExitInput,

@@ -27,6 +27,21 @@ uint32_t CheckRegular(const std::string& path)
 
 } // namespace
 
+const SRecIssue* ReaderRefusal(const SRecScan& scan, int32_t nReaderResult)
+{
+    for (const SRecIssue& issue : scan.issues) {
+        // The reader takes a line's last two characters as its checksum and decodes any
+        // character: a long line or a stray character fails as a wrong checksum.
+        const bool explains = nReaderResult == -3 ? issue.kind == SRecProblem::Checksum ||
+                                                        issue.kind == SRecProblem::LongLine ||
+                                                        issue.kind == SRecProblem::BadCharacter
+                                                  : issue.kind == SRecProblem::NoRecords;
+        if (explains)
+            return &issue;
+    }
+    return nullptr;
+}
+
 CImageSource::~CImageSource()
 {
     ReleaseMemory(m_pWindow, kSpace29);
@@ -55,10 +70,8 @@ bool CImageSource::LoadSRecord(const std::string& path, CScanProgress* pProgress
     CMotoSFile reader;
     const int32_t r = reader.Load(path, nullptr, m_pWindow, 0, kSpace29);
     if (r != 0) {
-        const SRecProblem wanted = r == -3 ? SRecProblem::Checksum : SRecProblem::NoRecords;
-        for (const SRecIssue& issue : scan.issues)
-            if (issue.kind == wanted || (r == -3 && issue.kind == SRecProblem::LongLine))
-                return Fail(DescribeSRecIssue(issue), issue.line);
+        if (const SRecIssue* issue = r < 0 ? ReaderRefusal(scan, r) : nullptr)
+            return Fail(DescribeSRecIssue(*issue), issue->line);
         if (r == -3)
             return Fail("wrong checksum");
         if (r == -1)

@@ -13,6 +13,10 @@
 
 namespace zx {
 
+// The problem the scan found that explains why the reader refused the file with its result
+// (-3 a record's checksum, -1 no record line); null when the scan names none.
+const SRecIssue* ReaderRefusal(const SRecScan& scan, int32_t nReaderResult);
+
 class CImageSource {
 public:
     CImageSource() = default;
