@@ -70,7 +70,7 @@ void CModsmithDlg::ApplyState(const zx::ModsmithDlgState& state)
     }
     // Only Big (0) and Little (1) exist; another stored number would show no byte order.
     m_state.m_nEndian = state.m_nEndian == 1 ? 1 : 0;
-    if (m_state.m_nCpu == 0 || m_state.m_nCpu == 1)
+    if (!zx::IsEndianChoosable(m_state.m_nCpu))
         m_state.m_nEndian = 0;
     if (m_bInitialised)
         OnInitDialog();
@@ -130,7 +130,7 @@ void CModsmithDlg::OnInitDialog()
 void CModsmithDlg::SetCpu(int32_t nCpu)
 {
     m_state.m_nCpu = nCpu;
-    const bool choosable = nCpu >= 2;
+    const bool choosable = zx::IsEndianChoosable(nCpu);
     m_labelEndian->setEnabled(choosable);
     m_comboEndian->setEnabled(choosable);
     if (!choosable) {

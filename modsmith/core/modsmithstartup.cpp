@@ -10,14 +10,31 @@
 
 namespace zx {
 
-bool StartModsmith(const std::string& appDir, ModsmithSettings& settings, LoadError& error)
+namespace {
+
+// A run loads each catalogue once; emptying them first lets a test start twice.
+void ResetCatalogues()
 {
-    error.Clear();
-    // A run loads each catalogue once; emptying them first lets a test start twice.
     theDataCtl.Reset();
     thePDataCtl.Reset();
     theMechaCtl.Reset();
     theE10AProgCtl.Reset();
+}
+
+} // namespace
+
+bool LoadModsmithCatalogues(const std::string& appDir, LoadError& error)
+{
+    error.Clear();
+    ResetCatalogues();
+    return LoadDataList(appDir, error) && LoadPDataLists(appDir, error) && LoadMechaList(appDir, error) &&
+           LoadE10AProgList(appDir, error);
+}
+
+bool StartModsmith(const std::string& appDir, ModsmithSettings& settings, LoadError& error)
+{
+    error.Clear();
+    ResetCatalogues();
 
     settings = ModsmithSettings();
     settings.m_strAppDir = appDir;
@@ -29,8 +46,7 @@ bool StartModsmith(const std::string& appDir, ModsmithSettings& settings, LoadEr
                        " the settings file: " + ErrorText(err);
         return false;
     }
-    if (!LoadDataList(appDir, error) || !LoadPDataLists(appDir, error) || !LoadMechaList(appDir, error) ||
-        !LoadE10AProgList(appDir, error))
+    if (!LoadModsmithCatalogues(appDir, error))
         return false;
     LoadSettings(settings);
     return true;

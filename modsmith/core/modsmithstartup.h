@@ -15,4 +15,9 @@ namespace zx {
 // (stopping at the first failure) and LoadSettings. False with error filled on failure.
 bool StartModsmith(const std::string& appDir, ModsmithSettings& settings, LoadError& error);
 
+// The catalogue part of StartModsmith alone, for tools that build modules without the
+// settings file: empties the four catalogues and loads them from appDir (ending in '/') in
+// their fixed order, stopping at the first failure.
+bool LoadModsmithCatalogues(const std::string& appDir, LoadError& error);
+
 } // namespace zx

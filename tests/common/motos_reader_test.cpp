@@ -11,6 +11,7 @@
 
 namespace {
 
+using zxtest::Record;
 using zxtest::TempDir;
 
 using zxtest::Counting;
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0x0FFFFFFF, 0, {}, Window(0x40, 0, {})},
         // Ends exactly at File Start: nothing to place, but still listed and checksum-checked,
         // so a damaged record there is an error.
-        ReadCase{"RecordEndingAtFileStartIsListedAndChecked", WithWrongChecksum(Record(1, 0, Bytes(4, 1))) + "\n",
+        ReadCase{"RecordEndingAtFileStartIsListedAndChecked", WithWrongChecksum(Record(1, 0, Counting(4, 1))) + "\n",
                  4, 0x40, -3, 0, 0, {0xFFFFFFFC, 4}, Window(0x40, 0, {})},
         ReadCase{"TopBitsMaskedAway",
                  SRecordLine(3, 0x80001000, {0xAA}) + "\n" + SRecordLine(3, 0x00001001, {0xBB}) + "\n", 0xA0000000, 0x2000,
@@ -323,7 +324,7 @@ TEST(Reader, TellsTheLineToBlame)
     // A long file: the bad record lies far past the first read buffer.
     std::string many;
     for (uint32_t i = 0; i < 40000; ++i)
-        many += Record(3, i * 16, Bytes(16, static_cast<uint8_t>(i))) + "\r\n";
+        many += Record(3, i * 16, Counting(16, static_cast<uint8_t>(i))) + "\r\n";
     const Case cases[] = {
         {"checksum", kS0 + "\r\n" + Record(1, 0, {1}) + "\r\n" + bad + "\r\n" + kS9 + "\r\n", -3, 3, 0},
         {"checksum after blank and foreign lines", "\r\nhello\n" + bad + "\n", -3, 3, 2},

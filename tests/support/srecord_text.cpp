@@ -4,15 +4,16 @@
 
 namespace zxtest {
 
-std::string SRecordLine(int type, uint32_t address, const std::vector<uint8_t>& data)
+std::string Record(int type, uint32_t address, const std::vector<uint8_t>& data, int delta)
 {
-    const int addrBytes = type + 1;
-    const unsigned count = static_cast<unsigned>(addrBytes + data.size() + 1);
+    static const int addrBytes[10] = {2, 2, 3, 4, 0, 2, 3, 4, 3, 2};
+    const int ab = addrBytes[type];
+    const unsigned count = static_cast<unsigned>(ab + data.size() + 1);
     unsigned sum = count;
-    char buf[8];
+    char buf[16];
     std::snprintf(buf, sizeof buf, "S%d%02X", type, count);
     std::string line = buf;
-    for (int i = addrBytes - 1; i >= 0; --i) {
+    for (int i = ab - 1; i >= 0; --i) {
         const unsigned b = (address >> (8 * i)) & 0xFF;
         sum += b;
         std::snprintf(buf, sizeof buf, "%02X", b);
@@ -23,8 +24,13 @@ std::string SRecordLine(int type, uint32_t address, const std::vector<uint8_t>& 
         std::snprintf(buf, sizeof buf, "%02X", b);
         line += buf;
     }
-    std::snprintf(buf, sizeof buf, "%02X", ~sum & 0xFF);
+    std::snprintf(buf, sizeof buf, "%02X", static_cast<unsigned>((~sum + delta) & 0xFF));
     return line + buf;
+}
+
+std::string SRecordLine(int type, uint32_t address, const std::vector<uint8_t>& data)
+{
+    return Record(type, address, data);
 }
 
 std::string SRecordLines(uint32_t address, const std::vector<uint8_t>& data, int type)

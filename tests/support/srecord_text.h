@@ -8,6 +8,10 @@
 
 namespace zxtest {
 
+// One record line without its line end: type 0-9, the address in as many digits as the type
+// has, the data, and the checksum plus delta (a delta of 0 gives the right one).
+std::string Record(int type, uint32_t address, const std::vector<uint8_t>& data, int delta = 0);
+
 // One S1, S2 or S3 record (type 1, 2 or 3) with a correct checksum, without a line end.
 std::string SRecordLine(int type, uint32_t address, const std::vector<uint8_t>& data);
 

@@ -1,0 +1,168 @@
+// zntx image: an S-record file opened, a binary merged and a fill, saved both ways, with the
+// files read back by objcopy.
+#include "tests/support/srecord_text.h"
+#include "tests/support/test_support.h"
+#include "tests/zntx/zntx_run.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <random>
+#include <sstream>
+
+using namespace zxtest;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Random(size_t n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    Bytes v(n);
+    for (auto& b : v)
+        b = static_cast<uint8_t>(rng());
+    return v;
+}
+
+class ZntxImage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!HaveTool("objcopy"))
+            GTEST_SKIP() << "objcopy is not installed";
+        // The S-record input is objcopy's own, at 0x1000 of a 0x10000-byte image at 0x00400000.
+        m_first = Random(0x345, 1);
+        m_second = Random(0x300, 2);
+        WriteBytes(dir.file("first.bin"), m_first);
+        WriteBytes(dir.file("second.bin"), m_second);
+        ASSERT_EQ(RunCommand("objcopy -I binary -O srec --srec-forceS3 --change-addresses 0x00401000 " +
+                             Quote(dir.file("first.bin")) + " " + Quote(dir.file("first.mot"))),
+                  0);
+    }
+
+    // The image Hexwright would hold after the same Open, Merge and Fill.
+    Bytes Expected() const
+    {
+        Bytes image(0x10000, 0xFF);
+        std::copy(m_first.begin(), m_first.end(), image.begin() + 0x1000);
+        // File Start 0x10, Size 0x100 of the binary at Buffer Start 0x00403000.
+        std::copy(m_second.begin() + 0x10, m_second.begin() + 0x110, image.begin() + 0x3000);
+        // A little-endian WORD fill from an odd start begins at the word below it.
+        for (size_t i = 0x5000; i < 0x5042; i += 2) {
+            image[i] = 0xB4;
+            image[i + 1] = 0xA5;
+        }
+        return image;
+    }
+
+    ZntxRun Build(const std::vector<std::string>& outputs)
+    {
+        std::vector<std::string> args = {"image",       "--base", "00400000",         "--size", "10000",
+                                         "--endian",    "little", "--in",             "first.mot",
+                                         "--in",        "second.bin@10:403000:100",
+                                         "--fill",      "405001:41:a5b4:word"};
+        args.insert(args.end(), outputs.begin(), outputs.end());
+        return RunZntx(args, dir.path());
+    }
+
+    TempDir dir;
+    Bytes m_first, m_second;
+};
+
+TEST_F(ZntxImage, SavedBothWaysAsHexwrightSavesThem)
+{
+    const ZntxRun run = Build({"--srec", "out.mot", "--bin", "out.bin"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Bytes image = Expected();
+
+    // Binary: from the base up to the end of the data rounded up to 64 bytes, gaps as 0xFF.
+    EXPECT_EQ(ReadBytes(dir.file("out.bin")), Bytes(image.begin(), image.begin() + 0x5080));
+
+    // S-records, read by objcopy with its gaps filled as the image has them: the data from the
+    // first marked block up to the last.
+    ASSERT_EQ(RunCommand("cd " + Quote(dir.path()) + " && objcopy -I srec -O binary --gap-fill 0xFF out.mot peer.bin"),
+              0);
+    EXPECT_EQ(ReadBytes(dir.file("peer.bin")), Bytes(image.begin() + 0x1000, image.begin() + 0x5080));
+
+    // Only the marked blocks are written: [1000, 1380), [3000, 3100), [5000, 5080).
+    std::istringstream lines(ReadText(dir.file("out.mot")));
+    std::string line;
+    int records = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("S3", 0) != 0)
+            continue;
+        const uint32_t offset = static_cast<uint32_t>(std::stoul(line.substr(4, 8), nullptr, 16)) - 0x00400000;
+        const bool inBlocks = (offset >= 0x1000 && offset < 0x1380) || (offset >= 0x3000 && offset < 0x3100) ||
+                              (offset >= 0x5000 && offset < 0x5080);
+        EXPECT_TRUE(inBlocks) << line;
+        ++records;
+    }
+    EXPECT_EQ(records, (0x380 + 0x100 + 0x80) / 16);
+}
+
+TEST_F(ZntxImage, SaveFieldsChooseTheStretch)
+{
+    const ZntxRun run = Build({"--srec", "part.mot@403008:20", "--bin", "part.bin@401340:100"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Bytes image = Expected();
+    // S-records of the stretch only: two records from 0x00403008.
+    const std::string text = ReadText(dir.file("part.mot"));
+    EXPECT_NE(text.find("S31500403008"), std::string::npos) << text;
+    EXPECT_NE(text.find("S31500403018"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
+    // The binary stretch runs past the first file's data into the gap, as the image holds it.
+    EXPECT_EQ(ReadBytes(dir.file("part.bin")), Bytes(image.begin() + 0x1340, image.begin() + 0x1440));
+}
+
+struct ImageFailure {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+};
+
+// Cases show by name in test lists.
+void PrintTo(const ImageFailure& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const ImageFailure kFailures[] = {
+    {"MissingInput", {"--in", "missing.mot", "--bin", "o.bin"}, 3, "missing.mot: No such file or directory"},
+    {"ChecksumWithLine", {"--in", "bad.mot", "--bin", "o.bin"}, 3, "bad.mot:3: wrong checksum"},
+    {"BinaryFileStartPastEnd", {"--in", "first.bin@400", "--bin", "o.bin"}, 3, "at or past the end of the file"},
+    {"BufferStartOutside", {"--in", "first.mot@:20001", "--bin", "o.bin"}, 2, "Buffer Start 00020001 is outside"},
+    {"NothingInRange", {"--in", "first.mot@0:0:80", "--bin", "o.bin"}, 3, "no data falls inside the image"},
+    {"FillOutside", {"--in", "first.bin", "--fill", "20000:10:ff", "--bin", "o.bin"}, 2, "is outside the image"},
+    {"FillBeforeOpen", {"--fill", "0:10:ff", "--in", "first.bin", "--bin", "o.bin"}, 2, "would erase it"},
+    {"NoOutput", {"--in", "first.bin"}, 2, "no output"},
+    {"SizeTooLarge", {"--size", "8000001", "--in", "first.bin", "--bin", "o.bin"}, 2, "image size must be"},
+    {"EmptyImage", {"--bin", "o.bin"}, 2, "holds no data"},
+    {"UnwritableOutput", {"--in", "first.bin", "--bin", "nodir/o.bin"}, 4, "nodir/o.bin"},
+};
+
+class ZntxImageFailure : public ::testing::TestWithParam<ImageFailure> {};
+
+TEST_P(ZntxImageFailure, ClearMessageAndNoOutput)
+{
+    const ImageFailure& c = GetParam();
+    TempDir dir;
+    WriteBytes(dir.file("first.bin"), Random(0x400, 3));
+    WriteText(dir.file("first.mot"), Record(0, 0, {}) + "\n" + Record(1, 0x1000, Counting(16)) + "\n" +
+                                         Record(9, 0, {}) + "\n");
+    WriteText(dir.file("bad.mot"), Record(0, 0, {}) + "\r\n" + Record(1, 0x0, Counting(16)) + "\r\n" +
+                                       Record(1, 0x10, Counting(16), 1) + "\r\n" + Record(9, 0, {}) + "\r\n");
+    std::vector<std::string> args = {"image"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ZntxRun run = RunZntx(args, dir.path());
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_FALSE(FileExists(dir.file("o.bin")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ZntxImageFailure, ::testing::ValuesIn(kFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,193 @@
+// zntx image: Hexwright's Open, Merge, Fill and Save in one run, without the window.
+#include "common/motos_scan.h"
+#include "common/platform/oserror.h"
+#include "hexwright/core/edithistory.h"
+#include "hexwright/core/imageload.h"
+#include "hexwright/core/imagesave.h"
+#include "hexwright/core/imagestore.h"
+#include "hexwright/core/memfill.h"
+#include "zntx/args.h"
+#include "zntx/commands.h"
+#include "zntx/imagesource.h"
+#include "zntx/progress.h"
+
+#include <cstdio>
+#include <memory>
+#include <strings.h>
+
+namespace zx {
+
+namespace {
+
+struct ImageOptions {
+    CImageParams params;
+    std::string strEndian = "big";
+    std::vector<std::string> inputs;
+    std::vector<std::string> fills;
+    std::vector<std::string> srecOutputs;
+    std::vector<std::string> binOutputs;
+    CLI::App* pApp = nullptr;
+    const CLI::Option* pIn = nullptr;
+    const CLI::Option* pFill = nullptr;
+};
+
+// Why the reader refused a file, with the line where the scan finds one.
+int ReportSRecordFailure(const CLoadRequest& request, const CLoadOutcome& outcome)
+{
+    if (outcome.nResult > 0)
+        return Report(kExitInput, ErrorText(static_cast<uint32_t>(outcome.nResult)), request.path);
+    SRecScan scan;
+    ScanSRecordFile(request.path, scan);
+    // No record line and nothing inside the image share the reader's result -1: the scan tells.
+    if (const SRecIssue* issue = ReaderRefusal(scan, outcome.nResult))
+        return Report(kExitInput, DescribeSRecIssue(*issue),
+                      issue->line ? request.path + ":" + std::to_string(issue->line) : request.path);
+    if (outcome.nResult == kLoadChecksum)
+        return Report(kExitInput, "wrong checksum in a record", request.path);
+    return Report(kExitInput,
+                  "no data falls inside the image (File Start " + Hex8(request.dwFileStart) + ", Buffer Start " +
+                      Hex8(request.dwBufferStart) + ", Size " + Hex8(request.dwSize) + ")",
+                  request.path);
+}
+
+int ReportLoadFailure(const CImageParams& params, const CLoadRequest& request, const CLoadOutcome& outcome)
+{
+    switch (outcome.message) {
+    case LoadMessage::None:
+        return kExitOk;
+    case LoadMessage::InvalidAddress:
+        return Report(kExitUsage, "Buffer Start " + Hex8(request.dwBufferStart) + " is outside the image " +
+                                      Hex8(params.m_dwBaseAddr) + " + " + Hex8(params.m_dwSize),
+                      request.path);
+    case LoadMessage::BinaryFailed:
+        if (outcome.nResult == kLoadPastEnd)
+            return Report(kExitInput, "File Start " + Hex8(request.dwFileStart) + " is at or past the end of the file",
+                          request.path);
+        return Report(kExitInput, ErrorText(static_cast<uint32_t>(outcome.nResult)), request.path);
+    case LoadMessage::SRecordChecksum:
+    case LoadMessage::SRecordFailed:
+        return ReportSRecordFailure(request, outcome);
+    }
+    return kExitInput;
+}
+
+int RunImage(ImageOptions& o)
+{
+    CImageParams& params = o.params;
+    if (strcasecmp(o.strEndian.c_str(), "big") == 0)
+        params.m_nEndian = 0;
+    else if (strcasecmp(o.strEndian.c_str(), "little") == 0)
+        params.m_nEndian = 1;
+    else
+        return Report(kExitUsage, "--endian: '" + o.strEndian + "' is neither big nor little");
+    if (!IsImageSizeAcceptable(params.m_dwSize))
+        return Report(kExitUsage, "--size: the image size must be " + Hex8(kMinImageSize) + " to " +
+                                      Hex8(kMaxImageSize));
+    if (o.srecOutputs.empty() && o.binOutputs.empty())
+        return Report(kExitUsage, "no output: give --srec FILE or --bin FILE");
+    if (!ReserveImage() || !EnsureImageSize(params.m_dwSize))
+        return Report(kExitInput, "cannot get memory for an image of " + Hex8(params.m_dwSize) + " bytes");
+
+    CDataRange range;
+    CEditHistory history(range);
+    CTerminalProgress progress("image");
+    size_t nextInput = 0;
+    size_t nextFill = 0;
+    // Inputs and fills run in the order given: a fill may cover what one file loaded and be
+    // covered by the next.
+    for (const CLI::Option* opt : o.pApp->parse_order()) {
+        if (opt == o.pIn) {
+            PathFields pf;
+            std::string error;
+            if (!ParsePathFields(o.inputs[nextInput], 3, pf, error))
+                return Report(kExitUsage, "--in " + error);
+            CLoadRequest request;
+            request.path = pf.path;
+            // The open dialog's defaults: File Start the base address for S-records and 0 for
+            // a binary file, Buffer Start the base address, Size the image size.
+            const ImageFormat format = FormatForPath(pf.path);
+            request.dwFileStart = pf.fields[0].value_or(format == ImageFormat::SRecord ? params.m_dwBaseAddr : 0);
+            request.dwBufferStart = pf.fields[1].value_or(params.m_dwBaseAddr);
+            request.dwSize = pf.fields[2].value_or(params.m_dwSize);
+            progress.Step((nextInput == 0 ? "opening " : "merging ") + pf.path);
+            const CLoadOutcome outcome = nextInput == 0 ? OpenImageFile(range, history, params, request)
+                                                        : MergeImageFile(range, history, params, request);
+            if (int status = ReportLoadFailure(params, request, outcome))
+                return status;
+            ++nextInput;
+        } else if (opt == o.pFill) {
+            FillArg fill;
+            std::string error;
+            if (!ParseFillArg(o.fills[nextFill++], fill, error))
+                return Report(kExitUsage, "--fill " + error);
+            if (nextInput == 0 && !o.inputs.empty())
+                return Report(kExitUsage, "--fill before the first --in: that file's Open would erase it");
+            if (!IsFillStartValid(params.m_dwBaseAddr, params.m_dwSize, fill.dwStart))
+                return Report(kExitUsage, "--fill: start " + Hex8(fill.dwStart) + " is outside the image " +
+                                              Hex8(params.m_dwBaseAddr) + " + " + Hex8(params.m_dwSize));
+            CFillRequest request;
+            request.dwStart = fill.dwStart;
+            request.dwSize = fill.dwSize;
+            request.nWidth = fill.nWidth;
+            request.nEndian = params.m_nEndian;
+            request.dwValue = fill.dwValue;
+            MemoryFill(range, history, params.m_dwBaseAddr, params.m_dwSize, request);
+        }
+    }
+    if (!range.HasData())
+        return Report(kExitUsage, "the image holds no data: nothing to save");
+
+    // Both savers replace their file only once it is whole.
+    for (int binary = 0; binary < 2; ++binary) {
+        for (const std::string& text : binary ? o.binOutputs : o.srecOutputs) {
+            PathFields pf;
+            std::string error;
+            if (!ParsePathFields(text, 2, pf, error))
+                return Report(kExitUsage, (binary ? "--bin " : "--srec ") + error);
+            const uint32_t start = pf.fields[0].value_or(params.m_dwBaseAddr);
+            const uint32_t size = pf.fields[1].value_or(params.m_dwSize);
+            progress.Step("writing " + pf.path);
+            const uint32_t err = binary ? SaveBinary(range, params, pf.path, start, size)
+                                        : SaveSRecord(params, pf.path, start, size, &progress);
+            if (err)
+                return Report(kExitOutput, ErrorText(err), pf.path);
+        }
+    }
+    return kExitOk;
+}
+
+} // namespace
+
+Command AddImageCommand(CLI::App& app)
+{
+    auto o = std::make_shared<ImageOptions>();
+    CLI::App* sub = app.add_subcommand(
+        "image", "Build a flash image from files and fills, applied in order (the first file opened, the others "
+                 "merged), and save it as Hexwright does");
+    o->pApp = sub;
+    AddHexOption(*sub, "--base", o->params.m_dwBaseAddr, "flash address of the image's first byte (default 00000000)");
+    o->params.m_dwSize = kDefaultImageSize;
+    AddHexOption(*sub, "--size", o->params.m_dwSize, "image size, 00000400 to 08000000 (default 00020000)");
+    sub->add_option("--endian", o->strEndian, "byte order of WORD and LONG fills: big or little")
+        ->capture_default_str();
+    o->pIn = sub->add_option("--in", o->inputs,
+                    "input file, with the open dialog's File Start, Buffer Start and Size (defaults: the base "
+                    "address, or 0 for *.bin; the base address; the image size)")
+        ->type_name("FILE[@FILESTART:BUFSTART:SIZE]")
+        ->allow_extra_args(false);
+    o->pFill = sub->add_option("--fill", o->fills, "fill SIZE bytes from START with VALUE, in the --endian byte order")
+                   ->type_name("START:SIZE:VALUE[:byte|word|long]")
+                   ->allow_extra_args(false);
+    sub->add_option("--srec", o->srecOutputs,
+                    "save the marked 64-byte blocks of a stretch as S-records (defaults: the base address, the image "
+                    "size)")
+        ->type_name("FILE[@START:SIZE]")
+        ->allow_extra_args(false);
+    sub->add_option("--bin", o->binOutputs,
+                    "save a stretch as binary, up to the end of the data rounded up to 64 bytes")
+        ->type_name("FILE[@START:SIZE]")
+        ->allow_extra_args(false);
+    return {sub, [o] { return RunImage(*o); }};
+}
+
+} // namespace zx

@@ -1,0 +1,100 @@
+// zntx register: Enlister's update of HEW's tool database, without the window.
+#include "common/platform/oserror.h"
+#include "enlister/core/codepage.h"
+#include "enlister/core/installdirs.h"
+#include "enlister/core/registration.h"
+#include "enlister/core/tooldatabase.h"
+#include "enlister/core/wineprefix.h"
+#include "enlister/core/wineregistry.h"
+#include "zntx/commands.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace zx {
+
+namespace {
+
+struct RegisterOptions {
+    std::string strPrefix;
+    std::string strHewDir;
+    std::string strToolDir;
+    bool bShow = false;
+};
+
+std::string StepText(const ToolDbStatus& status, const std::string& hewDir, const std::string& toolDir)
+{
+    const std::string why = status.error ? ": " + ErrorText(status.error) : std::string();
+    switch (status.step) {
+    case ToolDbStep::Done: return {};
+    case ToolDbStep::MapFolder: return "a folder in Windows form names a drive the Wine prefix does not have";
+    case ToolDbStep::EncodeFolder:
+        return "the tools folder " + toolDir + " cannot be written in HEW's code page or in one quoted line";
+    case ToolDbStep::OpenDatabase: return "cannot open " + hewDir + "/" + kToolDatabaseName + why;
+    case ToolDbStep::CreateWorkFile: return "cannot create the work file in " + toolDir + why;
+    case ToolDbStep::ReadDatabase: return "cannot read " + hewDir + "/" + kToolDatabaseName + why;
+    case ToolDbStep::WriteWorkFile: return "cannot write the work file in " + toolDir + why;
+    case ToolDbStep::NoToolSection:
+        return hewDir + "/" + kToolDatabaseName + " has no " + kNewToolsSection + " section";
+    case ToolDbStep::ReplaceDatabase: return "cannot replace " + hewDir + "/" + kToolDatabaseName + why;
+    }
+    return "registration failed";
+}
+
+int RunRegister(const RegisterOptions& o)
+{
+    const CWinePrefix prefix(o.strPrefix.empty() ? CWinePrefix::DefaultDirectory() : o.strPrefix);
+    // Without a prefix or its registry file the registry is empty: the folders must be given.
+    CWineRegistry registry;
+    if (prefix.Exists())
+        registry.Load(prefix.RegistryFile());
+    InstallDirs dirs{o.strHewDir, o.strToolDir};
+    if (o.strHewDir.empty() || o.strToolDir.empty()) {
+        InstallDirs found;
+        FindInstallDirs(registry, found);
+        if (dirs.strHewDir.empty())
+            dirs.strHewDir = found.strHewDir;
+        if (dirs.strToolDir.empty())
+            dirs.strToolDir = found.strToolDir;
+    }
+    if (o.bShow) {
+        std::printf("prefix  %s\nhew     %s\ntools   %s\n", prefix.Directory().c_str(), dirs.strHewDir.c_str(),
+                    dirs.strToolDir.c_str());
+        return kExitOk;
+    }
+    if (dirs.strHewDir.empty())
+        return Report(kExitUsage, std::string("HEW's folder is not in the prefix's uninstall entries (\"") +
+                                      kHewDisplayName + "\"); give --hew");
+    if (dirs.strToolDir.empty())
+        return Report(kExitUsage, std::string("the tools' folder is not in the prefix's uninstall entries (\"") +
+                                      kToolkitEntry + "\"); give --tools");
+    ToolDbStatus status;
+    if (RegisterTools(prefix, AnsiCodePage(registry), dirs.strHewDir, dirs.strToolDir, &status) != 1) {
+        const bool input = status.step == ToolDbStep::MapFolder || status.step == ToolDbStep::EncodeFolder ||
+                           status.step == ToolDbStep::NoToolSection || status.step == ToolDbStep::OpenDatabase ||
+                           status.step == ToolDbStep::ReadDatabase;
+        return Report(input ? kExitInput : kExitOutput, StepText(status, dirs.strHewDir, dirs.strToolDir));
+    }
+    std::printf("registered %s and %s of %s in %s\n", kModsmithToolFile, kHexwrightToolFile, dirs.strToolDir.c_str(),
+                dirs.strHewDir.c_str());
+    return kExitOk;
+}
+
+} // namespace
+
+Command AddRegisterCommand(CLI::App& app)
+{
+    auto o = std::make_shared<RegisterOptions>();
+    CLI::App* sub = app.add_subcommand(
+        "register", "Register Modsmith and Hexwright in HEW's tool database, as Enlister does; folders not given are "
+                    "looked up in the Wine prefix's uninstall entries");
+    sub->add_option("--hew", o->strHewDir, "HEW's folder, as a folder of this machine or in Windows form")
+        ->type_name("DIR");
+    sub->add_option("--tools", o->strToolDir, "the folder of Modsmith.hrf and Hexwright.hrf")->type_name("DIR");
+    sub->add_option("--prefix", o->strPrefix, "the Wine prefix (default: $WINEPREFIX, else ~/.wine)")
+        ->type_name("DIR");
+    sub->add_flag("--show", o->bShow, "print the prefix and the two folders that would be used, and stop");
+    return {sub, [o] { return RunRegister(*o); }};
+}
+
+} // namespace zx

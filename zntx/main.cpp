@@ -1,0 +1,36 @@
+// zntx: what Modsmith, Hexwright and Enlister do, from the command line, for build scripts
+// and CI. Every rule comes from the programs' cores; this file only dispatches.
+#include "zntx/commands.h"
+
+#include <cstdio>
+
+#define ZX_STR2(x) #x
+#define ZX_STR(x) ZX_STR2(x)
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"zntx: builds flash-writer modules, turns S-record and binary files into flash images, "
+                 "checks and compares them, and registers the tools with HEW."};
+    app.name("zntx");
+    app.require_subcommand(1);
+    app.set_version_flag("--version", "zntx " ZX_STR(ZX_VERSION_MAJOR) "." ZX_STR(ZX_VERSION_MINOR) "." ZX_STR(
+                                          ZX_VERSION_PATCH));
+    app.footer("Numbers are hex, as in the dialogs. Exit status: 0 success, 1 the images differ (diff) or the file "
+               "has problems (info), 2 bad options or choices, 3 an input cannot be read, 4 an output cannot be "
+               "written.");
+
+    const zx::Command commands[] = {zx::AddModuleCommand(app), zx::AddImageCommand(app), zx::AddInfoCommand(app),
+                                    zx::AddDiffCommand(app), zx::AddRegisterCommand(app)};
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0)
+            return app.exit(e);   // --help, --version
+        std::fprintf(stderr, "zntx: %s\nRun 'zntx --help' or 'zntx SUBCOMMAND --help' for the options.\n", e.what());
+        return zx::kExitUsage;
+    }
+    for (const zx::Command& c : commands)
+        if (c.pApp->parsed())
+            return c.run();
+    return zx::kExitUsage;
+}

@@ -1,0 +1,57 @@
+#include "zntx/progress.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace zx {
+
+CTerminalProgress::CTerminalProgress(std::string what)
+    : m_strWhat(std::move(what)), m_bEnabled(::isatty(STDERR_FILENO) == 1)
+{
+}
+
+CTerminalProgress::~CTerminalProgress()
+{
+    Clear();
+}
+
+void CTerminalProgress::ScanProgress(uint64_t done, uint64_t total)
+{
+    Show(total ? static_cast<int>(done * 100 / total) : 100);
+}
+
+void CTerminalProgress::SetProgress(int nPercent)
+{
+    Show(nPercent);
+}
+
+void CTerminalProgress::Step(const std::string& what)
+{
+    m_strWhat = what;
+    m_nShown = -1;
+    Show(-1);
+}
+
+void CTerminalProgress::Show(int nPercent)
+{
+    if (!m_bEnabled || (nPercent >= 0 && nPercent == m_nShown))
+        return;
+    m_nShown = nPercent;
+    if (nPercent >= 0)
+        std::fprintf(stderr, "\r\033[Kzntx: %s %3d%%", m_strWhat.c_str(), nPercent);
+    else
+        std::fprintf(stderr, "\r\033[Kzntx: %s...", m_strWhat.c_str());
+    std::fflush(stderr);
+    m_bShown = true;
+}
+
+void CTerminalProgress::Clear()
+{
+    if (m_bShown) {
+        std::fprintf(stderr, "\r\033[K");
+        std::fflush(stderr);
+        m_bShown = false;
+    }
+}
+
+} // namespace zx
