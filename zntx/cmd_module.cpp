@@ -1,5 +1,6 @@
 // zntx module: Modsmith's Edit without the window.
 #include "common/platform/appdir.h"
+#include "common/platform/oserror.h"
 #include "modsmith/core/builder.h"
 #include "modsmith/core/e10aprogctl.h"
 #include "modsmith/core/modsmithstartup.h"
@@ -20,6 +21,27 @@ std::string RoutineKeyName(int32_t nSlot)
 {
     const std::string key = kRoutineKeys[nSlot];
     return key.substr(0, key.size() - 1);
+}
+
+// The command line's own words for a build that failed; the dialog has its own.
+std::string BuildFailureText(const BUILD_RESULT& result)
+{
+    switch (result.status) {
+    case BuildStatus::NoRoutine:
+        return result.strRoutineFile.empty() ? std::string("the routine slot holds no image")
+                                             : "the routine file " + result.strRoutineFile + " is empty";
+    case BuildStatus::OutOfMemory:
+        return "no memory for the module";
+    case BuildStatus::BadRoutineLength:
+        return "the routine file " + result.strRoutineFile + " holds " + std::to_string(result.dwRoutineLength) +
+               " bytes; a module needs a routine of exactly " + std::to_string(kRoutineLength) + " bytes";
+    case BuildStatus::NoEraseRuns:
+        return "no erase sectors were given for the module";
+    case BuildStatus::WriteFailed:
+        return "cannot write " + result.strPath + ": " + ErrorText(result.dwError);
+    default:
+        return "the module could not be built";
+    }
 }
 
 struct ModuleOptions {
