@@ -56,7 +56,8 @@ void WriteSectionLine(std::string& out, const std::string& section);
 enum class SaveResult { Saved, NoFile, WriteFailed };
 // Rewrites the settings file whole with the given text. Nothing is written when no file
 // exists at the path (it was deleted while the program ran). The new contents replace the
-// old file in one rename, so a failed save leaves the old settings intact.
-SaveResult SaveSettingsFile(const std::string& path, const std::string& text);
+// old file in one rename, so a failed save leaves the old settings intact; the system's error
+// code of a failed write goes to *error when given.
+SaveResult SaveSettingsFile(const std::string& path, const std::string& text, uint32_t* error = nullptr);
 
 } // namespace zx

@@ -31,6 +31,13 @@ uint32_t WriteModuleFile(const std::string& path, uint32_t dwAddr, const std::ve
     return CommitTempFile(fd, tempPath, path);
 }
 
+// The routine file of a slot for messages: its path, or its key when the list cannot say.
+std::string RoutineFileName(const std::string& programDir, int32_t nSlot)
+{
+    std::string path = RoutineFilePath(programDir, nSlot);
+    return path.empty() ? std::string(kRoutineKeys[nSlot]) : path;
+}
+
 std::string Hex(uint32_t v)
 {
     char buf[16];
@@ -79,6 +86,7 @@ BUILD_RESULT BuildModule(const MODULE_CONFIG& config)
     result.dwRoutineLength = routine.dwLength;
     if (routine.pImage == nullptr || routine.dwLength == 0) {
         result.status = BuildStatus::NoRoutine;
+        result.strRoutineFile = RoutineFilePath(config.strProgramDir, routine.nSlot);
         return result;
     }
     MODULE_PARAMS params;
@@ -94,9 +102,7 @@ BUILD_RESULT BuildModule(const MODULE_CONFIG& config)
         break;
     case ModuleLay::BadRoutineLength:
         result.status = BuildStatus::BadRoutineLength;
-        result.strRoutineFile = RoutineFilePath(config.strProgramDir, routine.nSlot);
-        if (result.strRoutineFile.empty())
-            result.strRoutineFile = kRoutineKeys[routine.nSlot];
+        result.strRoutineFile = RoutineFileName(config.strProgramDir, routine.nSlot);
         return result;
     case ModuleLay::UnsupportedLayout:
         result.status = BuildStatus::UnsupportedLayout;
@@ -120,9 +126,14 @@ std::string BuildFailureText(const BUILD_RESULT& result)
 {
     switch (result.status) {
     case BuildStatus::Built:
-    case BuildStatus::UnsupportedLayout:
         return {};
+    case BuildStatus::UnsupportedLayout:
+        return "A device of Type 3 has no 16-bit device layout: choose a Bus Size of 8-bit devices.";
     case BuildStatus::NoRoutine:
+        // A slot that was never loaded has no file to name.
+        if (result.strRoutineFile.empty())
+            return kAllocFailedText;
+        return "The routine file " + result.strRoutineFile + " is empty.";
     case BuildStatus::OutOfMemory:
         return kAllocFailedText;
     case BuildStatus::BadRoutineLength:

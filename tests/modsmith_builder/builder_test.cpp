@@ -226,14 +226,16 @@ TEST_F(BuilderTest, ReplacesAnExistingModule)
     EXPECT_EQ(ModuleFolder(), std::vector<std::string> {"zntx4e10a.mot"});
 }
 
-TEST_F(BuilderTest, Type3OnSixteenBitDeviceLayoutsWritesNothingAndSaysNothing)
+TEST_F(BuilderTest, Type3OnSixteenBitDeviceLayoutsWritesNothingAndSaysWhy)
 {
     WriteText(m_out, "the module that stood here\r\n");
     for (const char* bus : {"16", "32(16 x 2)", "32(16 x 4)"}) {
         const BUILD_RESULT result = BuildModule(Config(kType3, 0, bus));
         EXPECT_EQ(result.status, BuildStatus::UnsupportedLayout) << bus;
         EXPECT_EQ(result.Result(), 0);
-        EXPECT_EQ(BuildFailureText(result), "") << bus;
+        EXPECT_EQ(BuildFailureText(result),
+                  "A device of Type 3 has no 16-bit device layout: choose a Bus Size of 8-bit devices.")
+            << bus;
     }
     EXPECT_EQ(ReadText(m_out), "the module that stood here\r\n");
     EXPECT_EQ(ModuleFolder(), std::vector<std::string> {"zntx4e10a.mot"});
@@ -348,12 +350,12 @@ TEST_F(BuilderRoutineTest, RoutineListedWithABackslashIsNamedByThePathItWasLoade
     EXPECT_EQ(result.strRoutineFile, m_dir + "FLASH/sub/r13.zxr");
 }
 
-TEST_F(BuilderRoutineTest, EmptyImageFailsWithTheAllocationMessage)
+TEST_F(BuilderRoutineTest, EmptyImageFailsNamingTheFile)
 {
     const BUILD_RESULT result = BuildModule(Config(kType1, 1, "32"));
     EXPECT_EQ(result.status, BuildStatus::NoRoutine);
     EXPECT_EQ(result.nSlot, 6);
-    EXPECT_EQ(BuildFailureText(result), "Failed to allocate memory.");
+    EXPECT_EQ(BuildFailureText(result), "The routine file " + m_dir + "FLASH/r6.zxr is empty.");
     EXPECT_FALSE(FileExists(m_out));
     // Slots of the right length still build.
     EXPECT_EQ(BuildModule(Config(kType1, 0, "32")).status, BuildStatus::Built);
