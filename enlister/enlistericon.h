@@ -1,5 +1,5 @@
 #pragma once
-// Icon 128, drawn rather than stored: a tool list with an entry being added.
+// Icon 128, stored in res/enlister.qrc: a tool list with an entry being added.
 
 #include <QIcon>
 

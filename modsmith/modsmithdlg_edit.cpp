@@ -69,8 +69,8 @@ void CModsmithDlg::OnEdit()
         zx::messageBox(this, LoadModsmithString(IDS_BUILD_SUCCEEDED), QMessageBox::NoIcon, QMessageBox::Ok);
         return;
     }
-    const std::string builderText = zx::BuildFailureText(result);
-    if (!builderText.empty())
-        zx::messageBox(this, QString::fromStdString(builderText), QMessageBox::Critical, QMessageBox::Ok);
+    const QString builderText = BuildFailureText(result);
+    if (!builderText.isEmpty())
+        zx::messageBox(this, builderText, QMessageBox::Critical, QMessageBox::Ok);
     zx::messageBox(this, LoadModsmithString(IDS_BUILD_FAILED), QMessageBox::Critical, QMessageBox::Ok);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Modsmith's pictures, drawn rather than stored: icon 128 (a flash chip) and bitmap 130 (the
+// Modsmith's pictures, stored in res/modsmith.qrc: icon 128 (a flash chip) and bitmap 130 (the
 // picker arrow of the flash ROM button).
 
 #include <QIcon>

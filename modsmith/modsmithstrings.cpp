@@ -1,7 +1,10 @@
 #include "modsmith/modsmithstrings.h"
 
-#include "modsmith/resource.h"
+#include "common/platform/oserror.h"
 #include "common/qt/stringtable.h"
+#include "modsmith/core/builder.h"
+#include "modsmith/core/moduleimage.h"
+#include "modsmith/resource.h"
 
 namespace {
 
@@ -36,4 +39,41 @@ QString ReplaceQuestion(const QString& path)
     if (at >= 0)
         text.replace(at, 2, path);
     return text;
+}
+
+namespace {
+
+QString Hex(uint32_t v)
+{
+    return QStringLiteral("0x") + QString::number(v, 16).toUpper();
+}
+
+} // namespace
+
+QString BuildFailureText(const zx::BUILD_RESULT& result)
+{
+    // Each text is filled in one pass, so a "%" in a path comes out as it is.
+    switch (result.status) {
+    case zx::BuildStatus::Built:
+        return {};
+    case zx::BuildStatus::UnsupportedLayout:
+        return QStringLiteral("A device of Type 3 has no 16-bit device layout: choose a Bus Size of 8-bit devices.");
+    case zx::BuildStatus::NoRoutine:
+        // A slot that was never loaded has no file to name.
+        if (result.strRoutineFile.empty())
+            return LoadModsmithString(IDS_NO_MEMORY);
+        return QStringLiteral("The routine file %1 is empty.").arg(QString::fromStdString(result.strRoutineFile));
+    case zx::BuildStatus::OutOfMemory:
+        return LoadModsmithString(IDS_NO_MEMORY);
+    case zx::BuildStatus::BadRoutineLength:
+        return QStringLiteral("The routine file %1 holds %2 (%3) bytes; a module needs a routine of exactly %4 (%5) bytes.")
+            .arg(QString::fromStdString(result.strRoutineFile), QString::number(result.dwRoutineLength),
+                 Hex(result.dwRoutineLength), QString::number(zx::kRoutineLength), Hex(zx::kRoutineLength));
+    case zx::BuildStatus::NoEraseRuns:
+        return QStringLiteral("No erase sectors were given for the module.");
+    case zx::BuildStatus::WriteFailed:
+        return QStringLiteral("Cannot write %1: %2.")
+            .arg(QString::fromStdString(result.strPath), QString::fromStdString(zx::ErrorText(result.dwError)));
+    }
+    return {};
 }

@@ -6,10 +6,7 @@
 #include "common/motos.h"
 #include "modsmith/core/pdatactl.h"
 #include "common/platform/atomicfile.h"
-#include "common/platform/oserror.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <unistd.h>
 
 namespace zx {
@@ -36,13 +33,6 @@ std::string RoutineFileName(const std::string& programDir, int32_t nSlot)
 {
     std::string path = RoutineFilePath(programDir, nSlot);
     return path.empty() ? std::string(kRoutineKeys[nSlot]) : path;
-}
-
-std::string Hex(uint32_t v)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%" PRIX32, v);
-    return buf;
 }
 
 } // namespace
@@ -120,32 +110,6 @@ BUILD_RESULT BuildModule(const MODULE_CONFIG& config)
     }
     result.dwModuleLength = static_cast<uint32_t>(module.size());
     return result;
-}
-
-std::string BuildFailureText(const BUILD_RESULT& result)
-{
-    switch (result.status) {
-    case BuildStatus::Built:
-        return {};
-    case BuildStatus::UnsupportedLayout:
-        return "A device of Type 3 has no 16-bit device layout: choose a Bus Size of 8-bit devices.";
-    case BuildStatus::NoRoutine:
-        // A slot that was never loaded has no file to name.
-        if (result.strRoutineFile.empty())
-            return kAllocFailedText;
-        return "The routine file " + result.strRoutineFile + " is empty.";
-    case BuildStatus::OutOfMemory:
-        return kAllocFailedText;
-    case BuildStatus::BadRoutineLength:
-        return "The routine file " + result.strRoutineFile + " holds " + std::to_string(result.dwRoutineLength)
-            + " (" + Hex(result.dwRoutineLength) + ") bytes; a module needs a routine of exactly "
-            + std::to_string(kRoutineLength) + " (" + Hex(kRoutineLength) + ") bytes.";
-    case BuildStatus::NoEraseRuns:
-        return "No erase sectors were given for the module.";
-    case BuildStatus::WriteFailed:
-        return "Cannot write " + result.strPath + ": " + ErrorText(result.dwError) + ".";
-    }
-    return {};
 }
 
 std::string RoutineFilePath(const std::string& programDir, int32_t nSlot)

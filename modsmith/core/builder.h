@@ -65,14 +65,6 @@ ROUTINE_CHOICE SelectRoutine(int32_t nFlash, int32_t nEndian, int32_t nDeviceWid
 // new file is complete: a failed build leaves an existing module as it was.
 BUILD_RESULT BuildModule(const MODULE_CONFIG& config);
 
-// Number and text of the message the builder's failures call for.
-inline constexpr int kMsgAllocFailed = 14011;
-inline constexpr char kAllocFailedText[] = "Failed to allocate memory.";
-
-// The message to show before the dialog's own failure message, saying why; empty for a
-// built module.
-std::string BuildFailureText(const BUILD_RESULT& result);
-
 // The file ZXE10A.LST in programDir names for a routine slot, as a full path; empty when the
 // list or the key cannot be read.
 std::string RoutineFilePath(const std::string& programDir, int32_t nSlot);

@@ -66,6 +66,7 @@ TEST_F(EnlisterDlgTest, TextsAndFontAreTheDialogs)
     CDialogSetup setup(false);
     CEnlisterDlg dlg(setup.prefix, setup.registry, 932);
     EXPECT_EQ(U(zx::kDialogCaption), dlg.windowTitle());
+    EXPECT_FALSE(dlg.windowIcon().pixmap(32, 32).isNull()) << "icon 128 comes from the resources";
     QStringList labels;
     for (const QLabel* label : dlg.findChildren<QLabel*>())
         labels << label->text();

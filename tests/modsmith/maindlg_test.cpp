@@ -45,6 +45,13 @@ protected:
     QPushButton* edit = nullptr;
 };
 
+// The pictures are image files in the program's resources; a missing one gives no pixels.
+TEST_F(ModsmithMainDlg, IconAndPickerArrowHavePixels)
+{
+    EXPECT_FALSE(dlg->windowIcon().pixmap(32, 32).isNull());
+    EXPECT_FALSE(run.Ctl<QPushButton>(IDC_SELECT_FLASH)->icon().pixmap(12, 12).isNull());
+}
+
 TEST_F(ModsmithMainDlg, EndianChoosableFromSh3OnAndBigForSh2AndSh2a)
 {
     EXPECT_FALSE(endian->isEnabled());

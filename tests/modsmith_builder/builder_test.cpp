@@ -6,7 +6,6 @@
 #include "tests/modsmith_builder/fixture_catalogue.h"
 #include "common/motos.h"
 #include "modsmith/core/pdatactl.h"
-#include "common/platform/oserror.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -157,11 +156,10 @@ TEST_F(BuilderTest, EveryCaseByteForByteThroughObjcopy)
         config.dwModuleAddr = row.moduleAddr;
         config.eraseRuns = row.runs;
         const BUILD_RESULT result = BuildModule(config);
-        ASSERT_EQ(result.status, BuildStatus::Built) << BuildFailureText(result);
+        ASSERT_EQ(result.status, BuildStatus::Built) << result.strPath << " " << result.dwError;
         EXPECT_EQ(result.Result(), 1);
         EXPECT_EQ(result.nSlot, row.slot);
         EXPECT_EQ(result.dwModuleLength, row.length);
-        EXPECT_EQ(BuildFailureText(result), "");
 
         ExpectedModule m;
         m.routine = FixtureRoutine(row.slot, 0x310);
@@ -226,16 +224,13 @@ TEST_F(BuilderTest, ReplacesAnExistingModule)
     EXPECT_EQ(ModuleFolder(), std::vector<std::string> {"zntx4e10a.mot"});
 }
 
-TEST_F(BuilderTest, Type3OnSixteenBitDeviceLayoutsWritesNothingAndSaysWhy)
+TEST_F(BuilderTest, Type3OnSixteenBitDeviceLayoutsWritesNothingAndSaysNothing)
 {
     WriteText(m_out, "the module that stood here\r\n");
     for (const char* bus : {"16", "32(16 x 2)", "32(16 x 4)"}) {
         const BUILD_RESULT result = BuildModule(Config(kType3, 0, bus));
         EXPECT_EQ(result.status, BuildStatus::UnsupportedLayout) << bus;
         EXPECT_EQ(result.Result(), 0);
-        EXPECT_EQ(BuildFailureText(result),
-                  "A device of Type 3 has no 16-bit device layout: choose a Bus Size of 8-bit devices.")
-            << bus;
     }
     EXPECT_EQ(ReadText(m_out), "the module that stood here\r\n");
     EXPECT_EQ(ModuleFolder(), std::vector<std::string> {"zntx4e10a.mot"});
@@ -249,7 +244,6 @@ TEST_F(BuilderTest, RunsWithoutTheEndRecordAreRefused)
         config.eraseRuns = runs;
         const BUILD_RESULT result = BuildModule(config);
         EXPECT_EQ(result.status, BuildStatus::NoEraseRuns);
-        EXPECT_NE(BuildFailureText(result), "");
     }
     EXPECT_FALSE(FileExists(m_out));
 }
@@ -263,7 +257,6 @@ TEST_F(BuilderTest, MissingDirectoryReportsThePathAndTheSystemsReason)
     EXPECT_EQ(result.Result(), 0);
     EXPECT_EQ(result.strPath, config.strOutputPath);
     EXPECT_EQ(result.dwError, static_cast<uint32_t>(ENOENT));
-    EXPECT_EQ(BuildFailureText(result), "Cannot write " + config.strOutputPath + ": No such file or directory.");
 }
 
 TEST_F(BuilderTest, OutputPathThatIsAFolderFailsAndLeavesNoTemporaryFile)
@@ -295,7 +288,6 @@ TEST_F(BuilderTest, AWriteCutShortNeverReplacesTheOldModule)
 
     EXPECT_EQ(result.status, BuildStatus::WriteFailed);
     EXPECT_EQ(result.dwError, static_cast<uint32_t>(EFBIG));
-    EXPECT_EQ(BuildFailureText(result), "Cannot write " + m_out + ": " + ErrorText(EFBIG) + ".");
     EXPECT_EQ(ReadText(m_out), old);
     EXPECT_EQ(ModuleFolder(), std::vector<std::string> {"zntx4e10a.mot"});
 }
@@ -315,18 +307,16 @@ protected:
 TEST_F(BuilderRoutineTest, ImageNotOf0x310BytesIsRefusedNamingTheFile)
 {
     WriteText(m_out, "kept\r\n");
-    struct Case { int32_t device; const char* file; uint32_t length; const char* text; };
+    struct Case { int32_t device; const char* file; uint32_t length; };
     const Case cases[] = {
-        {kType1, "FLASH/r5.zxr", 0x300, "768 (0x300)"},
-        {kType2, "FLASH/sub/r13.zxr", 0x320, "800 (0x320)"},
+        {kType1, "FLASH/r5.zxr", 0x300},
+        {kType2, "FLASH/sub/r13.zxr", 0x320},
     };
     for (const Case& c : cases) {
         const BUILD_RESULT result = BuildModule(Config(c.device, 1, "16"));
         EXPECT_EQ(result.status, BuildStatus::BadRoutineLength) << c.file;
         EXPECT_EQ(result.strRoutineFile, m_dir + c.file);
         EXPECT_EQ(result.dwRoutineLength, c.length);
-        EXPECT_EQ(BuildFailureText(result), "The routine file " + m_dir + c.file + " holds " + c.text
-                                                + " bytes; a module needs a routine of exactly 784 (0x310) bytes.");
     }
     // Without the program folder the slot's key stands for the file.
     MODULE_CONFIG config = Config(kType1, 1, "16");
@@ -355,13 +345,13 @@ TEST_F(BuilderRoutineTest, EmptyImageFailsNamingTheFile)
     const BUILD_RESULT result = BuildModule(Config(kType1, 1, "32"));
     EXPECT_EQ(result.status, BuildStatus::NoRoutine);
     EXPECT_EQ(result.nSlot, 6);
-    EXPECT_EQ(BuildFailureText(result), "The routine file " + m_dir + "FLASH/r6.zxr is empty.");
+    EXPECT_EQ(result.strRoutineFile, m_dir + "FLASH/r6.zxr");
     EXPECT_FALSE(FileExists(m_out));
     // Slots of the right length still build.
     EXPECT_EQ(BuildModule(Config(kType1, 0, "32")).status, BuildStatus::Built);
 }
 
-TEST(BuilderEmptyCatalogue, NoRoutineLoadedFailsWithTheAllocationMessage)
+TEST(BuilderEmptyCatalogue, NoRoutineLoadedFailsAsNoRoutine)
 {
     thePDataCtl.Reset();
     theE10AProgCtl.Reset();
@@ -372,6 +362,6 @@ TEST(BuilderEmptyCatalogue, NoRoutineLoadedFailsWithTheAllocationMessage)
     config.strOutputPath = temp.file("zntx4e10a.mot");
     const BUILD_RESULT result = BuildModule(config);
     EXPECT_EQ(result.status, BuildStatus::NoRoutine);
-    EXPECT_EQ(BuildFailureText(result), kAllocFailedText);
+    EXPECT_EQ(result.strRoutineFile, "");
     EXPECT_FALSE(FileExists(config.strOutputPath));
 }

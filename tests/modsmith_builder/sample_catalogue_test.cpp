@@ -104,7 +104,7 @@ TEST(SampleCatalogue, ModuleForEveryRoutineSlot)
         config.strProgramDir = dir;
 
         const BUILD_RESULT result = BuildModule(config);
-        ASSERT_EQ(result.status, BuildStatus::Built) << BuildFailureText(result);
+        ASSERT_EQ(result.status, BuildStatus::Built) << result.strPath << " " << result.dwError;
         EXPECT_EQ(result.nSlot, slot);
 
         const BUS_SIZE parsed = ParseBusSize(bus);
