@@ -36,7 +36,7 @@ int CModsmithApp::InitInstance()
 
 bool CModsmithApp::Start(const std::string& appDir, zx::LoadError& error)
 {
-    return zx::StartModsmith(appDir, *this, error);
+    return zx::StartModsmith(appDir, m_settings, error);
 }
 
 void CModsmithApp::ReportStartFailure(const zx::LoadError& error)
@@ -49,16 +49,16 @@ void CModsmithApp::ReportStartFailure(const zx::LoadError& error)
 
 void CModsmithApp::ApplySettings(CModsmithDlg& dlg) const
 {
-    dlg.ApplyState(zx::StartingDlgState(*this));
+    dlg.ApplyState(zx::StartingDlgState(m_settings));
 }
 
-void CModsmithApp::SaveSettings(const std::string& path, const CModsmithDlg& dlg) const
+void CModsmithApp::SaveSettings(const CModsmithDlg& dlg) const
 {
     // A settings file deleted while the program ran is not made again; a failed save keeps
     // the old file whole. Exit shows no box for either, but a failed write is worth a line on
     // stderr: the user's choices are lost with it.
-    const std::string file = path.empty() ? m_strIniPath : path;
+    const std::string& file = m_settings.m_strIniPath;
     uint32_t err = 0;
-    if (zx::SaveSettings(file, *this, dlg.State(), &err) == zx::SaveResult::WriteFailed)
+    if (zx::SaveSettings(file, m_settings, dlg.State(), &err) == zx::SaveResult::WriteFailed)
         std::fprintf(stderr, "Cannot save the settings to %s: %s\n", file.c_str(), zx::ErrorText(err).c_str());
 }

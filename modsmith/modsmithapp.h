@@ -10,7 +10,7 @@
 
 class CModsmithDlg;
 
-class CModsmithApp : public zx::ModsmithSettings {
+class CModsmithApp {
 public:
     // Every message box of the program carries its caption from here on.
     CModsmithApp();
@@ -26,6 +26,12 @@ public:
 
     // Copies the settings into the dialog (before it is shown, or refreshing it after).
     void ApplySettings(CModsmithDlg& dlg) const;
-    // Rewrites the settings file from the dialog; an empty path means m_strIniPath.
-    void SaveSettings(const std::string& path, const CModsmithDlg& dlg) const;
+    // Rewrites the settings file it was started from with the dialog's state.
+    void SaveSettings(const CModsmithDlg& dlg) const;
+
+    // The program folder and settings file start-up found, and the settings read there.
+    const zx::ModsmithSettings& Settings() const { return m_settings; }
+
+private:
+    zx::ModsmithSettings m_settings;
 };

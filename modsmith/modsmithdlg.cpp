@@ -57,46 +57,29 @@ CModsmithDlg::~CModsmithDlg()
 
 void CModsmithDlg::ApplyState(const zx::ModsmithDlgState& state)
 {
-    m_nCpu = state.m_nCpu;
-    m_nFlash = state.m_nFlash;
-    m_strBaseAddr = state.m_strBaseAddr;
-    m_dwBaseAddr = state.m_dwBaseAddr;
-    m_strModuleAddr = state.m_strModuleAddr;
-    m_dwModuleAddr = state.m_dwModuleAddr;
+    m_state = state;
     // A hand-edited address that is not one to eight hex digits has nothing to fall back to:
     // it starts as the default instead (an empty one too, which would keep Edit disabled
     // with no word why).
-    if (m_strBaseAddr.empty() || !zx::ParseHexField(m_strBaseAddr, m_dwBaseAddr)) {
-        m_strBaseAddr = "00000000";
-        m_dwBaseAddr = 0;
+    if (m_state.m_strBaseAddr.empty() || !zx::ParseHexField(m_state.m_strBaseAddr, m_state.m_dwBaseAddr)) {
+        m_state.m_strBaseAddr = "00000000";
+        m_state.m_dwBaseAddr = 0;
     }
-    if (m_strModuleAddr.empty() || !zx::ParseHexField(m_strModuleAddr, m_dwModuleAddr)) {
-        m_strModuleAddr = "00000000";
-        m_dwModuleAddr = 0;
+    if (m_state.m_strModuleAddr.empty() || !zx::ParseHexField(m_state.m_strModuleAddr, m_state.m_dwModuleAddr)) {
+        m_state.m_strModuleAddr = "00000000";
+        m_state.m_dwModuleAddr = 0;
     }
-    m_nBusIndex = state.m_nBusIndex;
     // Only Big (0) and Little (1) exist; another stored number would show no byte order.
-    m_nEndian = state.m_nEndian == 1 ? 1 : 0;
-    if (m_nCpu == 0 || m_nCpu == 1)
-        m_nEndian = 0;
-    m_strOutputPath = state.m_strOutputPath;
+    m_state.m_nEndian = state.m_nEndian == 1 ? 1 : 0;
+    if (m_state.m_nCpu == 0 || m_state.m_nCpu == 1)
+        m_state.m_nEndian = 0;
     if (m_bInitialised)
         OnInitDialog();
 }
 
 zx::ModsmithDlgState CModsmithDlg::State() const
 {
-    zx::ModsmithDlgState s;
-    s.m_nCpu = m_nCpu;
-    s.m_nFlash = m_nFlash;
-    s.m_strBaseAddr = m_strBaseAddr;
-    s.m_dwBaseAddr = m_dwBaseAddr;
-    s.m_strModuleAddr = m_strModuleAddr;
-    s.m_dwModuleAddr = m_dwModuleAddr;
-    s.m_nBusIndex = m_nBusIndex;
-    s.m_nEndian = m_nEndian;
-    s.m_strOutputPath = m_strOutputPath;
-    return s;
+    return m_state;
 }
 
 void CModsmithDlg::showEvent(QShowEvent* event)
@@ -111,12 +94,12 @@ void CModsmithDlg::showEvent(QShowEvent* event)
 void CModsmithDlg::OnInitDialog()
 {
     setWindowIcon(ModsmithIcon());
-    m_editOutput->setText(QString::fromStdString(m_strOutputPath));
+    m_editOutput->setText(QString::fromStdString(m_state.m_strOutputPath));
 
-    if (m_nCpu < 0 || m_nCpu >= zx::kCpuCount)
-        m_nCpu = 0;
-    m_comboCpu->setCurrentIndex(m_nCpu);
-    m_editFlash->setText(QString::fromStdString(zx::GetFlashTitle(m_nFlash)));
+    if (m_state.m_nCpu < 0 || m_state.m_nCpu >= zx::kCpuCount)
+        m_state.m_nCpu = 0;
+    m_comboCpu->setCurrentIndex(m_state.m_nCpu);
+    m_editFlash->setText(QString::fromStdString(zx::GetFlashTitle(m_state.m_nFlash)));
 
     m_labelBus->setEnabled(true);
     m_comboBus->setEnabled(true);
@@ -125,21 +108,21 @@ void CModsmithDlg::OnInitDialog()
     m_btnEdit->setEnabled(false);
 
     zx::MakeReadOnly(m_editBaseAddr);
-    const std::string base = m_strBaseAddr, module = m_strModuleAddr;
+    const std::string base = m_state.m_strBaseAddr, module = m_state.m_strModuleAddr;
     m_editBaseAddr->setText(QString::fromStdString(base));
     m_editModuleAddr->setText(QString::fromStdString(module));
 
-    m_nBusIndex = FillBusSizes(m_nFlash, m_nBusIndex);
+    m_state.m_nBusIndex = FillBusSizes(m_state.m_nFlash, m_state.m_nBusIndex);
     m_strBusText = m_comboBus->currentText().toStdString();
     UpdateChipCount();
 
-    SetCpu(m_nCpu);
-    m_comboEndian->setCurrentIndex(m_nEndian);
+    SetCpu(m_state.m_nCpu);
+    m_comboEndian->setCurrentIndex(m_state.m_nEndian);
 
     m_dwFlashEnd = 0;
     FillEraseSectors(false);
     m_btnBrowse->setEnabled(false);
-    if (!m_strOutputPath.empty())
+    if (!m_state.m_strOutputPath.empty())
         m_editOutput->end(false);
     // Edit waits for the first change of the sector selection.
     m_btnEdit->setEnabled(false);
@@ -147,19 +130,19 @@ void CModsmithDlg::OnInitDialog()
 
 void CModsmithDlg::SetCpu(int32_t nCpu)
 {
-    m_nCpu = nCpu;
+    m_state.m_nCpu = nCpu;
     const bool choosable = nCpu >= 2;
     m_labelEndian->setEnabled(choosable);
     m_comboEndian->setEnabled(choosable);
     if (!choosable) {
-        m_nEndian = 0;
+        m_state.m_nEndian = 0;
         m_comboEndian->setCurrentIndex(0);
     }
 }
 
 void CModsmithDlg::SetFlash(int32_t nFlash)
 {
-    m_nFlash = nFlash;
+    m_state.m_nFlash = nFlash;
     m_labelBus->setEnabled(true);
     m_comboBus->setEnabled(true);
     m_labelBase->show();
@@ -168,7 +151,7 @@ void CModsmithDlg::SetFlash(int32_t nFlash)
 
 void CModsmithDlg::RefillForDevice()
 {
-    m_nBusIndex = FillBusSizes(m_nFlash, m_nBusIndex);
+    m_state.m_nBusIndex = FillBusSizes(m_state.m_nFlash, m_state.m_nBusIndex);
     m_strBusText = m_comboBus->currentText().toStdString();
     UpdateChipCount();
     FillEraseSectors(false);
@@ -178,7 +161,7 @@ void CModsmithDlg::RefillForDevice()
 void CModsmithDlg::OnSelectFlash()
 {
     CSelFlashDlg dlg(this);
-    dlg.m_nDevice = m_nFlash;
+    dlg.m_nDevice = m_state.m_nFlash;
     if (dlg.exec() != QDialog::Accepted)
         return;
     // Queued, so the choice is taken after the selection dialog is gone. The index travels
@@ -191,13 +174,13 @@ void CModsmithDlg::OnFlashChosen(int nFlash)
     if (nFlash < 0 || nFlash >= zx::thePDataCtl.GetFlashTitleCount())
         return;
     SetFlash(nFlash);
-    m_editFlash->setText(QString::fromStdString(zx::GetFlashTitle(m_nFlash)));
+    m_editFlash->setText(QString::fromStdString(zx::GetFlashTitle(m_state.m_nFlash)));
     RefillForDevice();
 }
 
 void CModsmithDlg::OnSelChangeCpu(int index)
 {
-    if (index < 0 || index == m_nCpu)
+    if (index < 0 || index == m_state.m_nCpu)
         return;
     SetCpu(index);
     RefillForDevice();
@@ -205,7 +188,7 @@ void CModsmithDlg::OnSelChangeCpu(int index)
 
 void CModsmithDlg::OnSelChangeBus(int index)
 {
-    m_nBusIndex = index;
+    m_state.m_nBusIndex = index;
     m_strBusText = m_comboBus->itemText(index).toStdString();
     UpdateChipCount();
     FillEraseSectors(true);
@@ -214,7 +197,7 @@ void CModsmithDlg::OnSelChangeBus(int index)
 
 void CModsmithDlg::OnSelChangeEndian(int index)
 {
-    m_nEndian = index;
+    m_state.m_nEndian = index;
     update();
     UpdateEditButton();
 }
@@ -239,29 +222,29 @@ bool CModsmithDlg::AcceptAddressText(zx::CHexField* edit, std::string& strMember
 
 void CModsmithDlg::OnChangeBaseAddr()
 {
-    AcceptAddressText(m_editBaseAddr, m_strBaseAddr, m_dwBaseAddr);
+    AcceptAddressText(m_editBaseAddr, m_state.m_strBaseAddr, m_state.m_dwBaseAddr);
     FillEraseSectors(true);
     UpdateEditButton();
 }
 
 void CModsmithDlg::OnChangeModuleAddr()
 {
-    AcceptAddressText(m_editModuleAddr, m_strModuleAddr, m_dwModuleAddr);
+    AcceptAddressText(m_editModuleAddr, m_state.m_strModuleAddr, m_state.m_dwModuleAddr);
     UpdateEditButton();
 }
 
 void CModsmithDlg::OnKillFocusBaseAddr()
 {
-    m_strBaseAddr = zx::FormatHex8(m_dwBaseAddr);
-    m_editBaseAddr->setText(QString::fromStdString(m_strBaseAddr));
+    m_state.m_strBaseAddr = zx::FormatHex8(m_state.m_dwBaseAddr);
+    m_editBaseAddr->setText(QString::fromStdString(m_state.m_strBaseAddr));
     FillEraseSectors(true);
     UpdateEditButton();
 }
 
 void CModsmithDlg::OnKillFocusModuleAddr()
 {
-    m_strModuleAddr = zx::FormatHex8(m_dwModuleAddr);
-    m_editModuleAddr->setText(QString::fromStdString(m_strModuleAddr));
+    m_state.m_strModuleAddr = zx::FormatHex8(m_state.m_dwModuleAddr);
+    m_editModuleAddr->setText(QString::fromStdString(m_state.m_strModuleAddr));
     UpdateEditButton();
 }
 
@@ -301,6 +284,6 @@ void CModsmithDlg::contextMenuEvent(QContextMenuEvent* event)
 void CModsmithDlg::accept()
 {
     if (m_app)
-        m_app->SaveSettings(m_app->m_strIniPath, *this);
+        m_app->SaveSettings(*this);
     QDialog::accept();
 }

@@ -3,6 +3,7 @@
 // flash ROM base and module base addresses and the sectors to erase; Edit builds the module,
 // Exit saves the settings.
 
+#include "modsmith/core/builder.h"
 #include "modsmith/core/modsmithsettings.h"
 #include "modsmith/core/sectors.h"
 
@@ -33,31 +34,16 @@ public:
     // What Exit saves.
     zx::ModsmithDlgState State() const;
 
-    void SetCpu(int32_t nCpu);
-    void SetFlash(int32_t nFlash);
-    int32_t FillBusSizes(int32_t nFlash, int32_t nPrevious);
-    void UpdateChipCount();
-    void FillEraseSectors(bool bKeepSelection);
-    void CollectEraseSectors(std::vector<zx::ERASE_SECTOR>& runs) const;
-    void UpdateEditButton();
-
-    int32_t m_nCpu = 0;
-    int32_t m_nFlash = 0;
-    int32_t m_nEndian = 0;
-    std::string m_strBaseAddr = "00000000";
-    uint32_t m_dwBaseAddr = 0;
-    std::string m_strModuleAddr = "00000000";
-    uint32_t m_dwModuleAddr = 0;
-    int32_t m_nBusIndex = 0;
-    std::string m_strBusText;
-    int32_t m_nChips = 1;
-    std::string m_strOutputPath;
-    std::vector<uint32_t> m_sectorOffsets;
-    uint32_t m_dwFlashEnd = 0;
+    // What Edit hands the module builder: the state, the bus text and the erase runs of the
+    // selected sectors. The one view of the dialog's derived state that tests read besides
+    // its widgets and the files it writes.
+    zx::MODULE_CONFIG ModuleConfig() const;
 
 public slots:
     // The device chosen in dialog 509 arrives here, queued behind that dialog's end.
     void OnFlashChosen(int nFlash);
+
+private slots:
     void OnAbout();
 
 protected:
@@ -67,6 +53,13 @@ protected:
     void accept() override;   // Exit
 
 private:
+    void SetCpu(int32_t nCpu);
+    void SetFlash(int32_t nFlash);
+    int32_t FillBusSizes(int32_t nFlash, int32_t nPrevious);
+    void UpdateChipCount();
+    void FillEraseSectors(bool bKeepSelection);
+    void CollectEraseSectors(std::vector<zx::ERASE_SECTOR>& runs) const;
+    void UpdateEditButton();
     void CreateControls();
     void OnInitDialog();
     void RefillForDevice();
@@ -85,6 +78,12 @@ private:
 
     CModsmithApp* m_app;
     bool m_bInitialised = false;
+
+    zx::ModsmithDlgState m_state;          // what the settings start and Exit saves
+    std::string m_strBusText;              // the chosen Bus Size entry
+    int32_t m_nChips = 1;                  // devices side by side on the bus
+    std::vector<uint32_t> m_sectorOffsets; // of the listed sectors, chips counted
+    uint32_t m_dwFlashEnd = 0;             // end of the flash, chips counted
 
     QComboBox* m_comboCpu = nullptr;
     QLabel* m_labelEndian = nullptr;

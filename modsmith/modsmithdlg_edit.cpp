@@ -30,13 +30,28 @@ bool Exists(const std::string& path)
 
 } // namespace
 
+zx::MODULE_CONFIG CModsmithDlg::ModuleConfig() const
+{
+    zx::MODULE_CONFIG config;
+    config.nFlash = m_state.m_nFlash;
+    config.nEndian = m_state.m_nEndian;
+    config.dwBaseAddr = m_state.m_dwBaseAddr;
+    config.dwModuleAddr = m_state.m_dwModuleAddr;
+    config.strBusText = m_strBusText;
+    CollectEraseSectors(config.eraseRuns);
+    config.strOutputPath = m_state.m_strOutputPath;
+    if (m_app)
+        config.strProgramDir = m_app->Settings().m_strAppDir;
+    return config;
+}
+
 void CModsmithDlg::OnEdit()
 {
-    m_strOutputPath = m_editOutput->text().toStdString();
+    m_state.m_strOutputPath = m_editOutput->text().toStdString();
 
     // The module folder is what precedes the file name; it is made one level deep.
-    const size_t name = m_strOutputPath.find(zx::kModuleFileName);
-    const std::string folder = name == std::string::npos ? std::string() : m_strOutputPath.substr(0, name);
+    const size_t name = m_state.m_strOutputPath.find(zx::kModuleFileName);
+    const std::string folder = name == std::string::npos ? std::string() : m_state.m_strOutputPath.substr(0, name);
     if (!IsDirectory(folder) && (folder.empty() || ::mkdir(folder.c_str(), 0777) != 0)) {
         const std::string reason = folder.empty()
             ? "The output file " + m_strOutputPath + " is not named " + zx::kModuleFileName + ", so it names no module folder."
@@ -47,24 +62,13 @@ void CModsmithDlg::OnEdit()
         return;
     }
 
-    if (Exists(m_strOutputPath)) {
-        if (zx::messageBox(this, ReplaceQuestion(QString::fromStdString(m_strOutputPath)), QMessageBox::Warning,
+    if (Exists(m_state.m_strOutputPath)) {
+        if (zx::messageBox(this, ReplaceQuestion(QString::fromStdString(m_state.m_strOutputPath)), QMessageBox::Warning,
                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;
     }
 
-    zx::MODULE_CONFIG config;
-    config.nFlash = m_nFlash;
-    config.nEndian = m_nEndian;
-    config.dwBaseAddr = m_dwBaseAddr;
-    config.dwModuleAddr = m_dwModuleAddr;
-    config.strBusText = m_strBusText;
-    CollectEraseSectors(config.eraseRuns);
-    config.strOutputPath = m_strOutputPath;
-    if (m_app)
-        config.strProgramDir = m_app->m_strAppDir;
-
-    const zx::BUILD_RESULT result = zx::BuildModule(config);
+    const zx::BUILD_RESULT result = zx::BuildModule(ModuleConfig());
     if (result.Result()) {
         zx::messageBox(this, LoadModsmithString(IDS_BUILD_SUCCEEDED), QMessageBox::NoIcon, QMessageBox::Ok);
         return;

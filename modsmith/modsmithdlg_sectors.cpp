@@ -37,12 +37,12 @@ void CModsmithDlg::FillEraseSectors(bool bKeepSelection)
                 keep.push_back(row);
     }
 
-    zx::ParseSectorLayout(zx::thePDataCtl.GetSectorBlock(m_nFlash), m_nChips, m_sectorOffsets);
+    zx::ParseSectorLayout(zx::thePDataCtl.GetSectorBlock(m_state.m_nFlash), m_nChips, m_sectorOffsets);
 
     const QSignalBlocker quiet(m_listSectors);
     m_listSectors->clear();
     for (size_t i = 0; i + 1 < m_sectorOffsets.size(); ++i) {
-        auto* item = new QListWidgetItem(QString::fromStdString(zx::FormatHex8(m_sectorOffsets[i] + m_dwBaseAddr)));
+        auto* item = new QListWidgetItem(QString::fromStdString(zx::FormatHex8(m_sectorOffsets[i] + m_state.m_dwBaseAddr)));
         item->setData(Qt::UserRole, m_sectorOffsets[i]);
         m_listSectors->addItem(item);
     }
@@ -72,8 +72,8 @@ void CModsmithDlg::CollectEraseSectors(std::vector<zx::ERASE_SECTOR>& runs) cons
 void CModsmithDlg::UpdateEditButton()
 {
     // A module needs a bus arrangement too: without one no routine fits the device.
-    const bool ready = !m_strBaseAddr.empty() && !m_strModuleAddr.empty() && !m_listSectors->selectedItems().isEmpty() &&
-                       !m_strOutputPath.empty() && m_nBusIndex >= 0;
+    const bool ready = !m_state.m_strBaseAddr.empty() && !m_state.m_strModuleAddr.empty() && !m_listSectors->selectedItems().isEmpty() &&
+                       !m_state.m_strOutputPath.empty() && m_state.m_nBusIndex >= 0;
     m_btnEdit->setEnabled(ready);
 }
 

@@ -60,13 +60,13 @@ TEST_F(ModsmithMainDlg, EndianChoosableFromSh3OnAndBigForSh2AndSh2a)
     EXPECT_TRUE(run.Ctl<QLabel>(IDC_ENDIAN_LABEL)->isEnabled());
     EXPECT_EQ(endian->currentText(), "Big");
     ChooseByKeys(endian, 1);
-    EXPECT_EQ(dlg->m_nEndian, 1);
+    EXPECT_EQ(dlg->State().m_nEndian, 1);
 
     ChooseByKeys(cpu, 1);   // SH2A
     EXPECT_FALSE(endian->isEnabled());
     EXPECT_FALSE(run.Ctl<QLabel>(IDC_ENDIAN_LABEL)->isEnabled());
     EXPECT_EQ(endian->currentText(), "Big");
-    EXPECT_EQ(dlg->m_nEndian, 0);
+    EXPECT_EQ(dlg->State().m_nEndian, 0);
 
     ChooseByKeys(cpu, 2);   // SH3: choosable again, still Big
     EXPECT_TRUE(endian->isEnabled());
@@ -85,8 +85,8 @@ TEST_F(ModsmithMainDlg, ModuleAddressRefusesBadKeystrokesAndReformatsOnLeaving)
     QTest::keyClick(module, Qt::Key_Delete);
     QTest::keyClicks(module, "G");
     EXPECT_EQ(module->text(), "124abcd");
-    EXPECT_EQ(dlg->m_strModuleAddr, "124abcd");
-    EXPECT_EQ(dlg->m_dwModuleAddr, 0x124abcdu);
+    EXPECT_EQ(dlg->State().m_strModuleAddr, "124abcd");
+    EXPECT_EQ(dlg->State().m_dwModuleAddr, 0x124abcdu);
 
     struct Case {
         const char* typed;
@@ -100,8 +100,8 @@ TEST_F(ModsmithMainDlg, ModuleAddressRefusesBadKeystrokesAndReformatsOnLeaving)
         QTest::keyClicks(module, c.typed);
         allSelect->setFocus();   // leave the field
         EXPECT_EQ(module->text(), c.shown) << c.typed;
-        EXPECT_EQ(dlg->m_strModuleAddr, c.shown);
-        EXPECT_EQ(dlg->m_dwModuleAddr, c.value);
+        EXPECT_EQ(dlg->State().m_strModuleAddr, c.shown);
+        EXPECT_EQ(dlg->State().m_dwModuleAddr, c.value);
     }
 }
 
@@ -112,7 +112,7 @@ TEST_F(ModsmithMainDlg, EmptiedModuleAddressDisablesEdit)
     module->setFocus();
     module->selectAll();
     QTest::keyClick(module, Qt::Key_Backspace);
-    EXPECT_EQ(dlg->m_strModuleAddr, "");
+    EXPECT_EQ(dlg->State().m_strModuleAddr, "");
     EXPECT_FALSE(edit->isEnabled());
     QTest::keyClicks(module, "0");
     EXPECT_TRUE(edit->isEnabled());
@@ -122,7 +122,6 @@ TEST_F(ModsmithMainDlg, SectorListShowsTheLayoutAndEachClickTogglesOneSector)
 {
     EXPECT_EQ(ItemTexts(sectors), QStringList({"00000000", "00002000", "00004000", "00006000", "00008000", "0000a000",
                                                 "0000c000", "0000e000", "00010000", "00020000", "00030000"}));
-    EXPECT_EQ(dlg->m_dwFlashEnd, 0x40000u);
     EXPECT_FALSE(edit->isEnabled());
     ClickRow(sectors, 2);
     ClickRow(sectors, 5);
@@ -133,6 +132,12 @@ TEST_F(ModsmithMainDlg, SectorListShowsTheLayoutAndEachClickTogglesOneSector)
     ClickRow(sectors, 5);
     EXPECT_TRUE(SelectedRows(sectors).empty());
     EXPECT_FALSE(edit->isEnabled());
+    // The last sector runs to the end of the flash, 0x40000: 64 KB.
+    ClickRow(sectors, 10);
+    const std::vector<zx::ERASE_SECTOR> runs = dlg->ModuleConfig().eraseRuns;
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].dwStart, 0x30000u);
+    EXPECT_EQ(runs[0].wSize, 64);
 }
 
 TEST_F(ModsmithMainDlg, AllSelectSelectsAllUnlessAllAreSelected)
@@ -158,16 +163,24 @@ TEST_F(ModsmithMainDlg, TwoChipsDoubleTheAddressesAndKeepTheSelection)
     ClickRow(sectors, 2);
     ClickRow(sectors, 9);
     ChooseByKeys(bus, 1);
-    EXPECT_EQ(dlg->m_strBusText, "32(16 x 2)");
-    EXPECT_EQ(dlg->m_nChips, 2);
+    EXPECT_EQ(dlg->ModuleConfig().strBusText, "32(16 x 2)");
     EXPECT_EQ(ItemTexts(sectors), QStringList({"00000000", "00004000", "00008000", "0000c000", "00010000", "00014000",
                                                 "00018000", "0001c000", "00020000", "00040000", "00060000"}));
-    EXPECT_EQ(dlg->m_dwFlashEnd, 0x80000u);
     EXPECT_EQ(SelectedRows(sectors), std::vector<int>({2, 9}));
     EXPECT_TRUE(edit->isEnabled());
+    // Two chips end the flash at 0x80000: the last two sectors are 128 KB each and join.
+    ClickRow(sectors, 10);
+    const std::vector<zx::ERASE_SECTOR> runs = dlg->ModuleConfig().eraseRuns;
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].dwStart, 0x8000u);
+    EXPECT_EQ(runs[0].wSize, 16);
+    EXPECT_EQ(runs[1].dwStart, 0x40000u);
+    EXPECT_EQ(runs[1].wSize, 128);
+    EXPECT_EQ(runs[1].wCount, 2);
+    ClickRow(sectors, 10);
 
     ChooseByKeys(bus, 0);
-    EXPECT_EQ(dlg->m_nChips, 1);
+    EXPECT_EQ(dlg->ModuleConfig().strBusText, "16");
     EXPECT_EQ(sectors->item(9)->text(), "00020000");
     EXPECT_EQ(SelectedRows(sectors), std::vector<int>({2, 9}));
 }
@@ -199,8 +212,7 @@ TEST_F(ModsmithMainDlg, SelectedSectorsBecomeRunsOfEqualAdjacentSectors)
     ClickRow(sectors, 8);
     ClickRow(sectors, 2);
     ClickRow(sectors, 3);
-    std::vector<zx::ERASE_SECTOR> runs;
-    dlg->CollectEraseSectors(runs);
+    std::vector<zx::ERASE_SECTOR> runs = dlg->ModuleConfig().eraseRuns;
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[0].dwStart, 0x4000u);
     EXPECT_EQ(runs[0].wSize, 8);
@@ -215,7 +227,7 @@ TEST_F(ModsmithMainDlg, SelectedSectorsBecomeRunsOfEqualAdjacentSectors)
     ClickRow(sectors, 7);
     ClickRow(sectors, 8);
     ClickRow(sectors, 10);
-    dlg->CollectEraseSectors(runs);
+    runs = dlg->ModuleConfig().eraseRuns;
     ASSERT_EQ(runs.size(), 4u);
     EXPECT_EQ(runs[0].dwStart, 0xE000u);
     EXPECT_EQ(runs[0].wSize, 8);
@@ -229,8 +241,8 @@ TEST_F(ModsmithMainDlg, DeviceWithoutUsableWidthsOffersNoBusSizeAndNoEdit)
 {
     dlg->OnFlashChosen(4);   // NOWIDTH: Access 12
     EXPECT_EQ(bus->count(), 0);
-    EXPECT_EQ(dlg->m_nBusIndex, -1);
-    EXPECT_EQ(dlg->m_nChips, 1);
+    EXPECT_EQ(dlg->State().m_nBusIndex, -1);
+    EXPECT_EQ(dlg->ModuleConfig().strBusText, "");
     ClickRow(sectors, 0);
     EXPECT_EQ(SelectedRows(sectors), std::vector<int>({0}));
     EXPECT_FALSE(edit->isEnabled());

@@ -99,7 +99,7 @@ TEST(ModsmithSelFlash, MakersInOrderOfTheirFirstDeviceAndDevicesSorted)
         EXPECT_EQ(dlg.m_nDevicePos, 2);
         dlg.reject();
     });
-    EXPECT_EQ(run.Dlg().m_nFlash, 3);
+    EXPECT_EQ(run.Dlg().State().m_nFlash, 3);
 }
 
 TEST(ModsmithSelFlash, PreselectsTheMakerAndDeviceWhereverSortingPutsIt)
@@ -112,7 +112,7 @@ TEST(ModsmithSelFlash, PreselectsTheMakerAndDeviceWhereverSortingPutsIt)
         EXPECT_EQ(SelectedDevice(list), "T3CHIP");
         PressOk(dlg);
     });
-    EXPECT_EQ(run.Dlg().m_nFlash, 5);
+    EXPECT_EQ(run.Dlg().State().m_nFlash, 5);
 }
 
 TEST(ModsmithSelFlash, OnChipDevicesAreOfferedUnderOnChipAndPreselected)
@@ -121,7 +121,7 @@ TEST(ModsmithSelFlash, OnChipDevicesAreOfferedUnderOnChipAndPreselected)
     // the maker record of that name, and shows by its own title.
     ModsmithRun run(StandardCatalogue(), "[Initialize]\r\nFROM_Flash=SH7145F\r\n", true);
     run.Show();
-    EXPECT_EQ(run.Dlg().m_nFlash, 7);
+    EXPECT_EQ(run.Dlg().State().m_nFlash, 7);
     EXPECT_EQ(run.Ctl<QLineEdit>(IDC_FLASH)->text(), "SH7145F");
     PickFlash(run, [](CSelFlashDlg& dlg, QTreeWidget* tree, QListWidget* list) {
         EXPECT_EQ(MakerTexts(tree), QStringList({"Beta", "Alpha", "Serial = [1c]", "On-Chip"}));
@@ -131,7 +131,7 @@ TEST(ModsmithSelFlash, OnChipDevicesAreOfferedUnderOnChipAndPreselected)
         ClickMaker(tree, "Beta");
         PressOk(dlg);
     });
-    EXPECT_EQ(run.Dlg().m_nFlash, 3);
+    EXPECT_EQ(run.Dlg().State().m_nFlash, 3);
     EXPECT_EQ(run.Ctl<QLineEdit>(IDC_FLASH)->text(), "AA16");
 }
 
@@ -149,7 +149,7 @@ TEST(ModsmithSelFlash, OnChipNodeOfItsOwnWhenNoMakerHasThatName)
         EXPECT_EQ(SelectedDevice(list), "SH7080");
         PressOk(dlg);
     });
-    EXPECT_EQ(run.Dlg().m_nFlash, 8);
+    EXPECT_EQ(run.Dlg().State().m_nFlash, 8);
 }
 
 TEST(ModsmithSelFlash, MakerAndDeviceNamesOfAKitsCp932ListShowInJapanese)
@@ -166,7 +166,7 @@ TEST(ModsmithSelFlash, MakerAndDeviceNamesOfAKitsCp932ListShowInJapanese)
         ClickRow(list, 1);
         PressOk(dlg);
     });
-    EXPECT_EQ(run.Dlg().m_nFlash, 1);
+    EXPECT_EQ(run.Dlg().State().m_nFlash, 1);
     EXPECT_EQ(run.Ctl<QLineEdit>(IDC_FLASH)->text(), QString::fromUtf8("ソフト"));
 }
 
@@ -182,7 +182,7 @@ TEST(ModsmithSelFlash, ChosenOnChipDeviceSurvivesARestart)
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                                list->visualItemRect(list->item(RowOf(list, "SH7145F"))).center());
         });
-        EXPECT_EQ(run.Dlg().m_nFlash, 7);
+        EXPECT_EQ(run.Dlg().State().m_nFlash, 7);
         EXPECT_EQ(run.Ctl<QLineEdit>(IDC_FLASH)->text(), "SH7145F");
         QTest::mouseClick(run.Ctl<QPushButton>(IDOK), Qt::LeftButton);   // Exit saves
         saved = zxtest::ReadText(run.IniPath());
@@ -190,7 +190,7 @@ TEST(ModsmithSelFlash, ChosenOnChipDeviceSurvivesARestart)
     EXPECT_NE(saved.find("FROM_Flash=SH7145F\r\n"), std::string::npos) << saved;
     ModsmithRun again(StandardCatalogue(), saved, true);
     again.Show();
-    EXPECT_EQ(again.Dlg().m_nFlash, 7);
+    EXPECT_EQ(again.Dlg().State().m_nFlash, 7);
     EXPECT_EQ(again.Ctl<QLineEdit>(IDC_FLASH)->text(), "SH7145F");
     EXPECT_EQ(ComboTexts(again.Ctl<QComboBox>(IDC_BUS)), QStringList({"32"}));
 }
@@ -208,7 +208,7 @@ TEST(ModsmithSelFlash, ClickingAnotherMakerSelectsItsFirstDeviceByTitle)
         PressOk(dlg);
     });
     CModsmithDlg& main = run.Dlg();
-    EXPECT_EQ(main.m_nFlash, 1);
+    EXPECT_EQ(main.State().m_nFlash, 1);
     EXPECT_EQ(run.Ctl<QLineEdit>(IDC_FLASH)->text(), "AT49F002");
     EXPECT_EQ(ComboTexts(run.Ctl<QComboBox>(IDC_BUS)), QStringList({"8", "16(8 x 2)", "32(8 x 4)"}));
     EXPECT_EQ(ItemTexts(run.Ctl<QListWidget>(IDC_SECTORS)),
@@ -226,7 +226,7 @@ TEST(ModsmithSelFlash, ClickingADeviceAndCancelLeavesTheMainDialogAlone)
         EXPECT_EQ(dlg.m_nDevice, 2);
         QTest::mouseClick(qobject_cast<QPushButton*>(FindById(&dlg, IDCANCEL)), Qt::LeftButton);
     });
-    EXPECT_EQ(run.Dlg().m_nFlash, 0);
+    EXPECT_EQ(run.Dlg().State().m_nFlash, 0);
     EXPECT_EQ(run.Ctl<QLineEdit>(IDC_FLASH)->text(), "MB29F400");
 }
 
@@ -240,7 +240,7 @@ TEST(ModsmithSelFlash, DoubleClickingADeviceChoosesIt)
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     });
-    EXPECT_EQ(run.Dlg().m_nFlash, 2);
+    EXPECT_EQ(run.Dlg().State().m_nFlash, 2);
     EXPECT_EQ(run.Ctl<QLineEdit>(IDC_FLASH)->text(), "ZZ16");
 }
 
@@ -256,7 +256,7 @@ TEST(ModsmithSelFlash, DoubleClickingTheOnChipMakerChoosesItsDeviceAndOtherMaker
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
         EXPECT_EQ(SelectedDevice(list), "OCX");
     });
-    EXPECT_EQ(run.Dlg().m_nFlash, 6);
+    EXPECT_EQ(run.Dlg().State().m_nFlash, 6);
     EXPECT_EQ(ComboTexts(run.Ctl<QComboBox>(IDC_BUS)), QStringList({"32"}));
 }
 
@@ -275,7 +275,7 @@ TEST(ModsmithSelFlash, KeyboardAloneChoosesADevice)
     picker->setFocus();
     QTest::keyClick(picker, Qt::Key_Space);
     QCoreApplication::processEvents();
-    EXPECT_EQ(run.Dlg().m_nFlash, 2);   // ZZ16, last of Beta by title
+    EXPECT_EQ(run.Dlg().State().m_nFlash, 2);   // ZZ16, last of Beta by title
 }
 
 TEST(ModsmithSelFlash, EnterOnTheFocusedCancelButtonCancels)
@@ -289,7 +289,7 @@ TEST(ModsmithSelFlash, EnterOnTheFocusedCancelButtonCancels)
         QTest::keyClick(cancel, Qt::Key_Return);
         EXPECT_EQ(dlg.result(), QDialog::Rejected);
     });
-    EXPECT_EQ(run.Dlg().m_nFlash, 0);
+    EXPECT_EQ(run.Dlg().State().m_nFlash, 0);
     EXPECT_EQ(run.Ctl<QLineEdit>(IDC_FLASH)->text(), "MB29F400");
 }
 
@@ -312,7 +312,7 @@ TEST(ModsmithSelFlash, EveryDeviceOfALargeCatalogueCanBeChosen)
         EXPECT_EQ(SelectedDevice(list), "D05200");
         PressOk(dlg);
     });
-    EXPECT_EQ(run.Dlg().m_nFlash, 5200);
+    EXPECT_EQ(run.Dlg().State().m_nFlash, 5200);
     EXPECT_EQ(run.Ctl<QLineEdit>(IDC_FLASH)->text(), "D05200");
 }
 
@@ -326,13 +326,13 @@ TEST(ModsmithSelFlash, ChoiceArrivesOnlyAfterTheSelectionDialogHasGone)
         auto* list = qobject_cast<QListWidget*>(FindById(&dlg, IDC_DEVICE));
         ClickRow(list, RowOf(list, "ZZ16"));
         PressOk(dlg);
-        chosenWhileOpen = run.Dlg().m_nFlash == 2;
+        chosenWhileOpen = run.Dlg().State().m_nFlash == 2;
     });
     QTest::mouseClick(run.Ctl<QPushButton>(IDC_SELECT_FLASH), Qt::LeftButton);
-    EXPECT_EQ(run.Dlg().m_nFlash, 0);   // still queued
+    EXPECT_EQ(run.Dlg().State().m_nFlash, 0);   // still queued
     QCoreApplication::processEvents();
     EXPECT_FALSE(chosenWhileOpen);
-    EXPECT_EQ(run.Dlg().m_nFlash, 2);
+    EXPECT_EQ(run.Dlg().State().m_nFlash, 2);
 }
 
 } // namespace
