@@ -25,18 +25,25 @@ constexpr int kFieldColumn = 88;
 
 // The substitute font sets Latin text wider than the dialog font it stands in for, so a
 // label may widen towards the field beside it rather than cut its text, keeping a gap of a
-// few dialog units so that its text never touches the field.
+// few dialog units so that its text never touches the field; a text still too wide for that
+// room is set a little narrower.
 constexpr int kLabelGap = 3;
+constexpr int kNarrowestStretch = 85;
 
 QLabel* Label(QWidget* parent, const zx::CDialogUnits& du, const char* text, int x, int y, int w, int h)
 {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     du.Place(label, x, y, w, h);
-    const int room = du.X(kFieldColumn - kLabelGap) - du.X(x);
+    const int room = qMax(du.X(kFieldColumn - kLabelGap) - du.X(x), label->width());
     const int needed = label->fontMetrics().horizontalAdvance(label->text());
+    if (needed > room) {
+        QFont narrow = label->font();
+        narrow.setStretch(qMax(kNarrowestStretch, room * 100 / needed));
+        label->setFont(narrow);
+    }
     if (needed > label->width())
-        label->resize(qMin(needed, qMax(room, label->width())), label->height());
+        label->resize(qMin(label->fontMetrics().horizontalAdvance(label->text()), room), label->height());
     return label;
 }
 
