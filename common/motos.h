@@ -36,12 +36,15 @@ public:
 
     // Result 0: read; -1: no S0-S3/S7-S9 line at all; -3: a placed data record has a wrong
     // checksum; positive: errno of a failed open, size query or read (an empty file gives
-    // ENODATA). The window is never written outside [0, capacity).
+    // ENODATA). The window is never written outside [0, capacity). The file is read in
+    // chunks (ParseFile), each run through the same line loop as ParseText.
     int32_t Load(const std::string& path, std::vector<uint32_t>* pRecordList, uint8_t* pWindow,
                  uint32_t dwFileStart, uint32_t dwCapacity);
 
-    // Runs the line loop over text already in memory; Load calls it on the file's text.
-    int32_t ParseText(const char* pText, size_t nLength);
+    // The same as Load for S-record text already in memory: same window, list and results
+    // (an empty text gives -1, there being no line).
+    int32_t ParseText(const char* pText, size_t nLength, std::vector<uint32_t>* pRecordList, uint8_t* pWindow,
+                      uint32_t dwFileStart, uint32_t dwCapacity);
 
     uint32_t m_dwLowOffset = 0;
     uint32_t m_dwHighOffset = 0;
@@ -57,6 +60,8 @@ public:
                             uint8_t* pDest);
 
 private:
+    // Resets the offsets and takes the window, list and File Start of one load.
+    void Begin(std::vector<uint32_t>* pRecordList, uint8_t* pWindow, uint32_t dwFileStart, uint32_t dwCapacity);
     // Lines are cut at LF (less one CR before it); the text after the last LF is cut at CR.
     int32_t ParseLfLines(const char*& pCur, const char* pEnd, bool& seen);
     int32_t ParseTail(const char* pCur, const char* pEnd, bool& seen);

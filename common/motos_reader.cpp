@@ -142,8 +142,10 @@ int32_t CMotoSFile::ParseTail(const char* pCur, const char* pEnd, bool& seen)
     return 0;
 }
 
-int32_t CMotoSFile::ParseText(const char* pText, size_t nLength)
+int32_t CMotoSFile::ParseText(const char* pText, size_t nLength, std::vector<uint32_t>* pRecordList,
+                              uint8_t* pWindow, uint32_t dwFileStart, uint32_t dwCapacity)
 {
+    Begin(pRecordList, pWindow, dwFileStart, dwCapacity);
     bool seen = false;
     const char* cur = pText;
     const char* end = pText + nLength;
@@ -245,8 +247,8 @@ int32_t CMotoSFile::ParseRecord(const char* pLine, size_t nLine, unsigned nAddrC
     return expected == stored ? 0 : -3;
 }
 
-int32_t CMotoSFile::Load(const std::string& path, std::vector<uint32_t>* pRecordList, uint8_t* pWindow,
-                         uint32_t dwFileStart, uint32_t dwCapacity)
+void CMotoSFile::Begin(std::vector<uint32_t>* pRecordList, uint8_t* pWindow, uint32_t dwFileStart,
+                       uint32_t dwCapacity)
 {
     m_dwLowOffset = 0x0FFFFFFF;
     m_dwHighOffset = 0;
@@ -254,6 +256,13 @@ int32_t CMotoSFile::Load(const std::string& path, std::vector<uint32_t>* pRecord
     m_bMask29 = 1;
     m_pWindow = pWindow;
     m_dwCapacity = dwCapacity;
+    m_dwFileStart = m_bMask29 ? (dwFileStart & kMask29) : dwFileStart;
+}
+
+int32_t CMotoSFile::Load(const std::string& path, std::vector<uint32_t>* pRecordList, uint8_t* pWindow,
+                         uint32_t dwFileStart, uint32_t dwCapacity)
+{
+    Begin(pRecordList, pWindow, dwFileStart, dwCapacity);
 
     // Non-blocking, so that a named pipe given as the file cannot hang the program.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -277,7 +286,6 @@ int32_t CMotoSFile::Load(const std::string& path, std::vector<uint32_t>* pRecord
         return ENODATA;   // pipes and devices hold no file of records
     if (st.st_size <= 0)
         return ENODATA;   // nothing to read: no buffer of zero bytes
-    m_dwFileStart = m_bMask29 ? (dwFileStart & kMask29) : dwFileStart;
     if (pRecordList)   // two entries per 16-byte S3 line
         pRecordList->reserve(pRecordList->size() + static_cast<size_t>(st.st_size) / 22);
     return ParseFile(fd);

@@ -1,5 +1,5 @@
 #pragma once
-// Modsmith's texts by number.
+// Modsmith's texts: by number from its string table, and the few built from a result.
 
 #include <QString>
 

@@ -16,11 +16,6 @@ CHexField::CHexField(QWidget* parent, FocusOut policy)
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,8}")), this));
 }
 
-bool CHexField::HasValidText() const
-{
-    return IsHexFieldText(text().toStdString());
-}
-
 uint32_t CHexField::Value() const
 {
     uint32_t value = 0;

@@ -21,8 +21,6 @@ public:
     FocusOut Policy() const { return m_policy; }
     void SetPolicy(FocusOut policy) { m_policy = policy; }
 
-    // The text is a valid field text (0 to 8 hex digits).
-    bool HasValidText() const;
     // The value of the text; 0 for an empty or invalid text.
     uint32_t Value() const;
     // Shows the value as eight lower-case digits.

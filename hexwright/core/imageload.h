@@ -1,6 +1,7 @@
 #pragma once
 // Open and Merge: a binary or S-record file staged in the work copy and laid over the image
-// only when it was read, so a failed load never touches the image, its marks or the data range.
+// only when it was read, so a failed Merge leaves the image, its marks and the data range as
+// they were. Open erases the image first, by design: after a failed Open it stays erased.
 
 #include "hexwright/core/imagestore.h"
 
@@ -63,8 +64,9 @@ int32_t LoadBinary(CDataRange& range, const CImageParams& params, const std::str
 int32_t LoadSRecord(CDataRange& range, const CImageParams& params, const std::string& path, uint32_t dwFileStart,
                     uint32_t dwSize, bool bFresh, uint32_t dwBufferOffset, CEditHistory* pHistory);
 
-// Open: erase the image, load with a fresh work copy, and empty the history whatever the
-// result (the view then puts the caret on unit 0).
+// Open: erase the image (an address refused by IsBufferStartValid changes nothing), load with
+// a fresh work copy, and empty the history whatever the result (the view then puts the caret
+// on unit 0).
 CLoadOutcome OpenImageFile(CDataRange& range, CEditHistory& history, const CImageParams& params,
                            const CLoadRequest& request);
 // Merge: load over the present image; the data range becomes the union of the old one and

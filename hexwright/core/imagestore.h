@@ -80,11 +80,6 @@ void MarkBlocks(uint32_t start, uint32_t end);
 // Gives the three reserves back; pointers null, sizes 0.
 void ReleaseImage();
 
-// The size check of the parameter bar and the settings: 0x400 to 0x08000000.
-constexpr bool IsImageSizeAcceptable(uint32_t size)
-{
-    return size >= kMinImageSize && size <= kMaxImageSize;
-}
 // Whether the store can take a size now, growing it when needed. False means the size must
 // be refused: the image size never passes g_nCommitSize.
 bool EnsureImageSize(uint32_t size);

@@ -71,11 +71,6 @@ bool COffsetSet::ForEachWord(uint64_t start, uint64_t end, Fn fn) const
     return false;
 }
 
-bool COffsetSet::Intersects(uint64_t start, uint64_t end) const
-{
-    return ForEachWord(start, end, [](uint64_t* word, uint64_t mask) { return (*word & mask) != 0; });
-}
-
 bool COffsetSet::EraseRange(uint64_t start, uint64_t end)
 {
     bool any = false;

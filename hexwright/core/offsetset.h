@@ -26,8 +26,6 @@ public:
     bool Insert(uint32_t offset);
     // Removes every offset in [start, end) (end up to 2^32); true when any was there.
     bool EraseRange(uint64_t start, uint64_t end);
-    // Whether any offset of [start, end) is in the set.
-    bool Intersects(uint64_t start, uint64_t end) const;
     void Clear();
 
 private:

@@ -20,8 +20,6 @@ public:
 
     // The next line, without its line end; false at the end of the file.
     bool NextLine(std::string_view& line);
-    // Number of the line NextLine gave last (1-based; 0 before the first).
-    uint32_t LineNumber() const { return m_nLine; }
     const std::string& Path() const { return m_strPath; }
 
     // Fills error for the current line.

@@ -13,7 +13,7 @@ inline constexpr char kModsmithIniName[] = "Modsmith.INI";
 inline constexpr char kModuleFileName[] = "zntx4e10a.mot";
 inline constexpr char kModuleFolder[] = "module/";
 
-// The application's members, with their values before start-up.
+// What start-up finds and reads for the application, with the values it starts from.
 struct ModsmithSettings {
     std::string m_strAppDir;                   // program folder, ending in '/'
     std::string m_strIniPath;                  // m_strAppDir + "Modsmith.INI"

@@ -177,8 +177,6 @@ std::string CZXPDataCtl::GetFlashAccess(int32_t n) const { return DeviceAt(m_arr
 std::string CZXPDataCtl::GetSectorBlock(int32_t n) const { return DeviceAt(m_arrSectorBlock, n, DeviceCount()); }
 uint32_t CZXPDataCtl::GetFlashSerial(int32_t n) const { return DeviceAt(m_arrSerial, n, DeviceCount()); }
 uint32_t CZXPDataCtl::GetFlashSize(int32_t n) const { return DeviceAt(m_arrSize, n, DeviceCount()); }
-std::string CZXPDataCtl::GetMakerCode(int32_t n) const { return DeviceAt(m_arrMakerCode, n, DeviceCount()); }
-std::string CZXPDataCtl::GetDeviceCode(int32_t n) const { return DeviceAt(m_arrDeviceCode, n, DeviceCount()); }
 
 bool LoadPDataLists(const std::string& appDir, LoadError& error)
 {

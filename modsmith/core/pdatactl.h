@@ -59,8 +59,6 @@ public:
     uint32_t GetFlashSerial(int32_t n) const;
     // Flash size in bytes.
     uint32_t GetFlashSize(int32_t n) const;
-    std::string GetMakerCode(int32_t n) const;
-    std::string GetDeviceCode(int32_t n) const;
 
     // ZNTXP.LST columns (record count and Title in the base).
     std::vector<uint32_t> m_arrType;

@@ -56,7 +56,10 @@ struct Loaded {
     bool guardsIntact = true;
 };
 
-Loaded LoadText(const std::string& text, uint32_t fileStart, uint32_t capacity)
+enum class From { File, Memory };
+
+// Through Load from a file, or through ParseText from the same text in memory.
+Loaded LoadText(const std::string& text, uint32_t fileStart, uint32_t capacity, From from = From::File)
 {
     TempDir dir;
     std::string path = dir.file("in.mot");
@@ -65,7 +68,10 @@ Loaded LoadText(const std::string& text, uint32_t fileStart, uint32_t capacity)
     std::vector<uint8_t> buffer(capacity + 2 * guard, 0xEE);
     CMotoSFile file;
     Loaded r;
-    r.result = file.Load(path, &r.list, buffer.data() + guard, fileStart, capacity);
+    if (from == From::File)
+        r.result = file.Load(path, &r.list, buffer.data() + guard, fileStart, capacity);
+    else
+        r.result = file.ParseText(text.data(), text.size(), &r.list, buffer.data() + guard, fileStart, capacity);
     r.low = file.m_dwLowOffset;
     r.high = file.m_dwHighOffset;
     r.window.assign(buffer.begin() + guard, buffer.begin() + static_cast<std::ptrdiff_t>(guard + capacity));
@@ -102,14 +108,18 @@ class ReadCases : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadCases, PlacesListsAndReports)
 {
+    // Text already in memory reads exactly as the same text in a file.
     const ReadCase& c = GetParam();
-    Loaded r = LoadText(c.text, c.fileStart, c.capacity);
-    EXPECT_EQ(c.result, r.result);
-    EXPECT_EQ(c.low, r.low);
-    EXPECT_EQ(c.high, r.high);
-    EXPECT_EQ(c.list, r.list);
-    EXPECT_EQ(c.window, r.window);
-    EXPECT_TRUE(r.guardsIntact);
+    for (From from : {From::File, From::Memory}) {
+        SCOPED_TRACE(from == From::File ? "Load" : "ParseText");
+        Loaded r = LoadText(c.text, c.fileStart, c.capacity, from);
+        EXPECT_EQ(c.result, r.result);
+        EXPECT_EQ(c.low, r.low);
+        EXPECT_EQ(c.high, r.high);
+        EXPECT_EQ(c.list, r.list);
+        EXPECT_EQ(c.window, r.window);
+        EXPECT_TRUE(r.guardsIntact);
+    }
 }
 
 const std::vector<uint8_t> k16 = Bytes(16, 0x40);
@@ -176,6 +186,7 @@ TEST(Reader, FileErrorsAreSystemErrors)
     EXPECT_EQ(ENOENT, file.Load(dir.file("missing.mot"), nullptr, w.data(), 0, 16));
     zxtest::WriteText(dir.file("empty.mot"), "");
     EXPECT_EQ(ENODATA, file.Load(dir.file("empty.mot"), nullptr, w.data(), 0, 16));
+    EXPECT_EQ(-1, file.ParseText("", 0, nullptr, w.data(), 0, 16)) << "no file to fail: only no line";
     EXPECT_EQ(EISDIR, file.Load(dir.path(), nullptr, w.data(), 0, 16));
     // A named pipe must not wait for a writer that never comes.
     ASSERT_EQ(0, ::mkfifo(dir.file("pipe.mot").c_str(), 0600));
