@@ -26,9 +26,9 @@ constexpr int kFieldColumn = 88;
 // The substitute font sets Latin text wider than the dialog font it stands in for, so a
 // label may widen towards the field beside it rather than cut its text, keeping a gap of a
 // few dialog units so that its text never touches the field; a text still too wide for that
-// room is set a little narrower.
+// room has its letters set a little closer.
 constexpr int kLabelGap = 3;
-constexpr int kNarrowestStretch = 85;
+constexpr int kClosestSpacing = 85;   // percent of the normal letter spacing
 
 QLabel* Label(QWidget* parent, const zx::CDialogUnits& du, const char* text, int x, int y, int w, int h)
 {
@@ -36,14 +36,16 @@ QLabel* Label(QWidget* parent, const zx::CDialogUnits& du, const char* text, int
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     du.Place(label, x, y, w, h);
     const int room = qMax(du.X(kFieldColumn - kLabelGap) - du.X(x), label->width());
-    const int needed = label->fontMetrics().horizontalAdvance(label->text());
-    if (needed > room) {
-        QFont narrow = label->font();
-        narrow.setStretch(qMax(kNarrowestStretch, room * 100 / needed));
-        label->setFont(narrow);
+    QFont font = label->font();
+    for (int spacing = 100; spacing > kClosestSpacing; --spacing) {
+        if (QFontMetrics(font).horizontalAdvance(label->text()) <= room)
+            break;
+        font.setLetterSpacing(QFont::PercentageSpacing, spacing - 1);
     }
+    label->setFont(font);
+    const int needed = label->fontMetrics().horizontalAdvance(label->text());
     if (needed > label->width())
-        label->resize(qMin(label->fontMetrics().horizontalAdvance(label->text()), room), label->height());
+        label->resize(qMin(needed, room), label->height());
     return label;
 }
 
