@@ -18,7 +18,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$builddir" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$builddir" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
-# Leak reports from the platform's own libraries are not ours to fix; everything else fails.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+# Leaks are reported and fail the test; tools/lsan.supp names only leaks inside the platform's
+# own libraries, which are not ours to fix.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 ctest --test-dir "$builddir" --output-on-failure -j "$jobs"

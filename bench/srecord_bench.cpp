@@ -1,7 +1,8 @@
 // S-record writer and reader speed.
 //   bench_srecord                         Google Benchmark: format and parse 4 MiB in memory
 //   bench_srecord write IN.bin OUT.mot    write a binary image as S3 records (whole-process timing)
-//   bench_srecord read IN.mot CAPACITY    load S-records into a window, with a record list
+//   bench_srecord read IN.mot OUT.bin CAPACITY   load S-records into a window, with a record
+//                                         list, and write the bytes read to OUT.bin
 // bench/srecord_vs_objcopy.sh times the two command forms against objcopy in one run.
 #include "common/motos.h"
 #include "common/platform/oserror.h"
@@ -81,7 +82,9 @@ int WriteCommand(const char* in, const char* out)
     return 0;
 }
 
-int ReadCommand(const char* in, const char* capacityText)
+// Reads the S-records into a window of the given size and writes the bytes read out as a
+// binary file, as objcopy -O binary does, so both sides end with the same file.
+int ReadCommand(const char* in, const char* out, const char* capacityText)
 {
     uint32_t capacity = static_cast<uint32_t>(std::strtoul(capacityText, nullptr, 0));
     std::vector<uint8_t> window(capacity, 0xFF);
@@ -90,6 +93,15 @@ int ReadCommand(const char* in, const char* capacityText)
     int32_t r = file.Load(in, &list, window.data(), 0, capacity);
     if (r != 0) {
         std::fprintf(stderr, "load failed: %d\n", r);
+        return 1;
+    }
+    const size_t used = file.m_dwHighOffset > file.m_dwLowOffset ? file.m_dwHighOffset : 0;
+    FILE* f = std::fopen(out, "wb");
+    bool ok = f && std::fwrite(window.data(), 1, used, f) == used;
+    if (f && std::fclose(f) != 0)
+        ok = false;
+    if (!ok) {
+        std::fprintf(stderr, "cannot write %s\n", out);
         return 1;
     }
     return 0;
@@ -101,8 +113,8 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "write") == 0)
         return WriteCommand(argv[2], argv[3]);
-    if (argc == 4 && std::strcmp(argv[1], "read") == 0)
-        return ReadCommand(argv[2], argv[3]);
+    if (argc == 5 && std::strcmp(argv[1], "read") == 0)
+        return ReadCommand(argv[2], argv[3], argv[4]);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

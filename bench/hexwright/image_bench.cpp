@@ -1,7 +1,7 @@
 // Times the image operations that a 128 MiB image makes slow, for compare_objcopy.sh:
 //   open  FILE.mot OUT.bin   Open of an S-record file; the image's data range is written to OUT.bin
 //   merge FILE.mot N         Merge of the same file over an image with N typed bytes
-//   save  FILE.bin OUT.mot   S-record save of a binary image, every block marked
+//   save  FILE.bin OUT.mot   S-record save of a binary image, every block it filled marked
 //   rss                      resident memory through reserve, growth and use
 // Each prints "name seconds" lines, or "name kib" for memory.
 #include "hexwright/core/edithistory.h"
@@ -113,7 +113,8 @@ int Save(const char* path, const char* out)
         std::fprintf(stderr, "cannot read %s\n", path);
         return 1;
     }
-    MarkBlocks(0, kSize);
+    // Every block the file filled is marked, as typing over the whole of it would.
+    MarkBlocks(0, w.range.m_nDataEnd);
     const auto t0 = std::chrono::steady_clock::now();
     const uint32_t err = SaveSRecord(params, out, 0, kSize, nullptr);
     const double s = Seconds(t0);

@@ -24,8 +24,7 @@ class ObjcopyRoundTrip : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!zxtest::HaveTool("objcopy"))
-            GTEST_SKIP() << "objcopy is not installed";
+        ZX_REQUIRE_PEERS("objcopy");
     }
     TempDir dir;
 };
@@ -103,8 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ObjcopyRoundTrip, SrecordReadsWhatWeWriteToo)
 {
-    if (!zxtest::HaveTool("srec_cat"))
-        GTEST_SKIP() << "srecord is not installed";
+    ZX_REQUIRE_PEERS("srec_cat");
     auto data = Random(333, 4);
     std::string mot = dir.file("ours.mot"), bin = dir.file("srec.bin");
     ASSERT_EQ(0u, MotoSWriteFile(mot, 0x4000, data.data(), static_cast<uint32_t>(data.size())));

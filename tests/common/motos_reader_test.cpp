@@ -1,4 +1,5 @@
 #include "common/motos.h"
+#include "tests/support/srecord_text.h"
 #include "tests/support/test_support.h"
 
 #include <cerrno>
@@ -12,37 +13,8 @@ namespace {
 
 using zxtest::TempDir;
 
-// One S1/S2/S3 record line with a correct checksum; nAddrBytes is 2, 3 or 4.
-std::string Record(int type, uint32_t addr, const std::vector<uint8_t>& data)
-{
-    int nAddr = type + 1;
-    unsigned count = static_cast<unsigned>(nAddr + data.size() + 1);
-    unsigned sum = count;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "S%d%02X", type, count);
-    std::string line = buf;
-    for (int i = nAddr - 1; i >= 0; --i) {
-        unsigned b = (addr >> (8 * i)) & 0xFF;
-        sum += b;
-        std::snprintf(buf, sizeof buf, "%02X", b);
-        line += buf;
-    }
-    for (uint8_t b : data) {
-        sum += b;
-        std::snprintf(buf, sizeof buf, "%02X", b);
-        line += buf;
-    }
-    std::snprintf(buf, sizeof buf, "%02X", (~sum) & 0xFF);
-    return line + buf;
-}
-
-std::vector<uint8_t> Bytes(size_t n, uint8_t first)
-{
-    std::vector<uint8_t> v(n);
-    for (size_t i = 0; i < n; ++i)
-        v[i] = static_cast<uint8_t>(first + i);
-    return v;
-}
+using zxtest::Counting;
+using zxtest::SRecordLine;
 
 const std::string kS0 = "S00600004844521B";
 const std::string kS9 = "S9030000FC";
@@ -122,9 +94,9 @@ TEST_P(ReadCases, PlacesListsAndReports)
     }
 }
 
-const std::vector<uint8_t> k16 = Bytes(16, 0x40);
-const std::vector<uint8_t> kTail8 = Bytes(8, 0x48);
-const std::string kS1At0 = Record(1, 0, k16);
+const std::vector<uint8_t> k16 = Counting(16, 0x40);
+const std::vector<uint8_t> kTail8 = Counting(8, 0x48);
+const std::string kS1At0 = SRecordLine(1, 0, k16);
 
 INSTANTIATE_TEST_SUITE_P(
     Reader, ReadCases,
@@ -133,21 +105,21 @@ INSTANTIATE_TEST_SUITE_P(
                  Window(0x40, 0, k16)},
         ReadCase{"RecordStraddlesFileStart", kS0 + "\r\n" + kS1At0 + "\r\n" + kS9 + "\r\n", 8, 0x40, 0, 0, 8,
                  {0xFFFFFFF8, 16}, Window(0x40, 0, kTail8)},
-        ReadCase{"RecordWhollyBeforeFileStartIsNotListed", Record(1, 0, Bytes(4, 1)) + "\n", 0x10, 0x40, 0,
+        ReadCase{"RecordWhollyBeforeFileStartIsNotListed", SRecordLine(1, 0, Counting(4, 1)) + "\n", 0x10, 0x40, 0,
                  0x0FFFFFFF, 0, {}, Window(0x40, 0, {})},
         ReadCase{"TopBitsMaskedAway",
-                 Record(3, 0x80001000, {0xAA}) + "\n" + Record(3, 0x00001001, {0xBB}) + "\n", 0xA0000000, 0x2000,
+                 SRecordLine(3, 0x80001000, {0xAA}) + "\n" + SRecordLine(3, 0x00001001, {0xBB}) + "\n", 0xA0000000, 0x2000,
                  0, 0x1000, 0x1002, {0x1000, 1, 0x1001, 1}, Window(0x2000, 0x1000, {0xAA, 0xBB})},
-        ReadCase{"S2Record", Record(2, 0x012345, Bytes(3, 7)) + "\n", 0x012340, 0x10, 0, 5, 8, {5, 3},
-                 Window(0x10, 5, Bytes(3, 7))},
-        ReadCase{"RecordAtCapacitySkippedButListed", Record(1, 0x40, {1}) + "\n", 0, 0x40, 0, 0x0FFFFFFF, 0,
+        ReadCase{"S2Record", SRecordLine(2, 0x012345, Counting(3, 7)) + "\n", 0x012340, 0x10, 0, 5, 8, {5, 3},
+                 Window(0x10, 5, Counting(3, 7))},
+        ReadCase{"RecordAtCapacitySkippedButListed", SRecordLine(1, 0x40, {1}) + "\n", 0, 0x40, 0, 0x0FFFFFFF, 0,
                  {0x40, 1}, Window(0x40, 0, {})},
-        ReadCase{"RecordCrossingTheEndPlacesUpToCapacity", Record(1, 0x3C, Bytes(8, 1)) + "\n", 0, 0x40, 0,
-                 0x3C, 0x40, {0x3C, 8}, Window(0x40, 0x3C, Bytes(4, 1))},
-        ReadCase{"StraddlingRecordLongerThanTheWindow", Record(1, 0, Bytes(16, 1)) + "\n", 4, 8, 0, 0, 8,
-                 {0xFFFFFFFC, 16}, Window(8, 0, Bytes(8, 5))},
+        ReadCase{"RecordCrossingTheEndPlacesUpToCapacity", SRecordLine(1, 0x3C, Counting(8, 1)) + "\n", 0, 0x40, 0,
+                 0x3C, 0x40, {0x3C, 8}, Window(0x40, 0x3C, Counting(4, 1))},
+        ReadCase{"StraddlingRecordLongerThanTheWindow", SRecordLine(1, 0, Counting(16, 1)) + "\n", 4, 8, 0, 0, 8,
+                 {0xFFFFFFFC, 16}, Window(8, 0, Counting(8, 5))},
         ReadCase{"LowerCaseDigitsAccepted", "s1 ignored\n" + [] {
-                     std::string r = Record(1, 2, {0xAB, 0xCD});
+                     std::string r = SRecordLine(1, 2, {0xAB, 0xCD});
                      for (char& ch : r)
                          ch = ch == 'S' ? 'S' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
                      return r;
@@ -156,13 +128,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"OnlyS5", "S5030001FB\n", 0, 0x10, -1, 0x0FFFFFFF, 0, {}, Window(0x10, 0, {})},
         ReadCase{"OnlyText", "hello\nworld\n", 0, 0x10, -1, 0x0FFFFFFF, 0, {}, Window(0x10, 0, {})},
         ReadCase{"LowerCaseTypeLetterIgnored", "s9030000FC\n", 0, 0x10, -1, 0x0FFFFFFF, 0, {}, Window(0x10, 0, {})},
-        ReadCase{"BlankAfterChecksumFails", Record(1, 0, {1, 2}) + " \n", 0, 0x10, -3, 0, 2, {0, 2},
+        ReadCase{"BlankAfterChecksumFails", SRecordLine(1, 0, {1, 2}) + " \n", 0, 0x10, -3, 0, 2, {0, 2},
                  Window(0x10, 0, {1, 2})},
-        ReadCase{"BadChecksumStopsReading", Record(1, 0, {1}) + "\n" + "S1040001" "0299\n" + Record(1, 2, {3}) + "\n",
+        ReadCase{"BadChecksumStopsReading", SRecordLine(1, 0, {1}) + "\n" + "S1040001" "0299\n" + SRecordLine(1, 2, {3}) + "\n",
                  0, 0x10, -3, 0, 2, {0, 1, 1, 1}, Window(0x10, 0, {1, 2})},
         ReadCase{"BadChecksumInSkippedRecordIgnored", "S104FF00" "0000\n" + kS9, 0, 0x10, 0, 0x0FFFFFFF, 0,
                  {0xFF00, 1}, Window(0x10, 0, {})},
-        ReadCase{"LineShorterThanItsCountSkipped", Record(1, 0, {1, 2}).substr(0, 10) + "\n" + kS9, 0, 0x10, 0,
+        ReadCase{"LineShorterThanItsCountSkipped", SRecordLine(1, 0, {1, 2}).substr(0, 10) + "\n" + kS9, 0, 0x10, 0,
                  0x0FFFFFFF, 0, {0, 2}, Window(0x10, 0, {})},
         ReadCase{"CountBelowAddressLengthPlacesNothing", "S1020000FD\nS2030000\nS304000000\n", 0, 0x10, 0,
                  0x0FFFFFFF, 0, {}, Window(0x10, 0, {})},
@@ -170,11 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
                  0, {}, Window(0x10, 0, {})},
         ReadCase{"HugeCountOnShortLine", "S3FF0000000001\n", 0, 0x10, 0, 0x0FFFFFFF, 0, {0, 250},
                  Window(0x10, 0, {})},
-        ReadCase{"CrOnlyLineEnds", Record(1, 0, {1}) + "\r" + Record(1, 1, {2}) + "\r", 0, 0x10, 0, 0, 2,
+        ReadCase{"CrOnlyLineEnds", SRecordLine(1, 0, {1}) + "\r" + SRecordLine(1, 1, {2}) + "\r", 0, 0x10, 0, 0, 2,
                  {0, 1, 1, 1}, Window(0x10, 0, {1, 2})},
-        ReadCase{"LastLineWithoutTerminator", Record(1, 0, {1}) + "\r\n" + Record(1, 1, {2}), 0, 0x10, 0, 0, 2,
+        ReadCase{"LastLineWithoutTerminator", SRecordLine(1, 0, {1}) + "\r\n" + SRecordLine(1, 1, {2}), 0, 0x10, 0, 0, 2,
                  {0, 1, 1, 1}, Window(0x10, 0, {1, 2})},
-        ReadCase{"MixedLfAndCrLf", Record(1, 0, {1}) + "\n" + Record(1, 1, {2}) + "\r\n\r\n", 0, 0x10, 0, 0, 2,
+        ReadCase{"MixedLfAndCrLf", SRecordLine(1, 0, {1}) + "\n" + SRecordLine(1, 1, {2}) + "\r\n\r\n", 0, 0x10, 0, 0, 2,
                  {0, 1, 1, 1}, Window(0x10, 0, {1, 2})}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -219,7 +191,7 @@ TEST(Reader, LargeFilesReadAcrossChunkBoundaries)
         if (off > data.size() / 2 && off < data.size() / 2 + 40)
             text += "junk" + std::string(3u << 20, 'x') + "\n";
         bool crTail = data.size() - off < 200;
-        text += Record(3, static_cast<uint32_t>(0x1000 + off),
+        text += SRecordLine(3, static_cast<uint32_t>(0x1000 + off),
                        std::vector<uint8_t>(data.begin() + static_cast<std::ptrdiff_t>(off),
                                             data.begin() + static_cast<std::ptrdiff_t>(off + n)));
         text += crTail ? "\r" : ((rng() & 1) ? "\n" : "\r\n");
@@ -255,7 +227,7 @@ TEST(Reader, GarbageNeverWritesOutsideTheWindow)
         for (int i = 0; i < 200; ++i) {
             int type = 1 + static_cast<int>(rng() % 3);
             uint32_t addr = 0x100 + static_cast<uint32_t>(rng() % 0x80) - 0x40;
-            std::string line = Record(type, addr, Bytes(rng() % 40, static_cast<uint8_t>(rng())));
+            std::string line = SRecordLine(type, addr, Counting(rng() % 40, static_cast<uint8_t>(rng())));
             switch (rng() % 5) {
             case 0: line.resize(rng() % (line.size() + 1)); break;
             case 1: line[2 + rng() % 2] = alphabet[rng() % (sizeof alphabet - 1)]; break;

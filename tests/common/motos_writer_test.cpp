@@ -1,4 +1,5 @@
 #include "common/motos.h"
+#include "tests/support/srecord_text.h"
 #include "tests/support/test_support.h"
 
 #include <cerrno>
@@ -16,36 +17,12 @@ namespace {
 using zxtest::ReadText;
 using zxtest::TempDir;
 
-// A deliberately plain formatter, record by record, to hold the buffered writer against.
+using zxtest::Counting;
+
+// The plain formatter, record by record, to hold the buffered writer against.
 std::string ReferenceRecords(uint32_t addr, const std::vector<uint8_t>& data)
 {
-    std::string out;
-    for (size_t off = 0; off < data.size(); off += 16) {
-        size_t n = std::min<size_t>(16, data.size() - off);
-        uint32_t a = addr + static_cast<uint32_t>(off);
-        char buf[64];
-        unsigned sum = static_cast<unsigned>(n + 5);
-        std::snprintf(buf, sizeof buf, "S3%02X%08X", static_cast<unsigned>(n + 5), a);
-        out += buf;
-        for (int s = 0; s < 32; s += 8)
-            sum += (a >> s) & 0xFF;
-        for (size_t i = 0; i < n; ++i) {
-            std::snprintf(buf, sizeof buf, "%02X", data[off + i]);
-            out += buf;
-            sum += data[off + i];
-        }
-        std::snprintf(buf, sizeof buf, "%02X\r\n", (~sum) & 0xFF);
-        out += buf;
-    }
-    return out;
-}
-
-std::vector<uint8_t> Sequence(size_t n, uint8_t first = 0)
-{
-    std::vector<uint8_t> v(n);
-    for (size_t i = 0; i < n; ++i)
-        v[i] = static_cast<uint8_t>(first + i);
-    return v;
+    return zxtest::SRecordLines(addr, data, 3);
 }
 
 struct WriteCase {
@@ -77,17 +54,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WriteCase{"Empty", 0, {}, ""},
         WriteCase{"ThreeBytes", 0x1000, {1, 2, 3}, "S30800001000010203E1\r\n"},
-        WriteCase{"SeventeenBytesSplit", 0, Sequence(17),
+        WriteCase{"SeventeenBytesSplit", 0, Counting(17),
                   "S31500000000000102030405060708090A0B0C0D0E0F72\r\n"
                   "S3060000001010D9\r\n"},
-        WriteCase{"UpperCaseDigits", 0, Sequence(4, 0xFC), "S30900000000FCFDFEFF00\r\n"},
-        WriteCase{"WrapsPastTop", 0xFFFFFFF8, Sequence(24),
-                  ReferenceRecords(0xFFFFFFF8, Sequence(24))}),
+        WriteCase{"UpperCaseDigits", 0, Counting(4, 0xFC), "S30900000000FCFDFEFF00\r\n"},
+        WriteCase{"WrapsPastTop", 0xFFFFFFF8, Counting(24),
+                  ReferenceRecords(0xFFFFFFF8, Counting(24))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Writer, WrapRecordsCarryTheWrappedAddresses)
 {
-    std::string text = ReferenceRecords(0xFFFFFFF8, Sequence(24));
+    std::string text = ReferenceRecords(0xFFFFFFF8, Counting(24));
     EXPECT_EQ(0u, text.find("S315FFFFFFF8"));
     EXPECT_NE(std::string::npos, text.find("\r\nS30D00000008"));
 }
@@ -109,7 +86,7 @@ TEST(Writer, SeparateCallsNeverMergeRecords)
 {
     TempDir dir;
     std::string path = dir.file("two.mot");
-    auto a = Sequence(8, 0x10), b = Sequence(8, 0x20);
+    auto a = Counting(8, 0x10), b = Counting(8, 0x20);
     ASSERT_EQ(0u, MotoSCreate(path));
     EXPECT_GE(g_hSRecordFile, 0);
     EXPECT_EQ(0u, MotoSWriteData(0x100, a.data(), 8));

@@ -1,6 +1,6 @@
 // Open and Merge of binary and S-record files through the staged work copy.
 #include "hexwright/core/imageload.h"
-#include "tests/hexwright_core/srecfile.h"
+#include "tests/support/srecord_text.h"
 #include "tests/hexwright_core/storefixture.h"
 
 #include <chrono>
@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 using namespace zx;
+using zxtest::SRecordFile;
+using zxtest::SRecordLine;
 
 namespace {
 
@@ -205,8 +207,8 @@ TEST_F(ImageLoad, SRecordFileStartAndTheAddressMask)
     ExpectRange(0x100, 0x108);
 
     // Addresses differing only in their top three bits land on the same offset.
-    std::string text = "S0030000FC\r\n" + SRecordLine(3, 0x80001000, Counting(4)) +
-                       SRecordLine(3, 0x00001004, Counting(4, 4)) + "S9030000FC\r\n";
+    std::string text = "S0030000FC\r\n" + SRecordLine(3, 0x80001000, Counting(4)) + "\r\n" +
+                       SRecordLine(3, 0x00001004, Counting(4, 4)) + "\r\n" + "S9030000FC\r\n";
     zxtest::WriteText(dir.file("mask.mot"), text);
     ASSERT_EQ(0, Open(Request("mask.mot", 0xA0000000, 0x20000, 0)).nResult);
     EXPECT_EQ(Counting(8), Image(0x1000, 8));
@@ -271,8 +273,7 @@ TEST(LoaderChoice, TheLastThreeCharactersDecide)
 // objcopy writes S-records nobody here wrote; loading them gives the binary back.
 TEST_F(ImageLoad, ReadsWhatObjcopyWrites)
 {
-    if (!zxtest::HaveTool("objcopy"))
-        GTEST_SKIP() << "objcopy is not installed";
+    ZX_REQUIRE_PEERS("objcopy");
     std::vector<uint8_t> data(0x1234);
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<uint8_t>(i * 7 + (i >> 8));

@@ -1,7 +1,7 @@
 // Saving a stretch of the image as S-records (marked blocks only) or as raw bytes.
 #include "hexwright/core/imagesave.h"
 #include "common/motos.h"
-#include "tests/hexwright_core/srecfile.h"
+#include "tests/support/srecord_text.h"
 #include "tests/hexwright_core/storefixture.h"
 
 #include <csignal>
@@ -9,6 +9,8 @@
 #include <sys/resource.h>
 
 using namespace zx;
+using zxtest::SRecordFile;
+using zxtest::SRecordLine;
 
 namespace {
 
@@ -25,7 +27,7 @@ protected:
     {
         std::string text = kMotoSHeader;
         for (auto [offset, n] : records)
-            text += SRecordLine(3, base + offset, Image(offset, n));
+            text += SRecordLine(3, base + offset, Image(offset, n)) + "\r\n";
         return text + kMotoSTrailer;
     }
     std::string SaveS(uint32_t fileStart, uint32_t size, CSaveProgress* progress = nullptr)
@@ -204,8 +206,7 @@ TEST_F(ImageSave, AFailedWriteReportsItsErrorAndKeepsTheOldFile)
 
 TEST_F(ImageSave, ObjcopyReadsTheSavedFiles)
 {
-    if (!zxtest::HaveTool("objcopy"))
-        GTEST_SKIP() << "objcopy is not installed";
+    ZX_REQUIRE_PEERS("objcopy");
     std::mt19937 rng(3);
     std::vector<uint8_t> a(0x1234), b(0x100);
     for (auto& x : a)

@@ -48,10 +48,4 @@ protected:
     zxtest::TempDir dir;
 };
 
-inline std::vector<uint8_t> Counting(size_t n, uint8_t first = 0)
-{
-    std::vector<uint8_t> v(n);
-    for (size_t i = 0; i < n; ++i)
-        v[i] = static_cast<uint8_t>(first + i);
-    return v;
-}
+using zxtest::Counting;

@@ -3,6 +3,7 @@
 #include "tests/modsmith/modsmith_fixture.h"
 #include "modsmith/resource.h"
 #include "modsmith/selflashdlg.h"
+#include "tests/support/srecord_text.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,29 +17,10 @@ using namespace mstest;
 
 namespace {
 
-// S-record text written the plain way: the fixed header, S3 records of 16 bytes, the trailer.
+// S-record text written the plain way: the writer's fixed header, S3 records of 16 bytes, the trailer.
 std::string SRecordFile(uint32_t address, const std::vector<uint8_t>& data)
 {
-    std::string out = "S00E00007A785F65313061206D6F7409\r\n";
-    char buf[8];
-    for (size_t at = 0; at < data.size(); at += 16) {
-        const size_t n = std::min<size_t>(16, data.size() - at);
-        const uint32_t a = address + static_cast<uint32_t>(at);
-        std::vector<uint8_t> rec = {static_cast<uint8_t>(n + 5), static_cast<uint8_t>(a >> 24),
-                                    static_cast<uint8_t>(a >> 16), static_cast<uint8_t>(a >> 8), static_cast<uint8_t>(a)};
-        rec.insert(rec.end(), data.begin() + static_cast<long>(at), data.begin() + static_cast<long>(at + n));
-        unsigned sum = 0;
-        out += "S3";
-        for (uint8_t b : rec) {
-            sum += b;
-            std::snprintf(buf, sizeof buf, "%02X", b);
-            out += buf;
-        }
-        std::snprintf(buf, sizeof buf, "%02X", ~sum & 0xFF);
-        out += buf;
-        out += "\r\n";
-    }
-    return out + "S9030000FC\r\n";
+    return zxtest::SRecordFile(address, data, 3, "S00E00007A785F65313061206D6F7409");
 }
 
 void PutBig32(std::vector<uint8_t>& m, size_t at, uint32_t v)

@@ -147,8 +147,7 @@ const Row kRows[] = {
 
 TEST_F(BuilderTest, EveryCaseByteForByteThroughObjcopy)
 {
-    if (!HaveTool("objcopy") || !HaveTool("objdump"))
-        GTEST_SKIP() << "binutils objcopy/objdump not installed";
+    ZX_REQUIRE_PEERS("objcopy", "objdump");
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.name);
         const Bytes routineBefore = GetRoutineImage(row.slot);

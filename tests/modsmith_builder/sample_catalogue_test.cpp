@@ -64,8 +64,7 @@ bool FindDevice(bool type2, int32_t width, int32_t& device, std::string& bus)
 
 TEST(SampleCatalogue, ModuleForEveryRoutineSlot)
 {
-    if (!HaveTool("objcopy") || !HaveTool("objdump"))
-        GTEST_SKIP() << "binutils objcopy/objdump not installed";
+    ZX_REQUIRE_PEERS("objcopy", "objdump");
     const std::string dir = ZX_SAMPLE_CATALOGUE_DIR;
     std::string error;
     ASSERT_TRUE(LoadCatalogues(dir, error)) << error;

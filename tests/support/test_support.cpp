@@ -72,6 +72,30 @@ bool HaveTool(const std::string& name)
     return RunCommand("command -v " + Quote(name) + " >/dev/null 2>&1") == 0;
 }
 
+std::vector<uint8_t> Counting(size_t n, uint8_t first)
+{
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = static_cast<uint8_t>(first + i);
+    return v;
+}
+
+std::string MissingTools(std::initializer_list<const char*> names)
+{
+    std::string missing;
+    for (const char* name : names) {
+        if (!HaveTool(name))
+            missing += (missing.empty() ? "" : "/") + std::string(name);
+    }
+    return missing;
+}
+
+bool UnderCi()
+{
+    const char* ci = std::getenv("CI");
+    return ci && std::string(ci) == "true";
+}
+
 std::string Quote(const std::string& s)
 {
     std::string out = "'";

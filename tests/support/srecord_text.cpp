@@ -1,12 +1,10 @@
-#pragma once
-// Builds S-record lines for the tests: type 1, 2 or 3, address, data, correct checksum.
+#include "tests/support/srecord_text.h"
 
-#include <cstdint>
 #include <cstdio>
-#include <string>
-#include <vector>
 
-inline std::string SRecordLine(int type, uint32_t address, const std::vector<uint8_t>& data)
+namespace zxtest {
+
+std::string SRecordLine(int type, uint32_t address, const std::vector<uint8_t>& data)
 {
     const int addrBytes = type + 1;
     const unsigned count = static_cast<unsigned>(addrBytes + data.size() + 1);
@@ -26,18 +24,25 @@ inline std::string SRecordLine(int type, uint32_t address, const std::vector<uin
         line += buf;
     }
     std::snprintf(buf, sizeof buf, "%02X", ~sum & 0xFF);
-    return line + buf + "\r\n";
+    return line + buf;
 }
 
-// Records of 16 bytes covering [address, address + data size).
-inline std::string SRecordFile(uint32_t address, const std::vector<uint8_t>& data, int type = 3)
+std::string SRecordLines(uint32_t address, const std::vector<uint8_t>& data, int type)
 {
-    std::string text = "S00600004844521B\r\n";
+    std::string text;
     for (size_t i = 0; i < data.size(); i += 16) {
         const size_t n = data.size() - i < 16 ? data.size() - i : 16;
         text += SRecordLine(type, address + static_cast<uint32_t>(i),
                             std::vector<uint8_t>(data.begin() + static_cast<std::ptrdiff_t>(i),
                                                  data.begin() + static_cast<std::ptrdiff_t>(i + n)));
+        text += "\r\n";
     }
-    return text + "S9030000FC\r\n";
+    return text;
 }
+
+std::string SRecordFile(uint32_t address, const std::vector<uint8_t>& data, int type, const std::string& header)
+{
+    return header + "\r\n" + SRecordLines(address, data, type) + "S9030000FC\r\n";
+}
+
+} // namespace zxtest
