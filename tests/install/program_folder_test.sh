@@ -32,6 +32,7 @@ for p in modsmith enlister; do
   [ -f "$entry" ] || fail "no desktop entry for $p"
   grep -qx "Exec=\"$folder/$p\"" "$entry" || fail "$p's entry starts something else: $(grep Exec "$entry")"
   grep -qx "Icon=zentrix-$p" "$entry" || fail "$p's entry names no icon"
+  compgen -G "$prefix/share/icons/hicolor/*x*/apps/zentrix-$p.png" >/dev/null || fail "no icon for $p"
   if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$entry" || fail "$entry is not a valid desktop entry"
   fi
