@@ -8,10 +8,10 @@ source tools/deps.sh
 zx_install_deps
 
 builddir=build
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX_BUILD_TESTS=ON -DZX_BUILD_BENCH=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   builddir=build-asan
-  flags=(-DCMAKE_BUILD_TYPE=Debug -DZX_SANITIZE=ON -DZX_BUILD_BENCH=OFF)
+  flags=(-DCMAKE_BUILD_TYPE=Debug -DZX_SANITIZE=ON -DZX_BUILD_TESTS=ON -DZX_BUILD_BENCH=OFF)
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -173,12 +173,14 @@ void WriteSectionLine(std::string& out, const std::string& section)
     out += "]\r\n";
 }
 
-SaveResult SaveSettingsFile(const std::string& path, const std::string& text)
+SaveResult SaveSettingsFile(const std::string& path, const std::string& text, uint32_t* error)
 {
     if (!FileExists(path))
         return SaveResult::NoFile;
-    return ReplaceFileContents(path, text.data(), text.size()) == 0 ? SaveResult::Saved
-                                                                    : SaveResult::WriteFailed;
+    const uint32_t err = ReplaceFileContents(path, text.data(), text.size());
+    if (error)
+        *error = err;
+    return err == 0 ? SaveResult::Saved : SaveResult::WriteFailed;
 }
 
 } // namespace zx

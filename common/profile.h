@@ -58,7 +58,8 @@ enum class SaveResult { Saved, NoFile, WriteFailed };
 // Rewrites the settings file whole with the given text. Nothing is written when no file
 // exists at the path (it was deleted while the program ran). The new contents replace the
 // old file in one rename, so a failed save leaves the old settings intact; in a folder that
-// takes no new files the file is written in place (see CFileReplacement).
-SaveResult SaveSettingsFile(const std::string& path, const std::string& text);
+// takes no new files the file is written in place (see CFileReplacement). The system's error
+// code of a failed write goes to *error when given.
+SaveResult SaveSettingsFile(const std::string& path, const std::string& text, uint32_t* error = nullptr);
 
 } // namespace zx

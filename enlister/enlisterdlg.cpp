@@ -11,6 +11,7 @@
 #include "enlister/core/registration.h"
 #include "enlister/resource.h"
 #include "enlister/core/wineprefix.h"
+#include "enlister/registrationfailure.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <cstdio>
 
 CEnlisterDlg::CEnlisterDlg(const zx::CWinePrefix& prefix, const zx::IRegistryReader& registry, unsigned codePage,
                            QWidget* parent)
@@ -187,9 +189,19 @@ void CEnlisterDlg::OnEditChange()
 void CEnlisterDlg::OnRegister()
 {
     UpdateData(true);
-    const int result = zx::RegisterTools(m_prefix, m_nCodePage, m_strHewDir.toStdString(), m_strToolDir.toStdString());
-    EnlisterMessage(this, QString::fromUtf8(zx::kDoneCaption),
-                    QString::fromUtf8(result == 1 ? zx::kSucceededText : zx::kFailedText));
+    zx::ToolDbStatus status;
+    const int result =
+        zx::RegisterTools(m_prefix, m_nCodePage, m_strHewDir.toStdString(), m_strToolDir.toStdString(), &status);
+    if (result == 1) {
+        EnlisterMessage(this, QString::fromUtf8(zx::kDoneCaption), QString::fromUtf8(zx::kSucceededText));
+    } else {
+        // The fixed failure sentence says nothing of the cause: the reason goes behind
+        // "Show Details..." and to stderr.
+        const std::string reason = RegistrationFailureText(status);
+        std::fprintf(stderr, "%s\n%s\n", zx::kFailedText, reason.c_str());
+        EnlisterMessage(this, QString::fromUtf8(zx::kDoneCaption), QString::fromUtf8(zx::kFailedText),
+                        QMessageBox::NoIcon, QMessageBox::Ok, QString::fromStdString(reason));
+    }
     accept();
 }
 

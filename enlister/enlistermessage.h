@@ -7,4 +7,5 @@
 
 QMessageBox::StandardButton EnlisterMessage(QWidget* parent, const QString& caption, const QString& text,
                                             QMessageBox::Icon icon = QMessageBox::NoIcon,
-                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                            const QString& detail = QString());

@@ -5,6 +5,7 @@
 #include "modsmith/core/modsmithstartup.h"
 #include "modsmith/modsmithstrings.h"
 #include "common/platform/appdir.h"
+#include "common/platform/oserror.h"
 #include "modsmith/resource.h"
 
 #include <cstdio>
@@ -54,6 +55,10 @@ void CModsmithApp::ApplySettings(CModsmithDlg& dlg) const
 void CModsmithApp::SaveSettings(const CModsmithDlg& dlg) const
 {
     // A settings file deleted while the program ran is not made again; a failed save keeps
-    // the old file whole. Neither is reported, as a save on exit never was.
-    zx::SaveSettings(m_settings.m_strIniPath, m_settings, dlg.State());
+    // the old file whole. Exit shows no box for either, but a failed write is worth a line on
+    // stderr: the user's choices are lost with it.
+    const std::string& file = m_settings.m_strIniPath;
+    uint32_t err = 0;
+    if (zx::SaveSettings(file, m_settings, dlg.State(), &err) == zx::SaveResult::WriteFailed)
+        std::fprintf(stderr, "Cannot save the settings to %s: %s\n", file.c_str(), zx::ErrorText(err).c_str());
 }

@@ -4,6 +4,7 @@
 #include "modsmith/core/cpunames.h"
 #include "common/qt/hexfield.h"
 #include "common/qt/iconlabel.h"
+#include "common/qt/readonlyfield.h"
 #include "modsmith/modsmithapp.h"
 #include "modsmith/modsmithicons.h"
 #include "modsmith/modsmithstrings.h"
@@ -106,7 +107,7 @@ void CModsmithDlg::OnInitDialog()
     m_editBaseAddr->show();
     m_btnEdit->setEnabled(false);
 
-    m_editBaseAddr->setReadOnly(true);
+    zx::MakeReadOnly(m_editBaseAddr);
     const std::string base = m_state.m_strBaseAddr, module = m_state.m_strModuleAddr;
     m_editBaseAddr->setText(QString::fromStdString(base));
     m_editModuleAddr->setText(QString::fromStdString(module));

@@ -7,6 +7,7 @@
 #include "common/qt/fonts.h"
 #include "common/qt/hexfield.h"
 #include "common/qt/iconlabel.h"
+#include "common/qt/readonlyfield.h"
 #include "modsmith/modsmithicons.h"
 #include "modsmith/resource.h"
 
@@ -23,16 +24,28 @@ namespace {
 constexpr int kFieldColumn = 88;
 
 // The substitute font sets Latin text wider than the dialog font it stands in for, so a
-// label may widen up to the field beside it rather than cut its text.
+// label may widen towards the field beside it rather than cut its text, keeping a gap of a
+// few dialog units so that its text never touches the field; a text still too wide for that
+// room has its letters set a little closer.
+constexpr int kLabelGap = 3;
+constexpr int kClosestSpacing = 85;   // percent of the normal letter spacing
+
 QLabel* Label(QWidget* parent, const zx::CDialogUnits& du, const char* text, int x, int y, int w, int h)
 {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     du.Place(label, x, y, w, h);
-    const int room = du.X(kFieldColumn) - du.X(x) - 1;
+    const int room = qMax(du.X(kFieldColumn - kLabelGap) - du.X(x), label->width());
+    QFont font = label->font();
+    for (int spacing = 100; spacing > kClosestSpacing; --spacing) {
+        if (QFontMetrics(font).horizontalAdvance(label->text()) <= room)
+            break;
+        font.setLetterSpacing(QFont::PercentageSpacing, spacing - 1);
+    }
+    label->setFont(font);
     const int needed = label->fontMetrics().horizontalAdvance(label->text());
     if (needed > label->width())
-        label->resize(qMin(needed, qMax(room, label->width())), label->height());
+        label->resize(qMin(needed, room), label->height());
     return label;
 }
 
@@ -83,7 +96,7 @@ void CModsmithDlg::CreateControls()
     Label(this, du, "FlashROM", 18, 71, 38, 14);
     m_editFlash = new QLineEdit(this);
     zx::SetControlId(m_editFlash, IDC_FLASH, "IDC_FLASH");
-    m_editFlash->setReadOnly(true);
+    zx::MakeReadOnly(m_editFlash);
     du.Place(m_editFlash, 88, 71, 98, 14);
     m_btnSelectFlash = Button(this, du, IDC_SELECT_FLASH, "IDC_SELECT_FLASH", "", 187, 71, 10, 14);
     m_btnSelectFlash->setIcon(SelectFlashBitmap());
@@ -108,7 +121,7 @@ void CModsmithDlg::CreateControls()
     Label(this, du, "Output File Name", 18, 161, 54, 14);
     m_editOutput = new QLineEdit(this);
     zx::SetControlId(m_editOutput, IDC_OUTPUT, "IDC_OUTPUT");
-    m_editOutput->setReadOnly(true);
+    zx::MakeReadOnly(m_editOutput);
     du.Place(m_editOutput, 88, 161, 98, 14);
     m_btnBrowse = Button(this, du, IDC_BROWSE, "IDC_BROWSE", "...", 187, 161, 10, 14);
 

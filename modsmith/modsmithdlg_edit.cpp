@@ -5,11 +5,13 @@
 #include "common/qt/messagebox.h"
 #include "modsmith/modsmithapp.h"
 #include "modsmith/core/modsmithsettings.h"
+#include "common/platform/oserror.h"
 #include "modsmith/modsmithstrings.h"
 #include "modsmith/resource.h"
 
 #include <QLineEdit>
 #include <cerrno>
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
@@ -51,7 +53,14 @@ void CModsmithDlg::OnEdit()
     const size_t name = m_state.m_strOutputPath.find(zx::kModuleFileName);
     const std::string folder = name == std::string::npos ? std::string() : m_state.m_strOutputPath.substr(0, name);
     if (!IsDirectory(folder) && (folder.empty() || ::mkdir(folder.c_str(), 0777) != 0)) {
-        zx::messageBox(this, QString::fromLatin1(kModuleDirFailed), QMessageBox::NoIcon, QMessageBox::Ok);
+        const uint32_t err = static_cast<uint32_t>(errno);
+        const std::string reason = folder.empty()
+            ? "The output file " + m_state.m_strOutputPath + " is not named " + zx::kModuleFileName
+                  + ", so it names no module folder."
+            : "Cannot make the folder " + folder + ": " + zx::ErrorText(err) + ".";
+        std::fprintf(stderr, "%s\n%s\n", kModuleDirFailed, reason.c_str());
+        zx::messageBox(this, QString::fromLatin1(kModuleDirFailed), QMessageBox::NoIcon, QMessageBox::Ok,
+                       QString::fromStdString(reason));
         return;
     }
 

@@ -55,9 +55,14 @@ QString BuildFailureText(const zx::BUILD_RESULT& result)
     // Each text is filled in one pass, so a "%" in a path comes out as it is.
     switch (result.status) {
     case zx::BuildStatus::Built:
-    case zx::BuildStatus::UnsupportedLayout:
         return {};
+    case zx::BuildStatus::UnsupportedLayout:
+        return QStringLiteral("A device of Type 3 has no 16-bit device layout: choose a Bus Size of 8-bit devices.");
     case zx::BuildStatus::NoRoutine:
+        // A slot that was never loaded has no file to name.
+        if (result.strRoutineFile.empty())
+            return LoadModsmithString(IDS_NO_MEMORY);
+        return QStringLiteral("The routine file %1 is empty.").arg(QString::fromStdString(result.strRoutineFile));
     case zx::BuildStatus::OutOfMemory:
         return LoadModsmithString(IDS_NO_MEMORY);
     case zx::BuildStatus::BadRoutineLength:

@@ -16,6 +16,5 @@ QString ReplaceQuestion(const QString& path);
 inline constexpr char kModuleDirFailed[] = "Failed to make module directory.";
 
 // The message shown before "Failed to make Motorola S format file." when a build fails: what
-// the builder reports, in the dialog's words. Empty when the builder has nothing to add (a
-// built module, or an unsupported layout).
+// the builder reports, in the dialog's words, saying why. Empty for a built module.
 QString BuildFailureText(const zx::BUILD_RESULT& result);

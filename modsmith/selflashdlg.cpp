@@ -99,30 +99,53 @@ void CSelFlashDlg::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+size_t CSelFlashDlg::MakerSlot(uint32_t serial, const std::string& name)
+{
+    m_makerSerials.push_back(serial);
+    m_makerNames.push_back(name);
+    const size_t slot = m_makerSerials.size() - 1;
+    auto* item = new QTreeWidgetItem(m_treeMaker, {QString::fromStdString(name)});
+    item->setData(0, Qt::UserRole, static_cast<int>(slot));
+    m_makerDevices.emplace_back();
+    m_makerIndexes.emplace_back();
+    return slot;
+}
+
+void CSelFlashDlg::AddDevice(size_t slot, int32_t device, const std::string& title)
+{
+    m_makerDevices[slot].push_back(title);
+    m_makerIndexes[slot].push_back(device);
+    if (device == m_nDevice) {
+        m_nMakerSel = static_cast<int32_t>(slot);
+        m_nDevicePos = static_cast<int32_t>(m_makerIndexes[slot].size() - 1);
+    }
+}
+
 void CSelFlashDlg::OnInitDialog()
 {
-    // Only the chips of ZNTXF.LST are offered; on-chip devices are not chosen here.
+    // The chips of ZNTXF.LST, grouped by maker serial.
     const int32_t count = zx::thePDataCtl.GetFlashCount();
     for (int32_t i = 0; i < count; ++i) {
         const uint32_t serial = zx::thePDataCtl.GetFlashSerial(i);
-        const std::string title = zx::thePDataCtl.GetFlashTitle(i);
         size_t slot = 0;
         while (slot < m_makerSerials.size() && m_makerSerials[slot] != serial)
             ++slot;
-        if (slot == m_makerSerials.size()) {
-            m_makerSerials.push_back(serial);
-            m_makerNames.push_back(zx::GetMakerName(serial));
-            auto* item = new QTreeWidgetItem(m_treeMaker, {QString::fromStdString(m_makerNames.back())});
-            item->setData(0, Qt::UserRole, static_cast<int>(slot));
-            m_makerDevices.emplace_back();
-            m_makerIndexes.emplace_back();
-        }
-        m_makerDevices[slot].push_back(title);
-        m_makerIndexes[slot].push_back(i);
-        if (i == m_nDevice) {
-            m_nMakerSel = static_cast<int32_t>(slot);
-            m_nDevicePos = static_cast<int32_t>(m_makerIndexes[slot].size() - 1);
-        }
+        if (slot == m_makerSerials.size())
+            slot = MakerSlot(serial, zx::GetMakerName(serial));
+        AddDevice(slot, i, zx::thePDataCtl.GetFlashTitle(i));
+    }
+
+    // The on-chip devices of ZNTXFI.LST under the maker "On-Chip", whose double click chooses
+    // the device shown; a maker record of that name shares the node with them.
+    const int32_t all = zx::thePDataCtl.GetFlashTitleCount();
+    const std::string onChip = LoadModsmithString(IDS_ONCHIP).toStdString();
+    size_t onChipSlot = 0;
+    while (onChipSlot < m_makerNames.size() && m_makerNames[onChipSlot] != onChip)
+        ++onChipSlot;
+    for (int32_t i = count; i < all; ++i) {
+        if (onChipSlot == m_makerNames.size())
+            onChipSlot = MakerSlot(kOnChipSerial, onChip);
+        AddDevice(onChipSlot, i, zx::thePDataCtl.GetFlashTitle(i));
     }
 
     for (int row = 0; row < m_treeMaker->topLevelItemCount(); ++row) {

@@ -1,7 +1,7 @@
 #pragma once
-// Dialog 509, "Select FlashROM": the makers of the catalogue's flash ROM devices as a tree,
-// the devices of the selected maker as a sorted list. The caller sets m_nDevice to the device
-// to preselect and reads it back after OK.
+// Dialog 509, "Select FlashROM": the makers of the catalogue's flash ROM devices as a tree
+// (the on-chip devices under "On-Chip"), the devices of the selected maker as a sorted list.
+// The caller sets m_nDevice to the device to preselect and reads it back after OK.
 
 #include <QDialog>
 #include <cstdint>
@@ -22,6 +22,10 @@ public:
     int32_t m_nDevicePos = 0;   // position of the chosen device in its slot
     int32_t m_nDevice = 0;      // in: device to preselect; out: chosen device
 
+    // Serial of the "On-Chip" node when no maker record of that name exists: the on-chip
+    // devices have no serial of their own.
+    static constexpr uint32_t kOnChipSerial = 0xFFFFFFFF;
+
     // Filled when the dialog is first shown; public for inspection.
     std::vector<uint32_t> m_makerSerials;
     std::vector<std::string> m_makerNames;
@@ -32,6 +36,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A new maker node at the end of the tree; returns its slot.
+    size_t MakerSlot(uint32_t serial, const std::string& name);
+    // Appends a device to a slot, noting the slot and position of the device to preselect.
+    void AddDevice(size_t slot, int32_t device, const std::string& title);
     void OnInitDialog();
     void OnSelChangedMaker();
     void OnItemChangedDevice();

@@ -1,6 +1,8 @@
 #include "common/qt/messagebox.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QSpacerItem>
 
 namespace zx {
 
@@ -16,6 +18,22 @@ MessageHandler& Handler()
 {
     static MessageHandler handler;
     return handler;
+}
+
+// Room a window manager takes in a title bar beside the caption: the window icon and the
+// minimise, maximise and close buttons.
+constexpr int kTitleBarExtra = 160;
+
+// A box is as wide as its text; a short text gives a box whose title bar cuts the caption
+// under a window manager. A spacer across the box's grid keeps the caption's room.
+void MakeRoomForCaption(QMessageBox& box, const QString& caption)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const int width = box.fontMetrics().horizontalAdvance(caption) + kTitleBarExtra;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 
 QMessageBox::StandardButton FirstButton(QMessageBox::StandardButtons buttons)
@@ -58,6 +76,7 @@ QMessageBox::StandardButton messageBox(QWidget* parent, const QString& text, QMe
     box.setWindowIcon(QApplication::windowIcon());
     if (!detail.isEmpty())
         box.setDetailedText(detail);
+    MakeRoomForCaption(box, request.caption);
     // Yes/No questions default to Yes, as the programs' boxes always have.
     if (buttons.testFlag(QMessageBox::Yes))
         box.setDefaultButton(QMessageBox::Yes);

@@ -1,9 +1,7 @@
 #include "enlister/core/codepage.h"
 
 #include "enlister/core/registryreader.h"
-
-#include <cerrno>
-#include <iconv.h>
+#include "common/platform/textcodec.h"
 
 namespace zx {
 
@@ -43,21 +41,7 @@ bool EncodeForCodePage(const std::string& utf8, unsigned codePage, std::string& 
         out = utf8;
         return true;
     }
-    iconv_t cd = ::iconv_open(("CP" + std::to_string(codePage)).c_str(), "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return false;
-    std::string result(utf8.size() * 4 + 16, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    size_t inLeft = utf8.size();
-    char* dst = result.data();
-    size_t outLeft = result.size();
-    const size_t rc = ::iconv(cd, &in, &inLeft, &dst, &outLeft);
-    ::iconv_close(cd);
-    if (rc == static_cast<size_t>(-1) || rc != 0 || inLeft != 0)
-        return false;   // an unconvertible character, or one iconv replaced by a guess
-    result.resize(result.size() - outLeft);
-    out = std::move(result);
-    return true;
+    return ConvertText(utf8, "UTF-8", ("CP" + std::to_string(codePage)).c_str(), out);
 }
 
 } // namespace zx

@@ -16,7 +16,16 @@ bool ResolveHostFolder(const CWinePrefix& prefix, const std::string& folder, std
 
 std::string FolderForHew(const CWinePrefix& prefix, const std::string& folder)
 {
-    return IsWindowsPath(folder) ? folder : prefix.ToWindowsPath(folder);
+    if (!IsWindowsPath(folder))
+        return prefix.ToWindowsPath(folder);
+    // Typed as C:/Tools/E10A, the folder still reaches HEW in Windows form, with backslashes
+    // only, like the "\Modsmith.hrf" joined to it.
+    std::string windows = folder;
+    for (char& c : windows) {
+        if (c == '/')
+            c = '\\';
+    }
+    return windows;
 }
 
 namespace {
@@ -34,19 +43,21 @@ bool FitsQuotedLine(const std::string& folder)
 int RegisterTools(const CWinePrefix& prefix, unsigned codePage, const std::string& hewDir,
                   const std::string& toolDir, ToolDbStatus* pStatus)
 {
-    auto fail = [pStatus](ToolDbStep step) {
+    auto fail = [pStatus](ToolDbStep step, const std::string& folder) {
         if (pStatus)
-            *pStatus = ToolDbStatus{step, 0};
+            *pStatus = ToolDbStatus{step, 0, folder};
         return 0;
     };
     std::string hewHost;
     std::string toolHost;
-    if (!ResolveHostFolder(prefix, hewDir, hewHost) || !ResolveHostFolder(prefix, toolDir, toolHost))
-        return fail(ToolDbStep::MapFolder);
+    if (!ResolveHostFolder(prefix, hewDir, hewHost))
+        return fail(ToolDbStep::MapFolder, hewDir);
+    if (!ResolveHostFolder(prefix, toolDir, toolHost))
+        return fail(ToolDbStep::MapFolder, toolDir);
     std::string toolForHew;
     const std::string forHew = FolderForHew(prefix, toolDir);
     if (!FitsQuotedLine(forHew) || !EncodeForCodePage(forHew, codePage, toolForHew))
-        return fail(ToolDbStep::EncodeFolder);
+        return fail(ToolDbStep::EncodeFolder, forHew);
     return UpdateToolDatabase(hewHost, toolHost, toolForHew, pStatus);
 }
 

@@ -14,8 +14,8 @@ class CWinePrefix;
 // as it is. False when a Windows-form folder's drive is not in the prefix.
 bool ResolveHostFolder(const CWinePrefix& prefix, const std::string& folder, std::string& host);
 
-// The tool folder as HEW, running in the prefix, will read it: a Windows-form text as typed,
-// a host folder through the prefix's drives.
+// The tool folder as HEW, running in the prefix, will read it: a Windows-form text as typed
+// but with backslashes for slashes, a host folder through the prefix's drives.
 std::string FolderForHew(const CWinePrefix& prefix, const std::string& folder);
 
 // Maps both folders, encodes the tool folder for codePage (see AnsiCodePage) and runs

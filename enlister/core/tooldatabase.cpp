@@ -69,13 +69,15 @@ ToolDbEdit EditToolDatabase(std::string_view database, std::string_view toolDir,
 int UpdateToolDatabase(const std::string& hewDir, const std::string& toolDir, const std::string& toolDirForHew,
                        ToolDbStatus* pStatus)
 {
-    auto result = [pStatus](ToolDbStep step, uint32_t error) {
-        if (pStatus)
-            *pStatus = ToolDbStatus{step, error};
-        return step == ToolDbStep::Done ? 1 : 0;
-    };
     const std::string dbPath = hewDir + "/" + kToolDatabaseName;
     const std::string workPath = toolDir + "/" + kWorkFileName;
+    auto result = [pStatus, &dbPath, &workPath](ToolDbStep step, uint32_t error) {
+        if (pStatus) {
+            const bool work = step == ToolDbStep::CreateWorkFile || step == ToolDbStep::WriteWorkFile;
+            *pStatus = ToolDbStatus{step, error, step == ToolDbStep::Done ? std::string() : work ? workPath : dbPath};
+        }
+        return step == ToolDbStep::Done ? 1 : 0;
+    };
 
     // The lock is held until the new database is in place, so a second update waits for
     // nothing and fails instead of reading the old contents and losing this update's lines.

@@ -45,6 +45,7 @@ enum class ToolDbStep {
 struct ToolDbStatus {
     ToolDbStep step = ToolDbStep::Done;
     uint32_t error = 0;   // errno of the failed step, 0 when none applies
+    std::string path;     // the file or folder the failed step was about
 };
 
 // Registers the tools in hewDir's hewtools.hdb, going through the work file tmp.hdb in

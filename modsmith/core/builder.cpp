@@ -22,6 +22,13 @@ uint32_t WriteModuleFile(const std::string& path, uint32_t dwAddr, const std::ve
     return save.Commit();
 }
 
+// The routine file of a slot for messages: its path, or its key when the list cannot say.
+std::string RoutineFileName(const std::string& programDir, int32_t nSlot)
+{
+    std::string path = RoutineFilePath(programDir, nSlot);
+    return path.empty() ? std::string(kRoutineKeys[nSlot]) : path;
+}
+
 } // namespace
 
 int32_t RoutineSlot(int32_t nFlashType, int32_t nEndian, int32_t nDeviceWidth)
@@ -63,6 +70,7 @@ BUILD_RESULT BuildModule(const MODULE_CONFIG& config)
     result.dwRoutineLength = routine.dwLength;
     if (routine.pImage == nullptr || routine.dwLength == 0) {
         result.status = BuildStatus::NoRoutine;
+        result.strRoutineFile = RoutineFilePath(config.strProgramDir, routine.nSlot);
         return result;
     }
     MODULE_PARAMS params;
@@ -78,9 +86,7 @@ BUILD_RESULT BuildModule(const MODULE_CONFIG& config)
         break;
     case ModuleLay::BadRoutineLength:
         result.status = BuildStatus::BadRoutineLength;
-        result.strRoutineFile = RoutineFilePath(config.strProgramDir, routine.nSlot);
-        if (result.strRoutineFile.empty())
-            result.strRoutineFile = kRoutineKeys[routine.nSlot];
+        result.strRoutineFile = RoutineFileName(config.strProgramDir, routine.nSlot);
         return result;
     case ModuleLay::UnsupportedLayout:
         result.status = BuildStatus::UnsupportedLayout;

@@ -30,14 +30,15 @@ enum class BuildStatus {
     BadRoutineLength,     // the routine image is not 0x310 bytes long
     NoEraseRuns,          // the run list does not end with the end record
     OutOfMemory,          // the module buffer could not be allocated
-    UnsupportedLayout,    // a Type 3 device on a 16-bit device layout: no message of its own
+    UnsupportedLayout,    // a Type 3 device on a 16-bit device layout
     WriteFailed,          // the module file could not be created, written or put in place
 };
 
 struct BUILD_RESULT {
     BuildStatus status = BuildStatus::Built;
     int32_t nSlot = -1;              // routine slot chosen, -1 before the choice
-    std::string strRoutineFile;      // the slot's routine file (or its key when the file is unknown)
+    std::string strRoutineFile;      // the slot's routine file: for a wrong length (or its key when
+                                     // the file is unknown), for an empty one (empty when unknown)
     uint32_t dwRoutineLength = 0;
     uint32_t dwModuleLength = 0;     // bytes written, for a built module
     std::string strPath;             // the module file, for a failed write

@@ -3,6 +3,7 @@
 #include "modsmith/core/listfile.h"
 #include "common/platform/fileread.h"
 #include "common/platform/oserror.h"
+#include "common/platform/textcodec.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -30,8 +31,9 @@ void CE10AProgCtl::Reset()
 // Lists written on Windows name files in subfolders with backslashes.
 std::string RoutinePath(const std::string& appDir, std::string_view value)
 {
+    // Converted first: in code page 932 a backslash byte may be the second half of a character.
     std::string path = appDir + kRoutineFolder;
-    for (char c : value)
+    for (char c : KitTextToUtf8(value))
         path += c == '\\' ? '/' : c;
     return path;
 }

@@ -3,7 +3,7 @@
 #include "common/numparse.h"
 #include "common/platform/fileread.h"
 #include "common/platform/oserror.h"
-
+#include "common/platform/textcodec.h"
 
 namespace zx {
 
@@ -145,7 +145,9 @@ bool CRecordReader::StoreKey(const ListColumn& col, std::string_view value, Load
         if (col.maxText != 0 && value.size() > col.maxText)
             return m_file.Fail(error, std::string("\"") + col.key + "\" value is " + std::to_string(value.size()) +
                                           " bytes long; at most " + std::to_string(col.maxText) + " are allowed");
-        col.text->emplace_back(value);
+        // The length limit counts the bytes as listed; the text is kept as UTF-8 (a kit's
+        // list files are in code page 932).
+        col.text->push_back(KitTextToUtf8(value));
     } else {
         uint32_t v = ParseListNumber(value, col.kind == ListValue::Hex ? 16 : 10);
         col.number->push_back(col.convert ? col.convert(v) : v);

@@ -3,6 +3,7 @@
 #include "modsmith/core/cpunames.h"
 #include "common/numparse.h"
 #include "modsmith/core/pdatactl.h"
+#include "common/platform/textcodec.h"
 
 namespace zx {
 
@@ -46,7 +47,8 @@ void LoadSettings(ModsmithSettings& s)
 {
     CProfile profile(s.m_strIniPath);
     s.m_strCpuName = profile.GetString(kSettingsSection, kKeyCpu, s.m_strCpuName);
-    s.m_strFlashName = profile.GetString(kSettingsSection, kKeyFlash, s.m_strFlashName);
+    // A settings file written on Windows names the device in code page 932.
+    s.m_strFlashName = KitTextToUtf8(profile.GetString(kSettingsSection, kKeyFlash, s.m_strFlashName));
     // The flash ROM base address starts at zero every time; the file is not consulted.
     s.m_strBaseAddr = kZeroAddress;
     s.m_strModuleAddr = profile.GetString(kSettingsSection, kKeyWrite, s.m_strModuleAddr);
@@ -93,9 +95,10 @@ std::string FormatSettings(const ModsmithDlgState& dlg)
     return out;
 }
 
-SaveResult SaveSettings(const std::string& path, const ModsmithSettings& s, const ModsmithDlgState& dlg)
+SaveResult SaveSettings(const std::string& path, const ModsmithSettings& s, const ModsmithDlgState& dlg,
+                        uint32_t* error)
 {
-    return SaveSettingsFile(path.empty() ? s.m_strIniPath : path, FormatSettings(dlg));
+    return SaveSettingsFile(path.empty() ? s.m_strIniPath : path, FormatSettings(dlg), error);
 }
 
 } // namespace zx

@@ -50,7 +50,9 @@ ModsmithDlgState StartingDlgState(const ModsmithSettings& s);
 // Rewrites the settings file from the dialog's state: "FlashROM" (the base address, kept for
 // the record; nothing reads it), then FROM_CPU, FROM_Flash, FROM_Write, FROM_Bus,
 // FROM_Endian. An empty path means s.m_strIniPath. Nothing is written when the file is gone.
-SaveResult SaveSettings(const std::string& path, const ModsmithSettings& s, const ModsmithDlgState& dlg);
+// The system's error code of a failed write goes to *error when given.
+SaveResult SaveSettings(const std::string& path, const ModsmithSettings& s, const ModsmithDlgState& dlg,
+                        uint32_t* error = nullptr);
 
 // The text SaveSettings writes (for tests and for the dialog's own checks).
 std::string FormatSettings(const ModsmithDlgState& dlg);

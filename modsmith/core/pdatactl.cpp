@@ -115,7 +115,9 @@ void CZXPDataCtl::Reset()
 std::string CZXPDataCtl::GetFlashTitle(int32_t n) const
 {
     std::lock_guard<std::mutex> lock(theCatalogLock);
-    if (n >= 0 && n < m_nFlashCount && static_cast<size_t>(n) < m_arrFlashTitle.size())
+    // On-chip devices go by their own titles too, so that a saved choice finds its device
+    // again; "On-Chip" is left for an index that names no device.
+    if (n >= 0 && n < DeviceCount() && static_cast<size_t>(n) < m_arrFlashTitle.size())
         return m_arrFlashTitle[static_cast<size_t>(n)];
     return m_strOnChip;
 }

@@ -31,8 +31,8 @@ public:
     bool LoadPDataLists(const std::string& appDir, LoadError& error);
     void Reset() override;
 
-    // Title of device n; every on-chip device (and any n at or past the flash count) is
-    // "On-Chip".
+    // Title of device n, chips and on-chip devices alike; "On-Chip" for an n that names no
+    // device.
     std::string GetFlashTitle(int32_t n) const;
     // First device, chips and on-chip alike, whose title equals the text exactly (byte-wise,
     // case counts); 0 when none.

@@ -4,6 +4,7 @@
 #include "common/qt/fonts.h"
 #include "common/qt/hexfield.h"
 #include "common/qt/messagebox.h"
+#include "common/qt/qttranslation.h"
 #include "common/qt/stringtable.h"
 #include "common/qt/version.h"
 
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,6 +121,35 @@ TEST(QtMessageBox, RealBoxIsApplicationModalWithCaption)
                              QStringLiteral("file:3")),
               QMessageBox::Ok);
     EXPECT_TRUE(checked);
+}
+
+TEST(QtMessageBox, ShortTextLeavesTheCaptionRoomInTheTitleBar)
+{
+    zx::SetMessageCaption(QStringLiteral("ZNTX E10A Generator"));
+    int width = 0;
+    int captionWidth = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        captionWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+        box->button(QMessageBox::Ok)->click();
+    });
+    zx::messageBox(nullptr, QStringLiteral("OK."));
+    // The title bar's icon and buttons take about 160 pixels beside the caption.
+    EXPECT_GE(width, captionWidth + 160);
+}
+
+TEST(QtTranslation, JapaneseStandardButtonsFromQtsOwnTranslation)
+{
+    QTranslator* ja = zx::InstallQtTranslation(QStringLiteral("ja"));
+    ASSERT_NE(ja, nullptr) << "qtbase_ja.qm missing: tools/deps.sh installs qt6-translations-l10n";
+    QMessageBox box(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+    EXPECT_TRUE(box.button(QMessageBox::Yes)->text().contains(QString::fromUtf8("はい"))) << box.button(QMessageBox::Yes)->text().toStdString();
+    EXPECT_TRUE(box.button(QMessageBox::No)->text().contains(QString::fromUtf8("いいえ")));
+    QCoreApplication::removeTranslator(ja);
+    delete ja;
+    EXPECT_EQ(zx::InstallQtTranslation(QStringLiteral("xx_no_such_language")), nullptr);
 }
 
 class QtHexField : public ::testing::Test {

@@ -229,9 +229,35 @@ TEST_F(EnlisterDlgTest, FailureIsReportedAndTheDatabaseKept)
     EXPECT_EQ(U("登録完了"), shown.caption);
     EXPECT_EQ(U(zx::kFailedText), shown.text);
     EXPECT_EQ(QMessageBox::NoIcon, shown.icon);
+    // The reason behind "Show Details...".
+    EXPECT_EQ(QString::fromStdString("HEW's tool database " + setup.hew + "/hewtools.hdb has no [NEW_TOOLS] section."),
+              shown.detail);
     EXPECT_FALSE(dlg.isVisible()) << "the dialog closes whatever the result";
     EXPECT_EQ(noSection, setup.Database());
     EXPECT_FALSE(zxtest::FileExists(setup.tools + "/tmp.hdb"));
+}
+
+TEST_F(EnlisterDlgTest, EachFailureShowsItsReasonAndPrintsIt)
+{
+    struct Case { const char* name; const char* tools; std::string reasonStart; };
+    const Case cases[] = {
+        {"UnmappedDrive", "Q:\\Zentrix", "The folder Q:\\Zentrix is on a drive the Wine prefix does not have"},
+        {"NoWorkFile", "/nonexistent/zentrix", "Cannot create the work file /nonexistent/zentrix/tmp.hdb: "},
+    };
+    for (const Case& c : cases) {
+        CDialogSetup setup(true);
+        CEnlisterDlg dlg(setup.prefix, setup.registry, 932);
+        dlg.show();
+        Edit(dlg, IDC_TOOL_DIR)->clear();
+        QTest::keyClicks(Edit(dlg, IDC_TOOL_DIR), QString::fromUtf8(c.tools));
+        ::testing::internal::CaptureStderr();
+        const zx::MessageRequest shown = Register(dlg);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(U(zx::kFailedText), shown.text) << c.name;
+        EXPECT_TRUE(shown.detail.startsWith(QString::fromStdString(c.reasonStart))) << shown.detail.toStdString();
+        EXPECT_EQ(std::string(zx::kFailedText) + "\n" + shown.detail.toStdString() + "\n", err) << c.name;
+        EXPECT_EQ(kDatabase, setup.Database()) << c.name;
+    }
 }
 
 TEST_F(EnlisterDlgTest, CancelChangesNothing)

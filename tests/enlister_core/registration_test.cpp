@@ -11,6 +11,7 @@
 #include "tests/enlister_core/fixtureprefix.h"
 #include "tests/support/test_support.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -113,9 +114,46 @@ TEST_F(RegistrationTest, FolderOnADriveThePrefixLacksFails)
     ToolDbStatus status;
     EXPECT_EQ(0, RegisterTools(m_prefix, 932, "D:\\Hew", m_tools, &status));
     EXPECT_EQ(ToolDbStep::MapFolder, status.step);
+    EXPECT_EQ("D:\\Hew", status.path) << "the folder at fault is named";
     EXPECT_EQ(0, RegisterTools(CWinePrefix(), 932, m_hew, "C:\\Zentrix", &status));
     EXPECT_EQ(ToolDbStep::MapFolder, status.step);
+    EXPECT_EQ("C:\\Zentrix", status.path);
     EXPECT_EQ(kDatabase, Database());
+}
+
+TEST_F(RegistrationTest, WindowsFolderTypedWithSlashesGoesInWithBackslashes)
+{
+    for (const char* typed : {"C:/Zentrix", "c:\\zentrix/", "C:/Zentrix/"}) {
+        zxtest::WriteText(m_hew + "/hewtools.hdb", kDatabase);
+        EXPECT_EQ(1, RegisterTools(m_prefix, 932, "C:/Program Files (x86)/Tools/Hew", typed)) << typed;
+        std::string expected = typed;
+        std::replace(expected.begin(), expected.end(), '/', '\\');
+        EXPECT_EQ(Expected(expected), Database()) << typed;
+        EXPECT_EQ(std::string::npos, Database().find('/')) << typed;
+    }
+}
+
+TEST_F(RegistrationTest, FailedStepsNameTheirFile)
+{
+    struct Case { const char* name; std::string database; ToolDbStep step; std::string path; };
+    const Case cases[] = {
+        {"NoDatabase", "", ToolDbStep::OpenDatabase, m_hew + "/hewtools.hdb"},
+        {"NoSection", "[TOOLS]\r\n", ToolDbStep::NoToolSection, m_hew + "/hewtools.hdb"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(m_hew + "/hewtools.hdb");
+        if (!c.database.empty())
+            zxtest::WriteText(m_hew + "/hewtools.hdb", c.database);
+        ToolDbStatus status;
+        EXPECT_EQ(0, RegisterTools(m_prefix, 932, m_hew, m_tools, &status)) << c.name;
+        EXPECT_EQ(c.step, status.step) << c.name;
+        EXPECT_EQ(c.path, status.path) << c.name;
+    }
+    ToolDbStatus status;
+    zxtest::WriteText(m_hew + "/hewtools.hdb", kDatabase);
+    EXPECT_EQ(0, RegisterTools(m_prefix, 932, m_hew, m_tmp.file("gone"), &status));
+    EXPECT_EQ(ToolDbStep::CreateWorkFile, status.step);
+    EXPECT_EQ(m_tmp.file("gone") + "/tmp.hdb", status.path);
 }
 
 TEST(CodePage, AnsiCodePageFromTheRegistry)

@@ -30,6 +30,8 @@ TEST(BuildFailureText, EachStatusInTheDialogsWords)
     tooBig.strPath = "/kit/module/zntx4e10a.mot";
     tooBig.dwError = EFBIG;
     // A path holding "%" comes out as it is.
+    zx::BUILD_RESULT empty = Result(BuildStatus::NoRoutine);
+    empty.strRoutineFile = "/kit/FLASH/r6.zxr";
     zx::BUILD_RESULT percent = Result(BuildStatus::BadRoutineLength);
     percent.strRoutineFile = "/kit/100%2/r.zxr";
     percent.dwRoutineLength = 0x320;
@@ -39,7 +41,10 @@ TEST(BuildFailureText, EachStatusInTheDialogsWords)
         QString text;
     } cases[] = {
         {Result(BuildStatus::Built), QString()},
-        {Result(BuildStatus::UnsupportedLayout), QString()},
+        {Result(BuildStatus::UnsupportedLayout),
+         "A device of Type 3 has no 16-bit device layout: choose a Bus Size of 8-bit devices."},
+        {empty, "The routine file /kit/FLASH/r6.zxr is empty."},
+        // A slot never loaded has no file to name.
         {Result(BuildStatus::NoRoutine), "Failed to allocate memory."},
         {Result(BuildStatus::OutOfMemory), "Failed to allocate memory."},
         {Result(BuildStatus::NoEraseRuns), "No erase sectors were given for the module."},

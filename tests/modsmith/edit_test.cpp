@@ -146,18 +146,22 @@ TEST_F(ModsmithEditFile, ModuleFolderThatCannotBeMadeStopsTheBuild)
     EXPECT_EQ(log.boxes[0].text, "Failed to make module directory.");
     EXPECT_EQ(log.boxes[0].icon, QMessageBox::NoIcon);
     EXPECT_EQ(log.boxes[0].buttons, QMessageBox::Ok);
+    // Behind "Show Details...": the folder and the system's reason.
+    EXPECT_EQ(log.boxes[0].detail.toStdString(), "Cannot make the folder " + run.Dir() + "module/: File exists.");
     EXPECT_EQ(zxtest::ReadText(run.Dir() + "module"), "a file where the folder belongs");
 }
 
-TEST_F(ModsmithEditFile, UnsupportedLayoutReportsOnlyTheDialogsFailure)
+TEST_F(ModsmithEditFile, UnsupportedLayoutSaysWhyBeforeTheDialogsFailure)
 {
     run.Dlg().OnFlashChosen(5);   // T3CHIP: Type 3 cannot drive 16-bit devices
     ClickRow(run.Ctl<QListWidget>(IDC_SECTORS), 0);
     MessageLog log;
     QTest::mouseClick(edit, Qt::LeftButton);
-    ASSERT_EQ(log.boxes.size(), 1u);
-    EXPECT_EQ(log.boxes[0].text, "Failed to make Motorola S format file.");
-    EXPECT_EQ(log.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(log.Texts(), QStringList({"A device of Type 3 has no 16-bit device layout: choose a Bus Size of 8-bit "
+                                        "devices.",
+                                        "Failed to make Motorola S format file."}));
+    ASSERT_EQ(log.boxes.size(), 2u);
+    EXPECT_EQ(log.boxes[1].icon, QMessageBox::Critical);
     EXPECT_FALSE(zxtest::FileExists(run.ModulePath()));
 }
 

@@ -52,6 +52,31 @@ TEST_F(ModsmithMainDlg, IconAndPickerArrowHavePixels)
     EXPECT_FALSE(run.Ctl<QPushButton>(IDC_SELECT_FLASH)->icon().pixmap(12, 12).isNull());
 }
 
+TEST_F(ModsmithMainDlg, ReadOnlyFieldsLookReadOnly)
+{
+    for (int id : {IDC_FLASH, IDC_BASE_ADDR, IDC_OUTPUT}) {
+        auto* field = run.Ctl<QLineEdit>(id);
+        EXPECT_TRUE(field->isReadOnly()) << id;
+        EXPECT_EQ(field->palette().color(QPalette::Base), field->palette().color(QPalette::Window)) << id;
+    }
+    EXPECT_NE(module->palette().color(QPalette::Base), module->palette().color(QPalette::Window));
+}
+
+// Each label of the left column shows its whole text and ends before the field beside it.
+TEST_F(ModsmithMainDlg, LabelsShowTheirWholeTextClearOfTheFields)
+{
+    const int fieldLeft = module->x();
+    int labels = 0;
+    for (QLabel* label : dlg->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || label->x() >= fieldLeft)
+            continue;
+        ++labels;
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << label->text().toStdString();
+        EXPECT_LT(label->geometry().right() + 2, fieldLeft) << label->text().toStdString();
+    }
+    EXPECT_EQ(labels, 7);
+}
+
 TEST_F(ModsmithMainDlg, EndianChoosableFromSh3OnAndBigForSh2AndSh2a)
 {
     EXPECT_FALSE(endian->isEnabled());

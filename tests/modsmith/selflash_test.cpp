@@ -115,20 +115,84 @@ TEST(ModsmithSelFlash, PreselectsTheMakerAndDeviceWhereverSortingPutsIt)
     EXPECT_EQ(run.Dlg().State().m_nFlash, 5);
 }
 
-TEST(ModsmithSelFlash, DeviceNotOfferedHereOpensOnTheFirstMakersFirstDevice)
+TEST(ModsmithSelFlash, OnChipDevicesAreOfferedUnderOnChipAndPreselected)
 {
-    // SH7145F is an on-chip device (index 7): the list offers only chips.
+    // SH7145F is an on-chip device (index 7): it shares the "On-Chip" node with the chip of
+    // the maker record of that name, and shows by its own title.
     ModsmithRun run(StandardCatalogue(), "[Initialize]\r\nFROM_Flash=SH7145F\r\n", true);
     run.Show();
     EXPECT_EQ(run.Dlg().State().m_nFlash, 7);
-    EXPECT_EQ(run.Ctl<QLineEdit>(IDC_FLASH)->text(), "On-Chip");
+    EXPECT_EQ(run.Ctl<QLineEdit>(IDC_FLASH)->text(), "SH7145F");
     PickFlash(run, [](CSelFlashDlg& dlg, QTreeWidget* tree, QListWidget* list) {
-        EXPECT_EQ(SelectedMaker(tree), "Beta");
-        EXPECT_EQ(SelectedDevice(list), "AA16");
+        EXPECT_EQ(MakerTexts(tree), QStringList({"Beta", "Alpha", "Serial = [1c]", "On-Chip"}));
+        EXPECT_EQ(SelectedMaker(tree), "On-Chip");
+        EXPECT_EQ(ItemTexts(list), QStringList({"OCX", "SH7145F"}));
+        EXPECT_EQ(SelectedDevice(list), "SH7145F");
+        ClickMaker(tree, "Beta");
         PressOk(dlg);
     });
     EXPECT_EQ(run.Dlg().State().m_nFlash, 3);
     EXPECT_EQ(run.Ctl<QLineEdit>(IDC_FLASH)->text(), "AA16");
+}
+
+TEST(ModsmithSelFlash, OnChipNodeOfItsOwnWhenNoMakerHasThatName)
+{
+    Catalogue cat = StandardCatalogue();
+    cat.makers.pop_back();   // serial 9 now shows as its number
+    cat.onChip.push_back({"SH7080", "2", "32", "64*4", 0x0});
+    ModsmithRun run(cat);
+    run.Show();
+    PickFlash(run, [](CSelFlashDlg& dlg, QTreeWidget* tree, QListWidget* list) {
+        EXPECT_EQ(MakerTexts(tree), QStringList({"Beta", "Alpha", "Serial = [1c]", "Serial = [9]", "On-Chip"}));
+        ClickMaker(tree, "On-Chip");
+        EXPECT_EQ(ItemTexts(list), QStringList({"SH7080", "SH7145F"}));
+        EXPECT_EQ(SelectedDevice(list), "SH7080");
+        PressOk(dlg);
+    });
+    EXPECT_EQ(run.Dlg().State().m_nFlash, 8);
+}
+
+TEST(ModsmithSelFlash, MakerAndDeviceNamesOfAKitsCp932ListShowInJapanese)
+{
+    Catalogue cat = StandardCatalogue();
+    cat.makers[0].name = "\x95\x78\x8E\x6D\x92\xCA";   // "富士通" as a Windows kit writes it
+    cat.chips[1].title = "\x83\x5C\x83\x74\x83\x67";   // "ソフト"
+    ModsmithRun run(cat);
+    run.Show();
+    PickFlash(run, [](CSelFlashDlg& dlg, QTreeWidget* tree, QListWidget* list) {
+        EXPECT_EQ(MakerTexts(tree), QStringList({"Beta", QString::fromUtf8("富士通"), "Serial = [1c]", "On-Chip"}));
+        ClickMaker(tree, QString::fromUtf8("富士通"));
+        EXPECT_EQ(ItemTexts(list), QStringList({"T3CHIP", QString::fromUtf8("ソフト")}));
+        ClickRow(list, 1);
+        PressOk(dlg);
+    });
+    EXPECT_EQ(run.Dlg().State().m_nFlash, 1);
+    EXPECT_EQ(run.Ctl<QLineEdit>(IDC_FLASH)->text(), QString::fromUtf8("ソフト"));
+}
+
+TEST(ModsmithSelFlash, ChosenOnChipDeviceSurvivesARestart)
+{
+    std::string saved;
+    {
+        ModsmithRun run;
+        run.Show();
+        PickFlash(run, [](CSelFlashDlg&, QTreeWidget* tree, QListWidget* list) {
+            ClickMaker(tree, "On-Chip");
+            ClickRow(list, RowOf(list, "SH7145F"));
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                               list->visualItemRect(list->item(RowOf(list, "SH7145F"))).center());
+        });
+        EXPECT_EQ(run.Dlg().State().m_nFlash, 7);
+        EXPECT_EQ(run.Ctl<QLineEdit>(IDC_FLASH)->text(), "SH7145F");
+        QTest::mouseClick(run.Ctl<QPushButton>(IDOK), Qt::LeftButton);   // Exit saves
+        saved = zxtest::ReadText(run.IniPath());
+    }
+    EXPECT_NE(saved.find("FROM_Flash=SH7145F\r\n"), std::string::npos) << saved;
+    ModsmithRun again(StandardCatalogue(), saved, true);
+    again.Show();
+    EXPECT_EQ(again.Dlg().State().m_nFlash, 7);
+    EXPECT_EQ(again.Ctl<QLineEdit>(IDC_FLASH)->text(), "SH7145F");
+    EXPECT_EQ(ComboTexts(again.Ctl<QComboBox>(IDC_BUS)), QStringList({"32"}));
 }
 
 TEST(ModsmithSelFlash, ClickingAnotherMakerSelectsItsFirstDeviceByTitle)

@@ -1,12 +1,15 @@
 // Start-up: the settings file, the catalogues, the failure message, what the dialog opens with,
 // and which way of closing saves.
 #include "tests/modsmith/modsmith_fixture.h"
+#include "common/platform/oserror.h"
 #include "modsmith/resource.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace mstest;
 
@@ -133,6 +136,21 @@ TEST(ModsmithStartup, ExitWritesNothingWhenTheSettingsFileWasDeleted)
     QTest::mouseClick(run.Ctl<QPushButton>(IDOK), Qt::LeftButton);
     EXPECT_FALSE(run.Dlg().isVisible());
     EXPECT_FALSE(zxtest::FileExists(run.IniPath()));
+}
+
+TEST(ModsmithStartup, ExitThatCannotSaveSaysSoOnStderrWithoutABox)
+{
+    const std::string before = "[Initialize]\r\nFROM_CPU=SH3\r\n";
+    ModsmithRun run(StandardCatalogue(), before, true);
+    ASSERT_TRUE(run.started);
+    run.Show();
+    ASSERT_EQ(::chmod(run.IniPath().c_str(), 0444), 0);
+    ::testing::internal::CaptureStderr();
+    QTest::mouseClick(run.Ctl<QPushButton>(IDOK), Qt::LeftButton);   // the fixture fails on any box
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(run.Dlg().isVisible());
+    EXPECT_EQ(err, "Cannot save the settings to " + run.IniPath() + ": " + zx::ErrorText(EACCES) + "\n");
+    EXPECT_EQ(zxtest::ReadText(run.IniPath()), before);
 }
 
 struct FailureCase {

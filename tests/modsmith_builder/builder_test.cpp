@@ -351,11 +351,12 @@ TEST_F(BuilderRoutineTest, RoutineListedWithABackslashIsNamedByThePathItWasLoade
     EXPECT_EQ(result.strRoutineFile, m_dir + "FLASH/sub/r13.zxr");
 }
 
-TEST_F(BuilderRoutineTest, EmptyImageFailsAsNoRoutine)
+TEST_F(BuilderRoutineTest, EmptyImageFailsNamingTheFile)
 {
     const BUILD_RESULT result = BuildModule(Config(kType1, 1, "32"));
     EXPECT_EQ(result.status, BuildStatus::NoRoutine);
     EXPECT_EQ(result.nSlot, 6);
+    EXPECT_EQ(result.strRoutineFile, m_dir + "FLASH/r6.zxr");
     EXPECT_FALSE(FileExists(m_out));
     // Slots of the right length still build.
     EXPECT_EQ(BuildModule(Config(kType1, 0, "32")).status, BuildStatus::Built);
@@ -372,5 +373,6 @@ TEST(BuilderEmptyCatalogue, NoRoutineLoadedFailsAsNoRoutine)
     config.strOutputPath = temp.file("zntx4e10a.mot");
     const BUILD_RESULT result = BuildModule(config);
     EXPECT_EQ(result.status, BuildStatus::NoRoutine);
+    EXPECT_EQ(result.strRoutineFile, "");
     EXPECT_FALSE(FileExists(config.strOutputPath));
 }

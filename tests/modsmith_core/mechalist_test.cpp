@@ -42,7 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
                   7, "First"},
         MakerCase{"UnclosedLastRecordNotFound", MakerRecord("Alpha", "31") + "---\n" + MakerRecord("Open", "9"), 9,
                   "Serial = [9]"},
-        MakerCase{"EmptyFile", "", 0x31, "Serial = [31]"}),
+        MakerCase{"EmptyFile", "", 0x31, "Serial = [31]"},
+        // A kit's list file from Windows holds code page 932; one written here holds UTF-8.
+        MakerCase{"Cp932NameReadAsJapanese", MakerRecord("\x95\x78\x8E\x6D\x92\xCA\x83\x5C", "5") + "---\n", 5,
+                  "富士通ソ"},
+        MakerCase{"Utf8NameKept", MakerRecord("富士通ソ", "5") + "---\n", 5, "富士通ソ"},
+        MakerCase{"NeitherKeptAsListed", MakerRecord("A\x80\xFF", "5") + "---\n", 5, "A\x80\xFF"}),
     [](const ::testing::TestParamInfo<MakerCase>& info) { return info.param.name; });
 
 TEST(MakerList, NameOf259BytesIsKeptWhole)

@@ -35,7 +35,8 @@ TEST(FlashCatalogue, ChipsThenOnChipDevicesShareOneIndex)
     EXPECT_EQ(ctl.GetFlashCount(), 3);
     EXPECT_EQ(ctl.GetFlashTitleCount(), 5);
     EXPECT_EQ(ctl.m_nCount, 1);
-    const char* titles[] = {"F0", "F1", "F2", "On-Chip", "On-Chip", "On-Chip"};
+    // On-chip devices go by their own titles; only an index past the devices is "On-Chip".
+    const char* titles[] = {"F0", "F1", "F2", "I0", "I1", "On-Chip"};
     for (int n = 0; n < 6; ++n)
         EXPECT_EQ(ctl.GetFlashTitle(n), titles[n]) << n;
     EXPECT_EQ(ctl.GetFlashTitle(1000), "On-Chip");

@@ -194,6 +194,22 @@ TEST(ProgList, SubfoldersWithEitherSeparator)
     EXPECT_EQ(ctl.GetRoutineImage(1), mstest::PlainImage(1));
 }
 
+TEST(ProgList, Cp932FolderNamesWhoseSecondByteIsABackslash)
+{
+    // "ソ" is 83 5C in code page 932: its second byte is no folder separator.
+    zxtest::TempDir dir;
+    mstest::WriteRoutines(dir);
+    std::filesystem::create_directories(dir.file("FLASH/ソフト"));
+    std::filesystem::rename(dir.file("FLASH/r0.rtn"), dir.file("FLASH/ソフト/r0.rtn"));
+    std::vector<std::string> lines = ListLines();
+    lines[0] = "NameB8=\x83\x5C\x83\x74\x83\x67\\r0.rtn";
+    zxtest::WriteText(dir.file("ZXE10A.LST"), Join(lines));
+    zx::CE10AProgCtl ctl;
+    zx::LoadError error;
+    ASSERT_TRUE(ctl.LoadE10AProgList(AppDir(dir), error)) << error.Text();
+    EXPECT_EQ(ctl.GetRoutineImage(0), mstest::PlainImage(0));
+}
+
 TEST(LoadRoutineFile, ErrorCodesAndDecodeStatus)
 {
     zxtest::TempDir dir;

@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         ApplyCase{"CpuNameCaseCounts", "[Initialize]\nFROM_CPU=sh4\nFROM_Endian=0100000001\n", 0, 0, 0, 0, "00000000", 0},
         ApplyCase{"KnownFlashTitle", "[Initialize]\nFROM_Flash=F2\n", 0, 2, 0, 0, "00000000", 0},
         ApplyCase{"OnChipTitle", "[Initialize]\nFROM_Flash=I1\n", 0, 4, 0, 0, "00000000", 0},
+        // Files saved before on-chip devices kept their titles still open on the first device.
+        ApplyCase{"OnChipMakerName", "[Initialize]\nFROM_Flash=On-Chip\n", 0, 0, 0, 0, "00000000", 0},
         ApplyCase{"UnknownFlashTitle", "[Initialize]\nFROM_Flash=Nothing\n", 0, 0, 0, 0, "00000000", 0},
         ApplyCase{"ModuleAddress", "[Initialize]\nFROM_Write=0c000000\n", 0, 0, 0, 0, "0c000000", 0xC000000},
         ApplyCase{"ModuleAddressNotHexCopied", "[Initialize]\nFROM_Write=zz12\n", 0, 0, 0, 0, "zz12", 0},
@@ -130,13 +132,14 @@ TEST_F(ModsmithSettingsTest, SaveWritesTheKeysInOrderAndDropsOthers)
     EXPECT_EQ(back.m_dwBaseAddr, 0u);
 }
 
-TEST_F(ModsmithSettingsTest, OnChipDeviceIsSavedAsOnChip)
+TEST_F(ModsmithSettingsTest, OnChipDeviceIsSavedByItsTitleAndComesBack)
 {
     Start(nullptr);
     zx::ModsmithDlgState d;
-    d.m_nFlash = 3;
+    d.m_nFlash = 4;
     ASSERT_EQ(zx::SaveSettings(m_settings.m_strIniPath, m_settings, d), zx::SaveResult::Saved);
-    EXPECT_NE(zxtest::ReadText(m_dir.file("Modsmith.INI")).find("FROM_Flash=On-Chip\r\n"), std::string::npos);
+    EXPECT_NE(zxtest::ReadText(m_dir.file("Modsmith.INI")).find("FROM_Flash=I1\r\n"), std::string::npos);
+    EXPECT_EQ(Start(nullptr).m_nFlash, 4);
 }
 
 TEST_F(ModsmithSettingsTest, DeletedFileIsNotRecreated)

@@ -71,7 +71,7 @@ TEST(Startup, SampleCatalogueLoads)
             else
                 makers.insert(maker);
         } else {
-            EXPECT_EQ(zx::GetFlashTitle(n), "On-Chip");
+            EXPECT_EQ(zx::GetFlashTitle(n), zx::thePDataCtl.GetFlashListTitle(n));
         }
     }
     EXPECT_GE(makers.size(), 4u);
