@@ -115,7 +115,7 @@ const RefusedCase kRefused[] = {
     {"NoErase", {"--device", "AV29F040"}, 2, "--erase is required"},
     {"NoDevice", {"--erase", "all"}, 2, "--device is required"},
     {"OutputFolderMissing", {"--device", "AV29F040", "--erase", "all", "--output", "/nonexistent/dir/m.mot"}, 4,
-     "Cannot write /nonexistent/dir/m.mot"},
+     "cannot write /nonexistent/dir/m.mot"},
 };
 
 class ZntxModuleRefused : public ::testing::TestWithParam<RefusedCase> {};
