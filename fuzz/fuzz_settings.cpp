@@ -1,7 +1,8 @@
 // The settings reader. Beyond not crashing: the file reads as the same text read from memory,
 // a structure value it accepts is written back to the same digits, and the programs' settings
-// come back unchanged after a save (values in a pair of quotes aside: the format drops one
-// pair on every read, by design).
+// come back unchanged after a save (values the format cannot hold as they are aside: it drops
+// one pair of quotes and the blanks at either end on every read, by design, so a value that
+// still has them after a read changes on the next).
 
 #include "common/profile.h"
 #include "fuzz/fuzzsupport.h"
@@ -54,9 +55,17 @@ void CheckSame(const zx::CProfile& a, const zx::CProfile& b, const std::string& 
     }
 }
 
-bool Quoted(const std::string& v)
+bool IsBlank(char c)
 {
-    return v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+bool Unstable(const std::string& v)
+{
+    if (v.empty())
+        return false;
+    const bool quoted = v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
+    return quoted || IsBlank(v.front()) || IsBlank(v.back());
 }
 
 void CheckModsmithRoundTrip(const std::string& ini, const std::string& copy)
@@ -65,7 +74,7 @@ void CheckModsmithRoundTrip(const std::string& ini, const std::string& copy)
     first.m_strAppDir = zxfuzz::ScratchDir() + "/";
     first.m_strIniPath = ini;
     zx::LoadSettings(first);
-    if (Quoted(first.m_strModuleAddr))
+    if (Unstable(first.m_strModuleAddr))
         return;
     const zx::ModsmithDlgState shown = zx::StartingDlgState(first);
     zxfuzz::WriteFile(copy, "");
@@ -87,7 +96,7 @@ void CheckHexwrightRoundTrip(const std::string& ini, const std::string& copy)
     zx::CHexwrightSettings first;
     first.m_strIniPath = ini;
     first.LoadSettings();
-    if (Quoted(first.m_strSavePath) || Quoted(first.m_strLoadPath) || Quoted(first.m_strFlashSize))
+    if (Unstable(first.m_strSavePath) || Unstable(first.m_strLoadPath) || Unstable(first.m_strFlashSize))
         return;
     zxfuzz::WriteFile(copy, "");
     ZX_FUZZ_CHECK(first.SaveSettings(copy, first.m_strFlashSize, first.m_nEndian) == zx::SaveResult::Saved);

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <memory>
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -177,11 +179,76 @@ uint32_t OpenForWriting(const std::string& path, int flags, CFileHandle& file)
     return 0;
 }
 
+namespace {
+
+// Large contents bypass the page cache. A replacement is flushed to disk before its rename in
+// any case, and on a machine where fresh memory is dear, copying a 128 MiB image into newly
+// allocated cache pages costs more than the disk write itself. The writes go through one
+// small aligned buffer, reused, where the contents are not aligned as uncached writes need.
+constexpr size_t kUncachedFrom = size_t{8} << 20;
+constexpr size_t kUncachedChunk = size_t{4} << 20;
+constexpr size_t kUncachedAlign = 4096;
+
+// Writes the whole of a fresh temporary file without the cache, flushed. Sets unsupported, with
+// nothing to report, when the file system takes no uncached writes: the caller then writes as
+// usual over whatever got there.
+uint32_t WriteUncached(const std::string& path, const void* p, size_t n, bool& unsupported)
+{
+    unsupported = false;
+    CFileHandle file(::open(path.c_str(), O_WRONLY | O_DIRECT | O_CLOEXEC));
+    if (!file.IsOpen()) {
+        unsupported = errno == EINVAL;
+        return LastError();
+    }
+    std::unique_ptr<uint8_t, decltype(&std::free)> buffer(
+        static_cast<uint8_t*>(std::aligned_alloc(kUncachedAlign, kUncachedChunk)), &std::free);
+    if (!buffer) {
+        unsupported = true;
+        return ENOMEM;
+    }
+    const uint8_t* src = static_cast<const uint8_t*>(p);
+    size_t done = 0;
+    while (done < n) {
+        const size_t len = std::min(kUncachedChunk, n - done);
+        const size_t padded = (len + kUncachedAlign - 1) / kUncachedAlign * kUncachedAlign;
+        // Aligned whole blocks go from where they are (an image's buffer starts on a page).
+        const uint8_t* from = src + done;
+        if (len != padded || reinterpret_cast<uintptr_t>(from) % kUncachedAlign != 0) {
+            std::memcpy(buffer.get(), from, len);
+            std::memset(buffer.get() + len, 0, padded - len);
+            from = buffer.get();
+        }
+        const ssize_t w = ::pwrite(file.Get(), from, padded, static_cast<off_t>(done));
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            unsupported = done == 0 && errno == EINVAL;
+            return LastError();
+        }
+        // A short uncached write stops on a block boundary; the rest goes again from there.
+        if (w == 0 || static_cast<size_t>(w) % kUncachedAlign != 0)
+            return ENOSPC;
+        done += std::min(static_cast<size_t>(w), len);
+    }
+    // The last block went out padded.
+    if (::ftruncate(file.Get(), static_cast<off_t>(n)) != 0 || ::fsync(file.Get()) != 0)
+        return LastError();
+    return file.Close();
+}
+
+} // namespace
+
 uint32_t ReplaceFileContents(const std::string& path, const void* p, size_t n)
 {
     CFileReplacement save;
     if (uint32_t err = save.Begin(path))
         return err;
+    if (save.Mode() == WriteMode::Replace && n >= kUncachedFrom) {
+        bool unsupported = false;
+        const uint32_t err = WriteUncached(save.WritePath(), p, n, unsupported);
+        if (!unsupported)
+            return err ? err : save.Commit();
+    }
     CFileHandle file;
     if (uint32_t err = OpenForWriting(save.WritePath(), 0, file))
         return err;

@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -173,6 +175,47 @@ TEST(ReplaceFile, AWritableFileInAReadOnlyFolderIsWrittenInPlace)
     EXPECT_EQ("new", ReadText(ini));
     EXPECT_EQ(0u, ReadText(mot).rfind("bbbbbbbb", 0));   // written in place up to the limit
     EXPECT_EQ(2u, EntriesIn(folder));
+}
+
+// An image-sized save goes to disk without the cache, in aligned pieces: the file must still end
+// on the last byte given, replace a longer file, and a write cut short must leave the old file.
+TEST(ReplaceFile, LargeContentsArriveExactlyAndAFailureKeepsTheOldFile)
+{
+    TempDir dir;
+    // The cut-short save runs as another user, who must be able to make the temporary file.
+    ASSERT_EQ(0, ::chmod(dir.path().c_str(), 0777));
+    const std::string path = dir.file("image.bin");
+    std::vector<uint8_t> old = zxtest::Counting((size_t{12} << 20) + 5, 7);
+    ASSERT_EQ(0u, zx::ReplaceFileContents(path, old.data(), old.size()));
+    // Contents on a page boundary are written from where they lie, others through a buffer.
+    std::unique_ptr<uint8_t, decltype(&std::free)> page(static_cast<uint8_t*>(std::aligned_alloc(4096, 10u << 20)),
+                                                        &std::free);
+    ASSERT_TRUE(page);
+    for (size_t misalign : {0, 1}) {
+        for (size_t size : {size_t{8} << 20, (size_t{8} << 20) + 4097, (size_t{9} << 20) - 1}) {
+            const std::vector<uint8_t> bytes = zxtest::Counting(size, static_cast<uint8_t>(size + misalign));
+            uint8_t* p = page.get() + misalign;
+            std::memcpy(p, bytes.data(), size);
+            ASSERT_EQ(0u, zx::ReplaceFileContents(path, p, size)) << size;
+            const std::string back = ReadText(path);
+            ASSERT_EQ(size, back.size());
+            EXPECT_EQ(0, std::memcmp(bytes.data(), back.data(), size)) << size << " " << misalign;
+        }
+    }
+    EXPECT_EQ(1u, EntriesIn(dir.path()));
+
+    ASSERT_EQ(0, ::chmod(path.c_str(), 0666));
+    const std::string before = ReadText(path);
+    const int result = zxtest::RunUnprivileged([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit {size_t{5} << 20, RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return -1;
+        return static_cast<int>(zx::ReplaceFileContents(path, old.data(), old.size()));
+    });
+    EXPECT_EQ(EFBIG, result);
+    EXPECT_TRUE(ReadText(path) == before);
+    EXPECT_EQ(1u, EntriesIn(dir.path()));
 }
 
 // A save killed part way leaves its temporary file; the name says whose it is, and the next
