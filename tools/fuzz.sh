@@ -2,6 +2,7 @@
 # Builds the libFuzzer targets with clang (build-fuzz/) and runs each of them in turn.
 #   tools/fuzz.sh [seconds-per-target] [target...]     default: 60 seconds, every target
 # Environment: ZX_FUZZ_RUNS=N also stops a target after N executions (whichever comes first);
+# ZX_FUZZ_SEED=N starts every target from that seed, so that a run can be repeated;
 # ZX_FUZZ_LOGS=dir keeps each target's log there. New inputs go to build-fuzz/corpus/<target>/
 # (the seeds in fuzz/corpus/ stay as they are); an input that breaks a property or crashes is
 # written to build-fuzz/findings/<target>/ and the script fails.
@@ -20,6 +21,7 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || mapfile -t targets < "$builddir/fuzz-targets.txt"
 runs=()
 [ -n "${ZX_FUZZ_RUNS:-}" ] && runs=(-runs="$ZX_FUZZ_RUNS")
+[ -n "${ZX_FUZZ_SEED:-}" ] && runs+=(-seed="$ZX_FUZZ_SEED")
 logs=${ZX_FUZZ_LOGS:-$builddir/logs}
 mkdir -p "$logs"
 

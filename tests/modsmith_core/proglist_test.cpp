@@ -164,16 +164,20 @@ TEST(ProgList, FolderInsteadOfFileFails)
 
 TEST(ProgList, UnreadableRoutineFileFails)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind root";
     zxtest::TempDir dir;
+    zxtest::OpenToOthers(dir.path());
     mstest::WriteRoutines(dir);
     std::filesystem::permissions(dir.file("FLASH/r0.rtn"), std::filesystem::perms::none);
     zxtest::WriteText(dir.file("ZXE10A.LST"), Join(ListLines()));
-    zx::CE10AProgCtl ctl;
-    zx::LoadError error;
-    ASSERT_FALSE(ctl.LoadE10AProgList(AppDir(dir), error));
-    EXPECT_TRUE(mstest::FailedAt(error, dir.file("ZXE10A.LST"), 1, "Permission denied"));
+    // Permissions do not bind root: the load runs as another user.
+    const int result = zxtest::RunUnprivileged([&] {
+        zx::CE10AProgCtl ctl;
+        zx::LoadError error;
+        if (ctl.LoadE10AProgList(AppDir(dir), error))
+            return 1;
+        return mstest::FailedAt(error, dir.file("ZXE10A.LST"), 1, "Permission denied") ? 0 : 2;
+    });
+    EXPECT_EQ(0, result);
 }
 
 TEST(ProgList, SubfoldersWithEitherSeparator)
