@@ -161,12 +161,12 @@ void CModsmithDlg::RefillForDevice()
 void CModsmithDlg::OnSelectFlash()
 {
     CSelFlashDlg dlg(this);
-    dlg.m_nDevice = m_state.m_nFlash;
+    dlg.SetDevice(m_state.m_nFlash);
     if (dlg.exec() != QDialog::Accepted)
         return;
     // Queued, so the choice is taken after the selection dialog is gone. The index travels
     // as it is: every device of any catalogue size can be chosen.
-    QMetaObject::invokeMethod(this, "OnFlashChosen", Qt::QueuedConnection, Q_ARG(int, dlg.m_nDevice));
+    QMetaObject::invokeMethod(this, "OnFlashChosen", Qt::QueuedConnection, Q_ARG(int, dlg.Device()));
 }
 
 void CModsmithDlg::OnFlashChosen(int nFlash)

@@ -1,7 +1,7 @@
 #pragma once
 // Dialog 509, "Select FlashROM": the makers of the catalogue's flash ROM devices as a tree
 // (the on-chip devices under "On-Chip"), the devices of the selected maker as a sorted list.
-// The caller sets m_nDevice to the device to preselect and reads it back after OK.
+// The caller names the device to preselect with SetDevice and reads the choice with Device after OK.
 
 #include <QDialog>
 #include <cstdint>
@@ -18,19 +18,12 @@ class CSelFlashDlg : public QDialog {
 public:
     explicit CSelFlashDlg(QWidget* parent = nullptr);
 
-    int32_t m_nMakerSel = 0;    // slot selected when the dialog opens
-    int32_t m_nDevicePos = 0;   // position of the chosen device in its slot
-    int32_t m_nDevice = 0;      // in: device to preselect; out: chosen device
+    void SetDevice(int32_t nDevice) { m_nDevice = nDevice; }
+    int32_t Device() const { return m_nDevice; }
 
     // Serial of the "On-Chip" node when no maker record of that name exists: the on-chip
     // devices have no serial of their own.
     static constexpr uint32_t kOnChipSerial = 0xFFFFFFFF;
-
-    // Filled when the dialog is first shown; public for inspection.
-    std::vector<uint32_t> m_makerSerials;
-    std::vector<std::string> m_makerNames;
-    std::vector<std::vector<std::string>> m_makerDevices;
-    std::vector<std::vector<int32_t>> m_makerIndexes;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -45,6 +38,16 @@ private:
     void OnItemChangedDevice();
     void OnDblClkMaker();
     void OnDblClkDevice();
+
+    int32_t m_nMakerSel = 0;    // slot selected when the dialog opens
+    int32_t m_nDevicePos = 0;   // position of the chosen device in its slot
+    int32_t m_nDevice = 0;      // in: device to preselect; out: chosen device
+
+    // Filled when the dialog is first shown, one slot per maker node.
+    std::vector<uint32_t> m_makerSerials;
+    std::vector<std::string> m_makerNames;
+    std::vector<std::vector<std::string>> m_makerDevices;
+    std::vector<std::vector<int32_t>> m_makerIndexes;
 
     QTreeWidget* m_treeMaker;
     QListWidget* m_listDevice;

@@ -94,9 +94,7 @@ TEST(ModsmithSelFlash, MakersInOrderOfTheirFirstDeviceAndDevicesSorted)
         EXPECT_EQ(SelectedMaker(tree), "Beta");
         EXPECT_EQ(ItemTexts(list), QStringList({"AA16", "MB29F400", "ZZ16"}));
         EXPECT_EQ(SelectedDevice(list), "AA16");
-        EXPECT_EQ(dlg.m_nDevice, 3);
-        EXPECT_EQ(dlg.m_nMakerSel, 0);
-        EXPECT_EQ(dlg.m_nDevicePos, 2);
+        EXPECT_EQ(dlg.Device(), 3);
         dlg.reject();
     });
     EXPECT_EQ(run.Dlg().State().m_nFlash, 3);
@@ -204,7 +202,7 @@ TEST(ModsmithSelFlash, ClickingAnotherMakerSelectsItsFirstDeviceByTitle)
         EXPECT_EQ(SelectedDevice(list), "MB29F400");
         ClickMaker(tree, "Alpha");
         EXPECT_EQ(SelectedDevice(list), "AT49F002");
-        EXPECT_EQ(dlg.m_nDevice, 1);
+        EXPECT_EQ(dlg.Device(), 1);
         PressOk(dlg);
     });
     CModsmithDlg& main = run.Dlg();
@@ -223,7 +221,7 @@ TEST(ModsmithSelFlash, ClickingADeviceAndCancelLeavesTheMainDialogAlone)
     run.Show();
     PickFlash(run, [](CSelFlashDlg& dlg, QTreeWidget*, QListWidget* list) {
         ClickRow(list, RowOf(list, "ZZ16"));
-        EXPECT_EQ(dlg.m_nDevice, 2);
+        EXPECT_EQ(dlg.Device(), 2);
         QTest::mouseClick(qobject_cast<QPushButton*>(FindById(&dlg, IDCANCEL)), Qt::LeftButton);
     });
     EXPECT_EQ(run.Dlg().State().m_nFlash, 0);
