@@ -1,4 +1,5 @@
 #include "common/motos.h"
+#include "common/srecord_lines.h"
 
 #include "common/platform/fileread.h"
 #include "common/platform/oserror.h"
@@ -175,33 +176,12 @@ int32_t CMotoSFile::ParseLine(const char* pLine, size_t nLine, bool& seen)
 
 int32_t CMotoSFile::ParseLfLines(const char*& pCur, const char* pEnd, bool& seen)
 {
-    while (pCur < pEnd) {
-        const char* lf = static_cast<const char*>(std::memchr(pCur, '\n', static_cast<size_t>(pEnd - pCur)));
-        if (!lf)
-            break;
-        size_t n = static_cast<size_t>(lf - pCur);
-        if (n > 0 && lf[-1] == '\r')
-            --n;
-        int32_t r = ParseLine(pCur, n, seen);
-        pCur = lf + 1;
-        if (r != 0)
-            return r;
-    }
-    return 0;
+    return zx::CutLfLines(pCur, pEnd, [&](const char* p, size_t n) { return ParseLine(p, n, seen); });
 }
 
 int32_t CMotoSFile::ParseTail(const char* pCur, const char* pEnd, bool& seen)
 {
-    // After the last LF lines are cut at CR (files with old Mac line ends); whatever follows
-    // the last CR is the last line.
-    while (pCur < pEnd) {
-        const char* cr = static_cast<const char*>(std::memchr(pCur, '\r', static_cast<size_t>(pEnd - pCur)));
-        const char* stop = cr ? cr : pEnd;
-        if (int32_t r = ParseLine(pCur, static_cast<size_t>(stop - pCur), seen))
-            return r;
-        pCur = cr ? cr + 1 : pEnd;
-    }
-    return 0;
+    return zx::CutTailLines(pCur, pEnd, [&](const char* p, size_t n) { return ParseLine(p, n, seen); });
 }
 
 int32_t CMotoSFile::NoRecords()

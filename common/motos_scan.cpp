@@ -1,6 +1,7 @@
 #include "common/motos_scan.h"
 
 #include "common/motos.h"
+#include "common/srecord_lines.h"
 #include "common/platform/oserror.h"
 
 #include <algorithm>
@@ -35,30 +36,15 @@ class CScanner {
 public:
     CScanner(SRecScan& scan, const SRecScanOptions& options) : m_scan(scan), m_options(options) {}
 
-    // The reader's line cut: lines end at LF, less one CR before it.
+    // The reader's line cut, so that line numbers agree.
     const char* LfLines(const char* cur, const char* end)
     {
-        while (cur < end) {
-            const char* lf = static_cast<const char*>(std::memchr(cur, '\n', static_cast<size_t>(end - cur)));
-            if (!lf)
-                break;
-            size_t n = static_cast<size_t>(lf - cur);
-            if (n > 0 && lf[-1] == '\r')
-                --n;
-            Line(cur, n);
-            cur = lf + 1;
-        }
+        CutLfLines(cur, end, [this](const char* p, size_t n) { Line(p, n); return 0; });
         return cur;
     }
-    // After the last LF the rest is cut at CR; what follows the last CR is the last line.
     void Tail(const char* cur, const char* end)
     {
-        while (cur < end) {
-            const char* cr = static_cast<const char*>(std::memchr(cur, '\r', static_cast<size_t>(end - cur)));
-            const char* stop = cr ? cr : end;
-            Line(cur, static_cast<size_t>(stop - cur));
-            cur = cr ? cr + 1 : end;
-        }
+        CutTailLines(cur, end, [this](const char* p, size_t n) { Line(p, n); return 0; });
     }
     void Finish()
     {
