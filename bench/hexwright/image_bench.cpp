@@ -91,10 +91,17 @@ int Merge(const char* path, uint32_t typed)
     if (!w.ok)
         return 1;
     CEditHistory& history = w.history;
-    // Typed bytes spread over the image, every one under a record of the file.
-    const uint32_t step = kSize / typed;
+    // The file opened first, then typed bytes spread over what it loaded, so that every one
+    // lies under a record of the file whatever its size.
+    const CLoadOutcome first = OpenImageFile(w.range, history, w.params, CLoadRequest{path, 0, kSize, 0});
+    const uint32_t start = w.range.m_nDataStart, span = w.range.m_nDataEnd - w.range.m_nDataStart;
+    if (first.nResult != 0 || span < typed) {
+        std::fprintf(stderr, "open before the merge failed: %d, %u bytes loaded\n", first.nResult, span);
+        return 1;
+    }
+    const uint32_t step = span / typed;
     for (uint32_t i = 0; i < typed; ++i)
-        history.RecordEdit(i * step, 0xFF);
+        history.RecordEdit(start + i * step, 0xFF);
     const auto t0 = std::chrono::steady_clock::now();
     const CLoadOutcome r = MergeImageFile(w.range, history, w.params, CLoadRequest{path, 0, kSize, 0});
     const double s = Seconds(t0);
