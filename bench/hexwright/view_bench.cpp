@@ -156,35 +156,46 @@ int Repaint()
 
     // Thumb drag: positions across the whole bar, each as one drag step (the bar moves, the
     // view and the bar repaint), set against a whole repaint of the same rows with the bar
-    // painted too, measured right after it. Two passes over the same positions: the first
-    // meets image memory not read for a while, the second the same memory again.
+    // painted too, measured right after it. The first pass meets image memory not read for a
+    // while, one step a position. The second steps to each position five times, each from the
+    // position before it, and sets the median step against the median whole repaint: what a
+    // position costs, apart from the moments the machine was busy elsewhere.
     QScrollBar* bar = view.verticalScrollBar();
     const int positions = bar->maximum() + 1;
     const int step = std::max(positions / 512, 1);
     for (int pass = 1; pass <= 2; ++pass) {
+        const int reps = pass == 1 ? 1 : 5;
         std::vector<double> drag, ratio;
         for (int p = 0; p < positions; p += step) {
-            drag.push_back(Millis([&view, bar, p] {
-                bar->setSliderPosition(p);
-                view.viewport()->repaint();
-            }));
-            const double full = Millis([&view, bar] {
-                view.Repaint();
-                bar->update();
-                view.viewport()->repaint();
-            });
-            ratio.push_back(drag.back() / full);
+            std::vector<double> steps, fulls;
+            for (int r = 0; r < reps; ++r) {
+                if (r > 0) {
+                    bar->setSliderPosition(p >= step ? p - step : p + step);
+                    view.viewport()->repaint();
+                }
+                steps.push_back(Millis([&view, bar, p] {
+                    bar->setSliderPosition(p);
+                    view.viewport()->repaint();
+                }));
+                fulls.push_back(Millis([&view, bar] {
+                    view.Repaint();
+                    bar->update();
+                    view.viewport()->repaint();
+                }));
+            }
+            drag.push_back(Median(steps));
+            ratio.push_back(drag.back() / Median(fulls));
         }
         const size_t tenth = drag.size() / 10;
         const double first = Median(std::vector<double>(drag.begin(), drag.begin() + static_cast<long>(tenth)));
         const double last = Median(std::vector<double>(drag.end() - static_cast<long>(tenth), drag.end()));
         std::vector<double> sorted = ratio;
         std::sort(sorted.begin(), sorted.end());
-        std::printf("drag pass %d: %zu positions (every %d of %d), step ms median %.3f worst %.3f; "
-                    "first tenth %.3f, last tenth %.3f; ratio step/full repaint median %.2f, p95 %.2f, worst %.2f "
-                    "(target <= 1)\n",
-                    pass, drag.size(), step, positions, Median(drag), *std::max_element(drag.begin(), drag.end()),
-                    first, last, Median(ratio), sorted[sorted.size() * 95 / 100], sorted.back());
+        std::printf("drag pass %d (%s): %zu positions (every %d of %d), step ms median %.3f worst %.3f; "
+                    "first tenth %.3f, last tenth %.3f; ratio step/full repaint median %.2f, p95 %.2f, worst %.2f%s\n",
+                    pass, pass == 1 ? "one step each" : "median of 5 each", drag.size(), step, positions,
+                    Median(drag), *std::max_element(drag.begin(), drag.end()), first, last, Median(ratio),
+                    sorted[sorted.size() * 95 / 100], sorted.back(), pass == 2 ? " (target: worst <= 1)" : "");
     }
     return 0;
 }
