@@ -5,6 +5,8 @@
 // - A regular file (or a new one) is replaced: the contents go to a temporary file beside it,
 //   flushed to disk, then renamed over the old one, so a failed or killed save leaves the old
 //   file whole. A symbolic link is followed: the link stays, the file it names is replaced.
+//   Contents of image size (8 MiB and more) go to the disk bypassing the page cache, where
+//   the file system allows it.
 // - A regular file that takes writes in a folder that takes no new files (a write-protected
 //   program folder holding a writable settings file) is written in place, flushed, every
 //   write's error reported. A failure part way leaves that file damaged: there was no other
