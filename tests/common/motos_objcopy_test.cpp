@@ -4,21 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
-#include <random>
 
 namespace {
 
 using zxtest::Quote;
 using zxtest::TempDir;
-
-std::vector<uint8_t> Random(size_t n, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::vector<uint8_t> v(n);
-    for (auto& b : v)
-        b = static_cast<uint8_t>(rng());
-    return v;
-}
 
 class ObjcopyRoundTrip : public ::testing::Test {
 protected:
@@ -32,7 +22,7 @@ protected:
 TEST_F(ObjcopyRoundTrip, ObjcopyReadsWhatWeWrite)
 {
     // Two runs with a gap; objcopy fills the gap with zeros in its binary output.
-    auto a = Random(1000, 1), b = Random(77, 2);
+    auto a = zxtest::RandomBytes(1000, 1), b = zxtest::RandomBytes(77, 2);
     std::string mot = dir.file("ours.mot"), bin = dir.file("theirs.bin");
     ASSERT_EQ(0u, MotoSCreate(mot));
     ASSERT_EQ(0u, MotoSWriteData(0x80001000, a.data(), static_cast<uint32_t>(a.size())));
@@ -64,7 +54,7 @@ class ObjcopyWrites : public ObjcopyRoundTrip, public ::testing::WithParamInterf
 TEST_P(ObjcopyWrites, WeReadWhatObjcopyWrites)
 {
     const PeerCase& c = GetParam();
-    auto data = Random(0x900, 3);
+    auto data = zxtest::RandomBytes(0x900, 3);
     std::string bin = dir.file("in.bin"), mot = dir.file("theirs.mot");
     zxtest::WriteBytes(bin, data);
     char addr[16];
@@ -103,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ObjcopyRoundTrip, SrecordReadsWhatWeWriteToo)
 {
     ZX_REQUIRE_PEERS("srec_cat");
-    auto data = Random(333, 4);
+    auto data = zxtest::RandomBytes(333, 4);
     std::string mot = dir.file("ours.mot"), bin = dir.file("srec.bin");
     ASSERT_EQ(0u, MotoSWriteFile(mot, 0x4000, data.data(), static_cast<uint32_t>(data.size())));
     ASSERT_EQ(0, zxtest::RunCommand("srec_cat " + Quote(mot) + " -offset -0x4000 -o " + Quote(bin) +

@@ -280,8 +280,7 @@ TEST_F(FileCommands, MergeKeepsTheFirstFileAndForgetsTypingOnlyForSRecords)
 TEST_F(FileCommands, SavesWriteTheStretchAsObjcopyReadsIt)
 {
     ASSERT_TRUE(run.started);
-    if (!zxtest::HaveTool("objcopy"))
-        GTEST_SKIP() << "objcopy is not installed";
+    ZX_REQUIRE_PEERS("objcopy");
     zxtest::WriteBytes(File("a.bin"), Counting(0x100));
     Load(ID_FILE_OPEN, "a.bin");
 

@@ -108,7 +108,8 @@ TEST_F(WaitDlgTest, CancelLeavesAWellFormedFileAndTheWindowEnabled)
     const size_t records = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) - 2;
     EXPECT_GT(records, 0u);
     EXPECT_LT(records, params.m_dwSize / 16) << "stopped before the end";
-    if (zxtest::HaveTool("objcopy")) {
+    // Under CI the peer is installed, so this part never passes by not running there.
+    if (zxtest::HaveTool("objcopy") || zxtest::UnderCi()) {
         // What was written reads back as the start of the image.
         const std::string bin = dir.file("cut.bin");
         ASSERT_EQ(0, zxtest::RunCommand("objcopy -I srec -O binary " + zxtest::Quote(path) + " " + zxtest::Quote(bin)));

@@ -41,6 +41,8 @@ std::string Quote(const std::string& s);
 
 // n bytes counting up from first (wrapping past 0xFF): data that shows where each byte landed.
 std::vector<uint8_t> Counting(size_t n, uint8_t first = 0);
+// n bytes of a fixed pseudo-random sequence: every byte value, no pattern a fault could hide in.
+std::vector<uint8_t> RandomBytes(size_t n, unsigned seed);
 
 // The peers of names not on PATH, joined by "/"; empty when every one is there.
 std::string MissingTools(std::initializer_list<const char*> names);

@@ -8,7 +8,6 @@
 
 #include <ostream>
 
-#include <random>
 #include <sstream>
 
 using namespace zxtest;
@@ -17,24 +16,14 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Random(size_t n, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    Bytes v(n);
-    for (auto& b : v)
-        b = static_cast<uint8_t>(rng());
-    return v;
-}
-
 class ZntxImage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!HaveTool("objcopy"))
-            GTEST_SKIP() << "objcopy is not installed";
+        ZX_REQUIRE_PEERS("objcopy");
         // The S-record input is objcopy's own, at 0x1000 of a 0x10000-byte image at 0x00400000.
-        m_first = Random(0x345, 1);
-        m_second = Random(0x300, 2);
+        m_first = zxtest::RandomBytes(0x345, 1);
+        m_second = zxtest::RandomBytes(0x300, 2);
         WriteBytes(dir.file("first.bin"), m_first);
         WriteBytes(dir.file("second.bin"), m_second);
         ASSERT_EQ(RunCommand("objcopy -I binary -O srec --srec-forceS3 --change-addresses 0x00401000 " +
@@ -116,20 +105,7 @@ TEST_F(ZntxImage, SaveFieldsChooseTheStretch)
     EXPECT_EQ(ReadBytes(dir.file("part.bin")), Bytes(image.begin() + 0x1340, image.begin() + 0x1440));
 }
 
-struct ImageFailure {
-    const char* name;
-    std::vector<std::string> args;
-    int status;
-    const char* message;
-};
-
-// Cases show by name in test lists.
-void PrintTo(const ImageFailure& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-const ImageFailure kFailures[] = {
+const ZntxFailure kFailures[] = {
     {"MissingInput", {"--in", "missing.mot", "--bin", "o.bin"}, 3, "missing.mot: No such file or directory"},
     {"ChecksumWithLine", {"--in", "bad.mot", "--bin", "o.bin"}, 3, "bad.mot:3: wrong checksum"},
     {"BinaryFileStartPastEnd", {"--in", "first.bin@400", "--bin", "o.bin"}, 3, "at or past the end of the file"},
@@ -143,13 +119,13 @@ const ImageFailure kFailures[] = {
     {"UnwritableOutput", {"--in", "first.bin", "--bin", "nodir/o.bin"}, 4, "nodir/o.bin"},
 };
 
-class ZntxImageFailure : public ::testing::TestWithParam<ImageFailure> {};
+class ZntxImageFailure : public ::testing::TestWithParam<ZntxFailure> {};
 
 TEST_P(ZntxImageFailure, ClearMessageAndNoOutput)
 {
-    const ImageFailure& c = GetParam();
+    const ZntxFailure& c = GetParam();
     TempDir dir;
-    WriteBytes(dir.file("first.bin"), Random(0x400, 3));
+    WriteBytes(dir.file("first.bin"), zxtest::RandomBytes(0x400, 3));
     WriteText(dir.file("first.mot"), Record(0, 0, {}) + "\n" + Record(1, 0x1000, Counting(16)) + "\n" +
                                          Record(9, 0, {}) + "\n");
     WriteText(dir.file("bad.mot"), Record(0, 0, {}) + "\r\n" + Record(1, 0x0, Counting(16)) + "\r\n" +

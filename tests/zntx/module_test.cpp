@@ -89,20 +89,7 @@ TEST_P(ZntxModule, SameBytesAsTheDialogsBuild)
 INSTANTIATE_TEST_SUITE_P(SampleCatalogue, ZntxModule, ::testing::ValuesIn(kModuleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct RefusedCase {
-    const char* name;
-    std::vector<std::string> args;
-    int status;
-    const char* message;
-};
-
-// Cases show by name in test lists.
-void PrintTo(const RefusedCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-const RefusedCase kRefused[] = {
+const ZntxFailure kRefused[] = {
     {"UnknownDevice", {"--device", "NOPE", "--erase", "all"}, 2, "unknown device 'NOPE'"},
     {"UnknownMaker", {"--device", "AV29F040", "--maker", "Nobody", "--erase", "all"}, 2, "of maker 'Nobody'"},
     {"LittleEndianSh2A", {"--cpu", "SH2A", "--endian", "little", "--device", "AV29F040", "--erase", "all"}, 2,
@@ -118,11 +105,11 @@ const RefusedCase kRefused[] = {
      "cannot write /nonexistent/dir/m.mot"},
 };
 
-class ZntxModuleRefused : public ::testing::TestWithParam<RefusedCase> {};
+class ZntxModuleRefused : public ::testing::TestWithParam<ZntxFailure> {};
 
 TEST_P(ZntxModuleRefused, ClearMessageAndStatus)
 {
-    const RefusedCase& c = GetParam();
+    const ZntxFailure& c = GetParam();
     TempDir dir;
     std::vector<std::string> args = {"module", "--catalogue", ZX_SAMPLE_CATALOGUE_DIR};
     args.insert(args.end(), c.args.begin(), c.args.end());

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the real zntx program and keeps what it printed and its exit status.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,5 +15,19 @@ struct ZntxRun {
 
 // Runs zntx with the arguments (each quoted for the shell) in the folder cwd.
 ZntxRun RunZntx(const std::vector<std::string>& args, const std::string& cwd = {});
+
+// A command line zntx refuses: the exit status and a part of the message it must print.
+struct ZntxFailure {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+};
+
+// Cases show by name in test lists.
+inline void PrintTo(const ZntxFailure& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 } // namespace zxtest
