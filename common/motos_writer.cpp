@@ -1,4 +1,5 @@
 #include "common/motos.h"
+#include "common/hexdigits.h"
 
 #include "common/platform/atomicfile.h"
 #include "common/platform/oserror.h"
@@ -6,8 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 int g_hSRecordFile = -1;
@@ -18,26 +17,6 @@ namespace {
 // 48-byte record costs seconds on a large image.
 constexpr size_t kChunk = 256 * 1024;
 
-struct HexPairs {
-    char pair[256][2];
-    constexpr HexPairs() : pair()
-    {
-        const char* digits = "0123456789ABCDEF";
-        for (int i = 0; i < 256; ++i) {
-            pair[i][0] = digits[i >> 4];
-            pair[i][1] = digits[i & 15];
-        }
-    }
-};
-constexpr HexPairs kHex;
-
-inline char* PutByte(char* out, uint8_t b)
-{
-    out[0] = kHex.pair[b][0];
-    out[1] = kHex.pair[b][1];
-    return out + 2;
-}
-
 // Formats one S3 record of n (1..16) bytes; returns one past its CR LF.
 char* FormatRecord(char* out, uint32_t addr, const uint8_t* p, uint32_t n)
 {
@@ -45,17 +24,17 @@ char* FormatRecord(char* out, uint32_t addr, const uint8_t* p, uint32_t n)
     *out++ = '3';
     uint8_t count = static_cast<uint8_t>(n + 5);
     unsigned sum = count;
-    out = PutByte(out, count);
+    out = zx::PutHexByte(out, count);
     for (int shift = 24; shift >= 0; shift -= 8) {
         uint8_t b = static_cast<uint8_t>(addr >> shift);
         sum += b;
-        out = PutByte(out, b);
+        out = zx::PutHexByte(out, b);
     }
     for (uint32_t i = 0; i < n; ++i) {
         sum += p[i];
-        out = PutByte(out, p[i]);
+        out = zx::PutHexByte(out, p[i]);
     }
-    out = PutByte(out, static_cast<uint8_t>(~sum));
+    out = zx::PutHexByte(out, static_cast<uint8_t>(~sum));
     *out++ = '\r';
     *out++ = '\n';
     return out;
@@ -63,17 +42,9 @@ char* FormatRecord(char* out, uint32_t addr, const uint8_t* p, uint32_t n)
 
 uint32_t OpenForWriting(const std::string& path, int& fd)
 {
-    // Opened without truncation first so that a file another writer holds is left intact;
-    // a named pipe nobody reads fails at once instead of holding the program.
     zx::CFileHandle file;
-    if (uint32_t err = zx::OpenForWriting(path, O_CREAT, file))
+    if (uint32_t err = zx::OpenForRewriting(path, file))
         return err;
-    if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
-        return errno == EWOULDBLOCK ? EBUSY : zx::LastError();
-    struct stat st {};
-    // Devices and pipes cannot be truncated; only a regular file loses its old contents.
-    if (::fstat(file.Get(), &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(file.Get(), 0) != 0)
-        return zx::LastError();
     fd = file.Release();
     return 0;
 }

@@ -70,6 +70,10 @@ void TellLoadOutcome(QWidget* parent, const zx::CLoadRequest& request, const zx:
         zx::messageBox(parent, Text(kTextSRecordFailed), QMessageBox::Critical, QMessageBox::Ok,
                        LoadDetail(request, out));
         return;
+    case zx::LoadMessage::IntelHexFailed:
+        // The window's Open and Merge choose their reader by the name, which never gives
+        // Intel HEX: only zntx asks for it.
+        return;
     }
 }
 

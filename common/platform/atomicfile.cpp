@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -176,6 +177,21 @@ uint32_t OpenForWriting(const std::string& path, int flags, CFileHandle& file)
     if (!file.IsOpen())
         return LastError();
     ::fcntl(file.Get(), F_SETFL, ::fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
+    return 0;
+}
+
+uint32_t OpenForRewriting(const std::string& path, CFileHandle& file)
+{
+    CFileHandle opened;
+    if (uint32_t err = OpenForWriting(path, O_CREAT, opened))
+        return err;
+    if (::flock(opened.Get(), LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? EBUSY : LastError();
+    struct stat st {};
+    // Devices and pipes cannot be truncated; only a regular file loses its old contents.
+    if (::fstat(opened.Get(), &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(opened.Get(), 0) != 0)
+        return LastError();
+    file = std::move(opened);
     return 0;
 }
 

@@ -61,6 +61,10 @@ private:
 // Opens a path for writing without waiting for a reader of a named pipe (no reader: ENXIO),
 // blocking writes afterwards. flags are added to O_WRONLY; a created file gets 0666 less umask.
 uint32_t OpenForWriting(const std::string& path, int flags, CFileHandle& file);
+// Opens a record file a writer fills from the start: created when missing, locked for this
+// writer alone without waiting (another holder gives EBUSY), and only then truncated when it
+// is a regular file, so that a file another writer holds is left intact.
+uint32_t OpenForRewriting(const std::string& path, CFileHandle& file);
 
 // Saves the bytes as the file's whole contents, by the rules above. 0 or the error code.
 uint32_t ReplaceFileContents(const std::string& path, const void* p, size_t n);

@@ -29,6 +29,19 @@ uint32_t OpenForReading(const std::string& path, CFileHandle& file, ReadLock loc
     return 0;
 }
 
+uint32_t ReadSome(int fd, void* p, size_t n, size_t& got)
+{
+    for (;;) {
+        const ssize_t r = ::read(fd, p, n);
+        if (r >= 0) {
+            got = static_cast<size_t>(r);
+            return 0;
+        }
+        if (errno != EINTR)
+            return LastError();
+    }
+}
+
 uint32_t ReadToEnd(int fd, std::string& text)
 {
     char buf[65536];

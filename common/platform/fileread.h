@@ -24,6 +24,10 @@ enum class ReadLock {
 uint32_t OpenForReading(const std::string& path, CFileHandle& file, ReadLock lock = ReadLock::Shared,
                         struct stat* st = nullptr);
 
+// Reads up to n bytes into p, retrying EINTR; got receives the count (0 at the end of the
+// file). 0 or the errno of the failed read.
+uint32_t ReadSome(int fd, void* p, size_t n, size_t& got);
+
 // Appends everything left to read from fd; 0 or the errno of the failed read.
 uint32_t ReadToEnd(int fd, std::string& text);
 // The file's contents; 0 or the error of the failed open or read.

@@ -43,14 +43,6 @@ uint32_t Min3(uint64_t a, uint64_t b, uint64_t c)
 
 } // namespace
 
-ImageFormat FormatForPath(const std::string& path)
-{
-    std::string tail = path.size() >= 3 ? path.substr(path.size() - 3) : path;
-    for (char& c : tail)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return tail == "BIN" ? ImageFormat::Binary : ImageFormat::SRecord;
-}
-
 bool IsBufferStartValid(uint32_t dwBase, uint32_t dwImageSize, uint32_t dwBufferStart)
 {
     return dwBufferStart >= dwBase &&
@@ -63,6 +55,8 @@ LoadMessage LoadFailureMessage(ImageFormat format, int32_t nResult)
         return LoadMessage::None;
     if (format == ImageFormat::Binary)
         return LoadMessage::BinaryFailed;
+    if (format == ImageFormat::IntelHex)
+        return LoadMessage::IntelHexFailed;
     return nResult == kLoadChecksum ? LoadMessage::SRecordChecksum : LoadMessage::SRecordFailed;
 }
 
@@ -154,6 +148,44 @@ int32_t LoadSRecordAs(Staging staging, CDataRange& range, const CImageParams& pa
     return range.HasData() ? 0 : kLoadNothingInRange;
 }
 
+// As LoadSRecordAs for an Intel HEX file, whose reader checks every record. result receives
+// what the reader said.
+int32_t LoadIHexAs(Staging staging, CDataRange& range, const CImageParams& params, const std::string& path,
+                   uint32_t dwFileStart, uint32_t dwSize, uint32_t dwBufferOffset, CEditHistory* pHistory,
+                   IHexLoadResult& result)
+{
+    const uint32_t imageSize = UsableSize(params.m_dwSize);
+    if (dwBufferOffset > imageSize)
+        return EINVAL;
+    std::vector<uint32_t> records;
+    const bool wantRecords = pHistory && pHistory->HasModified();
+    IHexWindow window;
+    window.data = PrepareTarget(staging) + dwBufferOffset;
+    window.capacity = imageSize - dwBufferOffset;
+    window.fileStart = dwFileStart;
+    window.records = wantRecords ? &records : nullptr;
+    result = LoadIHexFile(path, window);
+    if (result.status == IHexStatus::ReadFailed)
+        return static_cast<int32_t>(result.error);
+    if (!result.Ok())
+        return kLoadIHexRefused;
+
+    CommitTarget(staging, imageSize);
+    const uint64_t start = result.Placed() ? uint64_t{dwBufferOffset} + result.lowOffset : CDataRange::kEmptyStart;
+    const uint64_t end = result.Placed() ? std::min({uint64_t{dwBufferOffset} + result.highOffset,
+                                                     uint64_t{dwBufferOffset} + dwSize, uint64_t{imageSize}})
+                                         : 0;
+    range.m_nDataStart = static_cast<uint32_t>(std::min<uint64_t>(start, CDataRange::kEmptyStart));
+    range.m_nDataEnd = static_cast<uint32_t>(end);
+    MarkBlocks(range.m_nDataStart, range.m_nDataEnd);
+    if (pHistory) {
+        for (size_t i = 0; i < records.size(); i += 2)
+            records[i] += dwBufferOffset;
+        pHistory->ForgetRanges(records);
+    }
+    return range.HasData() ? 0 : kLoadNothingInRange;
+}
+
 } // namespace
 
 int32_t LoadBinary(CDataRange& range, const CImageParams& params, const std::string& path, uint32_t dwFileStart,
@@ -177,13 +209,18 @@ CLoadOutcome RunLoader(Staging staging, CDataRange& range, CEditHistory& history
                        const CLoadRequest& request)
 {
     CLoadOutcome out;
-    out.format = FormatForPath(request.path);
+    out.format = request.format.value_or(FormatForPath(request.path));
     const uint32_t offset = request.dwBufferStart - params.m_dwBaseAddr;
-    if (out.format == ImageFormat::Binary)
+    if (out.format == ImageFormat::Binary) {
         out.nResult = LoadBinaryAs(staging, range, params, request.path, request.dwFileStart, request.dwSize, offset);
-    else
+    } else if (out.format == ImageFormat::IntelHex) {
+        out.nResult = LoadIHexAs(staging, range, params, request.path, request.dwFileStart, request.dwSize, offset,
+                                 staging == Staging::Merge ? &history : nullptr, out.ihex);
+        out.nLine = static_cast<uint32_t>(out.ihex.fault.line);
+    } else {
         out.nResult = LoadSRecordAs(staging, range, params, request.path, request.dwFileStart, request.dwSize,
                                     offset, staging == Staging::Merge ? &history : nullptr, &out.nLine);
+    }
     out.message = LoadFailureMessage(out.format, out.nResult);
     return out;
 }
@@ -191,7 +228,7 @@ CLoadOutcome RunLoader(Staging staging, CDataRange& range, CEditHistory& history
 CLoadOutcome RefuseAddress(const CLoadRequest& request)
 {
     CLoadOutcome out;
-    out.format = FormatForPath(request.path);
+    out.format = request.format.value_or(FormatForPath(request.path));
     out.nResult = EINVAL;
     out.message = LoadMessage::InvalidAddress;
     return out;
@@ -207,9 +244,9 @@ CLoadOutcome OpenImageFile(CDataRange& range, CEditHistory& history, const CImag
     ClearImage(range);
     CLoadOutcome out = RunLoader(Staging::InPlace, range, history, params, request);
     // A failed load may have placed part of the file: the image goes back to erased, as a
-    // staged load would have left it. An S-record file read whole with nothing inside the
+    // staged load would have left it. A record file read whole with nothing inside the
     // range keeps its bytes, as a staged load does (the reader's own -1 has placed nothing).
-    const bool kept = out.nResult == 0 || (out.format == ImageFormat::SRecord && out.nResult == kLoadNothingInRange);
+    const bool kept = out.nResult == 0 || (out.format != ImageFormat::Binary && out.nResult == kLoadNothingInRange);
     if (!kept)
         ClearImage(range);
     history.ResetHistory();

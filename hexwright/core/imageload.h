@@ -1,24 +1,26 @@
 #pragma once
-// Open and Merge: a binary or S-record file staged in the work copy and laid over the image
+// Open and Merge: a binary, S-record or Intel HEX file staged in the work copy and laid over the image
 // only when it was read, so a failed Merge leaves the image, its marks and the data range as
 // they were. Open erases the image first, by design: after a failed Open it stays erased.
 
+#include "common/ihex.h"
+#include "common/imageformat.h"
 #include "hexwright/core/imagestore.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zx {
 
 class CEditHistory;
 
-enum class ImageFormat { SRecord, Binary };
-
 // Load results besides 0 and the errno values of a failed open or read.
 inline constexpr int32_t kLoadPastEnd = -1;        // binary: File Start at or past the file's end
 inline constexpr int32_t kLoadNothingInRange = -1; // S-record: no data fell inside the data range
 inline constexpr int32_t kLoadNoRecords = -1;      // S-record: no S-record line at all (the reader's)
 inline constexpr int32_t kLoadChecksum = -3;       // S-record: a placed record's checksum is wrong
+inline constexpr int32_t kLoadIHexRefused = -4;    // Intel HEX: the reader refused the file (CLoadOutcome::ihex)
 
 // What the user is told; the program turns each into its text.
 enum class LoadMessage {
@@ -27,6 +29,7 @@ enum class LoadMessage {
     BinaryFailed,      // "Failed to load binary file."
     SRecordChecksum,   // "The check sum of the Motorola S format file is illegal."
     SRecordFailed,     // "Failed to load Motorola S format file."
+    IntelHexFailed,    // CLoadOutcome::ihex says why
 };
 
 // The three fields of the open dialog; Buffer Start is a flash address.
@@ -35,6 +38,9 @@ struct CLoadRequest {
     uint32_t dwFileStart = 0;
     uint32_t dwSize = 0;
     uint32_t dwBufferStart = 0;
+    // The reader to use; without one it is chosen by the name (FormatForPath). Callers that
+    // read Intel HEX give DetectImageFormat's answer.
+    std::optional<ImageFormat> format;
 };
 
 struct CLoadOutcome {
@@ -44,11 +50,10 @@ struct CLoadOutcome {
     // A failed S-record load: the line of the record with the wrong checksum, or, when the
     // file holds no S-record at all, its first line that is none; 0 when no line is to blame.
     uint32_t nLine = 0;
+    // An Intel HEX load: its result as the reader gave it (the fault, its line and column).
+    IHexLoadResult ihex;
 };
 
-// The loader a path selects: "BIN" as its last three characters in any case is binary,
-// everything else S-records.
-ImageFormat FormatForPath(const std::string& path);
 // The open dialog's Buffer Start check: base <= Buffer Start <= base + image size, compared
 // without 32-bit wrap so that a base near the top of the address space still works.
 bool IsBufferStartValid(uint32_t dwBase, uint32_t dwImageSize, uint32_t dwBufferStart);

@@ -1,11 +1,13 @@
 #include "hexwright/core/imagesave.h"
 
+#include "common/ihex.h"
 #include "common/motos.h"
 #include "common/platform/atomicfile.h"
 #include "common/platform/oserror.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace zx {
 
@@ -29,9 +31,12 @@ namespace {
 // since a run starts on a 16-byte step of its first block and blocks are 64 bytes.
 constexpr uint32_t kMaxRun = 1u << 20;
 
+// Writes a run of image bytes at its flash address: the S-record or the Intel HEX writer.
+using RunSink = std::function<uint32_t(uint32_t address, const uint8_t* data, uint32_t count)>;
+
 class CRunWriter {
 public:
-    explicit CRunWriter(uint32_t base) : m_base(base) {}
+    CRunWriter(uint32_t base, const RunSink& sink) : m_base(base), m_sink(sink) {}
 
     uint32_t Add(uint32_t offset, uint32_t n)
     {
@@ -47,18 +52,20 @@ public:
     {
         uint32_t err = 0;
         if (m_length)
-            err = MotoSWriteData(m_base + m_start, g_pImage + m_start, m_length);
+            err = m_sink(m_base + m_start, g_pImage + m_start, m_length);
         m_length = 0;
         return err;
     }
 
 private:
     uint32_t m_base;
+    const RunSink& m_sink;
     uint32_t m_start = 0;
     uint32_t m_length = 0;
 };
 
-uint32_t WriteBlocks(const CImageParams& params, uint32_t dwFileStart, uint32_t dwSize, CSaveProgress* pProgress)
+uint32_t WriteBlocks(const CImageParams& params, uint32_t dwFileStart, uint32_t dwSize, CSaveProgress* pProgress,
+                     const RunSink& sink)
 {
     const uint32_t imageSize = UsableSize(params.m_dwSize);
     const uint32_t offset = dwFileStart - params.m_dwBaseAddr;
@@ -67,7 +74,7 @@ uint32_t WriteBlocks(const CImageParams& params, uint32_t dwFileStart, uint32_t 
     const uint32_t total = std::min(dwSize, imageSize - offset);
     uint32_t remaining = total;
     int shown = -1;
-    CRunWriter writer(params.m_dwBaseAddr);
+    CRunWriter writer(params.m_dwBaseAddr, sink);
     // Worked in image offsets, so that addresses wrapping past 0xFFFFFFFF keep their order.
     for (uint32_t i = offset / kBlockSize; i < g_nBlockCount && remaining > 0; ++i) {
         if (pProgress && pProgress->CancelPressed())
@@ -98,10 +105,35 @@ uint32_t SaveSRecord(const CImageParams& params, const std::string& path, uint32
         return err;
     if (uint32_t err = MotoSCreate(save.WritePath()))
         return err;
-    uint32_t err = WriteBlocks(params, dwFileStart, dwSize, pProgress);
+    uint32_t err = WriteBlocks(params, dwFileStart, dwSize, pProgress, MotoSWriteData);
     if (pProgress)
         pProgress->SetProgress(100);
     const uint32_t closeErr = MotoSClose();
+    if (err == 0)
+        err = closeErr;
+    if (err != 0)
+        return err;
+    return save.Commit();
+}
+
+} // namespace zx
+
+namespace zx {
+
+uint32_t SaveIntelHex(const CImageParams& params, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
+                      CSaveProgress* pProgress)
+{
+    CFileReplacement save;
+    if (uint32_t err = save.Begin(path))
+        return err;
+    CIHexWriter writer;
+    if (uint32_t err = writer.Create(save.WritePath()))
+        return err;
+    uint32_t err = WriteBlocks(params, dwFileStart, dwSize, pProgress,
+                               [&writer](uint32_t a, const uint8_t* d, uint32_t n) { return writer.WriteData(a, d, n); });
+    if (pProgress)
+        pProgress->SetProgress(100);
+    const uint32_t closeErr = writer.Close();
     if (err == 0)
         err = closeErr;
     if (err != 0)

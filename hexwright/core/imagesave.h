@@ -1,7 +1,7 @@
 #pragma once
 // Save: a stretch of the image as a raw binary file, or its marked 64-byte blocks as
-// S-records. Both write beside the target and replace it only once the new file is whole,
-// so a save that fails leaves the old file as it was.
+// S-records or Intel HEX. All write beside the target and replace it only once the new file
+// is whole, so a save that fails leaves the old file as it was.
 
 #include "hexwright/core/imagestore.h"
 
@@ -33,5 +33,9 @@ uint32_t SaveBinary(const CDataRange& range, const CImageParams& params, const s
 // trailer only. Returns 0 (also when cancelled) or the error code of the first failed step.
 uint32_t SaveSRecord(const CImageParams& params, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
                      CSaveProgress* pProgress);
+// The Intel HEX form of the same blocks, by the same rules: 04 and 00 records, then the 01
+// record (also after a cancel).
+uint32_t SaveIntelHex(const CImageParams& params, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
+                      CSaveProgress* pProgress);
 
 } // namespace zx
