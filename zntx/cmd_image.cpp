@@ -25,11 +25,20 @@ struct ImageOptions {
     std::vector<std::string> inputs;
     std::vector<std::string> fills;
     std::vector<std::string> srecOutputs;
+    std::vector<std::string> ihexOutputs;
     std::vector<std::string> binOutputs;
     CLI::App* pApp = nullptr;
     const CLI::Option* pIn = nullptr;
     const CLI::Option* pFill = nullptr;
 };
+
+int ReportNothingInRange(const CLoadRequest& request)
+{
+    return Report(kExitInput,
+                  "no data falls inside the image (File Start " + Hex8(request.dwFileStart) + ", Buffer Start " +
+                      Hex8(request.dwBufferStart) + ", Size " + Hex8(request.dwSize) + ")",
+                  request.path);
+}
 
 // Why the reader refused a file, with the line where the scan finds one.
 int ReportSRecordFailure(const CLoadRequest& request, const CLoadOutcome& outcome)
@@ -44,10 +53,19 @@ int ReportSRecordFailure(const CLoadRequest& request, const CLoadOutcome& outcom
                       issue->line ? request.path + ":" + std::to_string(issue->line) : request.path);
     if (outcome.nResult == kLoadChecksum)
         return Report(kExitInput, "wrong checksum in a record", request.path);
-    return Report(kExitInput,
-                  "no data falls inside the image (File Start " + Hex8(request.dwFileStart) + ", Buffer Start " +
-                      Hex8(request.dwBufferStart) + ", Size " + Hex8(request.dwSize) + ")",
-                  request.path);
+    return ReportNothingInRange(request);
+}
+
+int ReportIntelHexFailure(const CLoadRequest& request, const CLoadOutcome& outcome)
+{
+    if (outcome.nResult > 0)
+        return Report(kExitInput, ErrorText(static_cast<uint32_t>(outcome.nResult)), request.path);
+    if (outcome.nResult == kLoadIHexRefused) {
+        const IHexIssue& fault = outcome.ihex.fault;
+        return Report(kExitInput, DescribeIHexIssue(fault),
+                      fault.line ? request.path + ":" + std::to_string(fault.line) : request.path);
+    }
+    return ReportNothingInRange(request);
 }
 
 int ReportLoadFailure(const CImageParams& params, const CLoadRequest& request, const CLoadOutcome& outcome)
@@ -67,6 +85,8 @@ int ReportLoadFailure(const CImageParams& params, const CLoadRequest& request, c
     case LoadMessage::SRecordChecksum:
     case LoadMessage::SRecordFailed:
         return ReportSRecordFailure(request, outcome);
+    case LoadMessage::IntelHexFailed:
+        return ReportIntelHexFailure(request, outcome);
     }
     return kExitInput;
 }
@@ -83,8 +103,8 @@ int RunImage(ImageOptions& o)
     if (!IsImageSizeAcceptable(params.m_dwSize))
         return Report(kExitUsage, "--size: the image size must be " + Hex8(kMinImageSize) + " to " +
                                       Hex8(kMaxImageSize));
-    if (o.srecOutputs.empty() && o.binOutputs.empty())
-        return Report(kExitUsage, "no output: give --srec FILE or --bin FILE");
+    if (o.srecOutputs.empty() && o.ihexOutputs.empty() && o.binOutputs.empty())
+        return Report(kExitUsage, "no output: give --srec FILE, --ihex FILE or --bin FILE");
     if (!ReserveImage() || !EnsureImageSize(params.m_dwSize))
         return Report(kExitInput, "cannot get memory for an image of " + Hex8(params.m_dwSize) + " bytes");
 
@@ -103,10 +123,12 @@ int RunImage(ImageOptions& o)
                 return Report(kExitUsage, "--in " + error);
             CLoadRequest request;
             request.path = pf.path;
-            // The open dialog's defaults: File Start the base address for S-records and 0 for
-            // a binary file, Buffer Start the base address, Size the image size.
-            const ImageFormat format = FormatForPath(pf.path);
-            request.dwFileStart = pf.fields[0].value_or(format == ImageFormat::SRecord ? params.m_dwBaseAddr : 0);
+            // The open dialog's defaults: File Start the base address for record files and 0
+            // for a binary file, Buffer Start the base address, Size the image size. Intel HEX
+            // is known by its content.
+            const ImageFormat format = DetectImageFormat(pf.path);
+            request.format = format;
+            request.dwFileStart = pf.fields[0].value_or(format == ImageFormat::Binary ? 0 : params.m_dwBaseAddr);
             request.dwBufferStart = pf.fields[1].value_or(params.m_dwBaseAddr);
             request.dwSize = pf.fields[2].value_or(params.m_dwSize);
             progress.Step((nextInput == 0 ? "opening " : "merging ") + pf.path);
@@ -137,18 +159,27 @@ int RunImage(ImageOptions& o)
     if (!range.HasData())
         return Report(kExitUsage, "the image holds no data: nothing to save");
 
-    // Both savers replace their file only once it is whole.
-    for (int binary = 0; binary < 2; ++binary) {
-        for (const std::string& text : binary ? o.binOutputs : o.srecOutputs) {
+    // Every saver replaces its file only once it is whole.
+    struct Output {
+        const std::vector<std::string>& texts;
+        const char* option;
+        ImageFormat format;
+    };
+    for (const Output& out : {Output{o.srecOutputs, "--srec", ImageFormat::SRecord},
+                              Output{o.ihexOutputs, "--ihex", ImageFormat::IntelHex},
+                              Output{o.binOutputs, "--bin", ImageFormat::Binary}}) {
+        for (const std::string& text : out.texts) {
             PathFields pf;
             std::string error;
             if (!ParsePathFields(text, 2, pf, error))
-                return Report(kExitUsage, (binary ? "--bin " : "--srec ") + error);
+                return Report(kExitUsage, std::string(out.option) + " " + error);
             const uint32_t start = pf.fields[0].value_or(params.m_dwBaseAddr);
             const uint32_t size = pf.fields[1].value_or(params.m_dwSize);
             progress.Step("writing " + pf.path);
-            const uint32_t err = binary ? SaveBinary(range, params, pf.path, start, size)
-                                        : SaveSRecord(params, pf.path, start, size, &progress);
+            const uint32_t err = out.format == ImageFormat::Binary ? SaveBinary(range, params, pf.path, start, size)
+                               : out.format == ImageFormat::IntelHex
+                                   ? SaveIntelHex(params, pf.path, start, size, &progress)
+                                   : SaveSRecord(params, pf.path, start, size, &progress);
             if (err)
                 return Report(kExitOutput, ErrorText(err), pf.path);
         }
@@ -171,8 +202,9 @@ Command AddImageCommand(CLI::App& app)
     sub->add_option("--endian", o->strEndian, "byte order of WORD and LONG fills: big or little")
         ->capture_default_str();
     o->pIn = sub->add_option("--in", o->inputs,
-                    "input file, with the open dialog's File Start, Buffer Start and Size (defaults: the base "
-                    "address, or 0 for *.bin; the base address; the image size)")
+                    "input file (S-records, Intel HEX when its first line starts with ':', binary when named "
+                    "*.bin), with the open dialog's File Start, Buffer Start and Size (defaults: the base address, or "
+                    "0 for *.bin; the base address; the image size)")
         ->type_name("FILE[@FILESTART:BUFSTART:SIZE]")
         ->allow_extra_args(false);
     o->pFill = sub->add_option("--fill", o->fills, "fill SIZE bytes from START with VALUE, in the --endian byte order")
@@ -181,6 +213,11 @@ Command AddImageCommand(CLI::App& app)
     sub->add_option("--srec", o->srecOutputs,
                     "save the marked 64-byte blocks of a stretch as S-records (defaults: the base address, the image "
                     "size)")
+        ->type_name("FILE[@START:SIZE]")
+        ->allow_extra_args(false);
+    sub->add_option("--ihex", o->ihexOutputs,
+                    "save the marked 64-byte blocks of a stretch as Intel HEX (04 and 00 records of 16 bytes, 01 end; "
+                    "defaults: the base address, the image size)")
         ->type_name("FILE[@START:SIZE]")
         ->allow_extra_args(false);
     sub->add_option("--bin", o->binOutputs,

@@ -1,11 +1,10 @@
 // zntx module: Modsmith's Edit without the window.
-#include "common/platform/appdir.h"
 #include "common/platform/oserror.h"
 #include "modsmith/core/builder.h"
 #include "modsmith/core/e10aprogctl.h"
-#include "modsmith/core/modsmithstartup.h"
 #include "zntx/args.h"
 #include "zntx/commands.h"
+#include "zntx/imagesectors.h"
 #include "zntx/modulechoice.h"
 
 #include <algorithm>
@@ -49,6 +48,7 @@ struct ModuleOptions {
     bool bList = false;
     ModuleChoice choice;
     std::vector<std::string> erase;
+    std::string strEraseFor;
 };
 
 std::string JoinEntries(const std::vector<std::string>& entries)
@@ -102,14 +102,40 @@ int PrintDevice(const ModuleOptions& o)
     return kExitOk;
 }
 
+// The sectors the image's data touch become the erase list, as zntx sectors prints them.
+int EraseFor(ModuleOptions& o)
+{
+    PathFields pf;
+    std::string error;
+    if (!ParsePathFields(o.strEraseFor, 1, pf, error))
+        return Report(kExitUsage, "--erase-for " + error);
+    std::vector<AddressSpan> spans;
+    uint64_t line = 0;
+    if (!ReadImageSpans(pf.path, pf.fields[0].value_or(o.choice.dwBaseAddr), spans, error, line))
+        return Report(kExitInput, error, line ? pf.path + ":" + std::to_string(line) : pf.path);
+    ImageSectors found;
+    if (!FindImageSectors(o.choice, spans, found, error))
+        return Report(kExitUsage, error);
+    // A module that erases only part of what the image covers would leave the rest unwritable.
+    if (!found.outside.empty()) {
+        const AddressSpan& s = found.outside.front();
+        return Report(kExitUsage, "data at " + Hex8(static_cast<uint32_t>(s.start)) + "-" +
+                                      Hex8(static_cast<uint32_t>(s.end - 1)) + " lies outside " + o.choice.strDevice +
+                                      " (zntx sectors shows the sectors)",
+                      pf.path);
+    }
+    if (found.positions.empty())
+        return Report(kExitUsage, "the image holds no data: no sector to erase", pf.path);
+    const std::vector<uint32_t> addrs = found.EraseAddresses();
+    o.choice.eraseAddrs.insert(o.choice.eraseAddrs.end(), addrs.begin(), addrs.end());
+    return kExitOk;
+}
+
 int RunModule(ModuleOptions& o)
 {
-    std::string dir = o.strCatalogue.empty() ? ProgramDirectory() : o.strCatalogue;
-    if (!dir.empty() && dir.back() != '/')
-        dir += '/';
-    LoadError loadError;
-    if (!LoadModsmithCatalogues(dir, loadError))
-        return Report(kExitInput, "cannot load the catalogue: " + loadError.Text());
+    std::string dir, loadError;
+    if (!LoadCatalogueFolder(o.strCatalogue, dir, loadError))
+        return Report(kExitInput, loadError);
     o.choice.strProgramDir = dir;
 
     for (const std::string& e : o.erase) {
@@ -125,8 +151,11 @@ int RunModule(ModuleOptions& o)
         return o.choice.strDevice.empty() ? (PrintDevices(), kExitOk) : PrintDevice(o);
     if (o.choice.strDevice.empty())
         return Report(kExitUsage, "--device is required (zntx module --list shows the devices)");
-    if (o.erase.empty())
-        return Report(kExitUsage, "--erase is required: sector addresses, or all");
+    if (!o.strEraseFor.empty())
+        if (int status = EraseFor(o))
+            return status;
+    if (o.erase.empty() && o.strEraseFor.empty())
+        return Report(kExitUsage, "--erase is required: sector addresses or all (or --erase-for IMAGE)");
     if (o.choice.strOutputPath.empty())
         return Report(kExitUsage, "--output is required");
 
@@ -174,9 +203,14 @@ Command AddModuleCommand(CLI::App& app)
         ->type_name("TEXT");
     AddHexOption(*sub, "--base", o->choice.dwBaseAddr, "flash ROM base address (default 00000000)");
     AddHexOption(*sub, "--module-base", o->choice.dwModuleAddr, "module base address (default 00000000)");
-    sub->add_option("--erase", o->erase, "sectors to erase: their flash addresses, or all")
-        ->delimiter(',')
-        ->type_name("ADDR,...|all");
+    CLI::Option* erase = sub->add_option("--erase", o->erase, "sectors to erase: their flash addresses, or all")
+                             ->delimiter(',')
+                             ->type_name("ADDR,...|all");
+    sub->add_option("--erase-for", o->strEraseFor,
+                    "erase exactly the sectors an image's data touch (as zntx sectors prints them); a binary file lies "
+                    "at --base or at the address after '@'")
+        ->type_name("FILE[@BASE]")
+        ->excludes(erase);
     sub->add_option("-o,--output", o->choice.strOutputPath, "module file to write")->type_name("FILE");
     return {sub, [o] { return RunModule(*o); }};
 }

@@ -54,6 +54,14 @@ bool CImageSource::Fail(std::string text, uint64_t line)
     return false;
 }
 
+bool CImageSource::ReserveWindow()
+{
+    m_pWindow = static_cast<uint8_t*>(ReserveMemory(kSpace29));
+    if (!m_pWindow || CommitMemory(m_pWindow, kSpace29) != 0)
+        return Fail("cannot reserve address space for the image");
+    return true;
+}
+
 bool CImageSource::LoadSRecord(const std::string& path, CScanProgress* pProgress)
 {
     // The scan finds the ranges the data covers and, for a file the reader refuses, the line.
@@ -64,9 +72,8 @@ bool CImageSource::LoadSRecord(const std::string& path, CScanProgress* pProgress
     if (uint32_t err = ScanSRecordFile(path, scan, options))
         return Fail(zx::ErrorText(err));
 
-    m_pWindow = static_cast<uint8_t*>(ReserveMemory(kSpace29));
-    if (!m_pWindow || CommitMemory(m_pWindow, kSpace29) != 0)
-        return Fail("cannot reserve address space for the image");
+    if (!ReserveWindow())
+        return false;
     CMotoSFile reader;
     const int32_t r = reader.Load(path, nullptr, m_pWindow, 0, kSpace29);
     if (r != 0) {

@@ -1,5 +1,5 @@
 #pragma once
-// An S-record or binary file read whole for comparing: its data as segments at the addresses
+// An S-record, Intel HEX or binary file read whole for comparing: its data as segments at the addresses
 // the editor would show them at. S-records are read by the editor's reader into a window of
 // the 29-bit address space (address space only: memory is taken by the pages written), a
 // binary file lies at a base address given for it.
@@ -26,7 +26,10 @@ public:
 
     // Reads the file; false with the message (and the line, 0 for none) in error.
     bool LoadSRecord(const std::string& path, CScanProgress* pProgress = nullptr);
+    bool LoadIntelHex(const std::string& path, CScanProgress* pProgress = nullptr);
     bool LoadBinary(const std::string& path, uint32_t dwBase);
+    // The reader the file needs (DetectImageFormat); a binary file lies at dwBase.
+    bool LoadByContent(const std::string& path, uint32_t dwBase, CScanProgress* pProgress = nullptr);
 
     const std::vector<ImageSegment>& Segments() const { return m_segments; }
     const std::string& ErrorText() const { return m_strError; }
@@ -34,6 +37,8 @@ public:
 
 private:
     bool Fail(std::string text, uint64_t line = 0);
+    // The 29-bit window the record readers load into; false (with the message) without one.
+    bool ReserveWindow();
 
     std::vector<ImageSegment> m_segments;
     std::string m_bytes;

@@ -1,0 +1,121 @@
+// zntx sectors: the flash sectors of a device that an image's data touch, for scripts that
+// choose what to erase.
+#include "modsmith/core/mechactl.h"
+#include "modsmith/core/pdatactl.h"
+#include "zntx/args.h"
+#include "zntx/commands.h"
+#include "zntx/imagesectors.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <memory>
+
+namespace zx {
+
+namespace {
+
+struct SectorsOptions {
+    std::string strImage;
+    std::string strCatalogue;
+    ModuleChoice choice;
+    bool bJson = false;
+};
+
+std::string Hex(uint64_t v)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%08" PRIX64, v);
+    return text;
+}
+
+std::string EraseList(const ImageSectors& found)
+{
+    std::string list;
+    for (uint32_t addr : found.EraseAddresses())
+        list += (list.empty() ? "" : ",") + Hex8(addr);
+    return list;
+}
+
+void PrintText(const SectorsOptions& o, const ImageSectors& found)
+{
+    std::printf("%s on Bus Size %s at base %s: %zu of %zu sectors\n", o.choice.strDevice.c_str(), found.strBus.c_str(),
+                Hex8(found.dwBase).c_str(), found.positions.size(), found.offsets.size() - 1);
+    for (int p : found.positions)
+        std::printf("  %5d  %s-%s  %6u KB\n", p, Hex8(found.SectorStart(p)).c_str(),
+                    Hex8(found.SectorStart(p) + found.SectorSize(p) - 1).c_str(), found.SectorSize(p) / 1024);
+    const std::string list = EraseList(found);
+    std::printf("erase%s%s\n", list.empty() ? "" : " ", list.c_str());
+}
+
+void PrintJson(const SectorsOptions& o, const ImageSectors& found)
+{
+    std::printf("{\"image\":%s,\"device\":%s,\"maker\":%s,\"bus\":%s,\"base\":\"%s\",\"sector_count\":%zu,\"sectors\":[",
+                JsonString(o.strImage).c_str(), JsonString(o.choice.strDevice).c_str(),
+                JsonString(GetMakerName(thePDataCtl.GetFlashSerial(found.nFlash))).c_str(),
+                JsonString(found.strBus).c_str(), Hex8(found.dwBase).c_str(), found.offsets.size() - 1);
+    for (size_t i = 0; i < found.positions.size(); ++i) {
+        const int p = found.positions[i];
+        std::printf("%s{\"index\":%d,\"start\":\"%s\",\"last\":\"%s\",\"size\":%u}", i ? "," : "", p,
+                    Hex8(found.SectorStart(p)).c_str(), Hex8(found.SectorStart(p) + found.SectorSize(p) - 1).c_str(),
+                    found.SectorSize(p));
+    }
+    std::printf("],\"erase\":%s,\"outside\":[", JsonString(EraseList(found)).c_str());
+    for (size_t i = 0; i < found.outside.size(); ++i)
+        std::printf("%s{\"start\":\"%s\",\"last\":\"%s\",\"size\":%" PRIu64 "}", i ? "," : "",
+                    Hex(found.outside[i].start).c_str(), Hex(found.outside[i].end - 1).c_str(),
+                    found.outside[i].end - found.outside[i].start);
+    std::printf("]}\n");
+}
+
+int RunSectors(SectorsOptions& o)
+{
+    std::string dir, error;
+    if (!LoadCatalogueFolder(o.strCatalogue, dir, error))
+        return Report(kExitInput, error);
+    o.choice.strProgramDir = dir;
+    PathFields pf;
+    if (!ParsePathFields(o.strImage, 1, pf, error))
+        return Report(kExitUsage, error);
+    std::vector<AddressSpan> spans;
+    uint64_t line = 0;
+    if (!ReadImageSpans(pf.path, pf.fields[0].value_or(o.choice.dwBaseAddr), spans, error, line))
+        return Report(kExitInput, error, line ? pf.path + ":" + std::to_string(line) : pf.path);
+    ImageSectors found;
+    if (!FindImageSectors(o.choice, spans, found, error))
+        return Report(kExitUsage, error);
+    if (o.bJson)
+        PrintJson(o, found);
+    else
+        PrintText(o, found);
+    for (const AddressSpan& s : found.outside)
+        Report(kExitDiffers, "data at " + Hex(s.start) + "-" + Hex(s.end - 1) + " lies outside " + o.choice.strDevice,
+               pf.path);
+    return found.outside.empty() ? kExitOk : kExitDiffers;
+}
+
+} // namespace
+
+Command AddSectorsCommand(CLI::App& app)
+{
+    auto o = std::make_shared<SectorsOptions>();
+    CLI::App* sub = app.add_subcommand(
+        "sectors", "Print the sectors of a flash device that an image's data touch, from Modsmith's catalogue and "
+                   "sector layout; the last line is the list zntx module --erase takes. Exit status 1 when data lies "
+                   "outside the device.");
+    sub->add_option("IMAGE", o->strImage,
+                    "S-record, Intel HEX or binary file (*.bin, at --base or at the address after '@')")
+        ->required()
+        ->type_name("FILE[@BASE]");
+    sub->add_option("--catalogue", o->strCatalogue, "folder of the catalogue (default: the program folder)")
+        ->type_name("DIR");
+    sub->add_option("--device", o->choice.strDevice, "flash ROM device by title")->type_name("TITLE")->required();
+    sub->add_option("--maker", o->choice.strMaker, "maker of the device, when several share its title")
+        ->type_name("NAME");
+    sub->add_option("--bus", o->choice.strBus, "Bus Size, such as 16 or \"32(16 x 2)\" (default: the device's first)")
+        ->type_name("TEXT");
+    AddHexOption(*sub, "--base", o->choice.dwBaseAddr, "flash ROM base address (default 00000000)");
+    sub->add_flag("--json", o->bJson, "print one JSON object instead of text");
+    return {sub, [o] { return RunSectors(*o); }};
+}
+
+} // namespace zx

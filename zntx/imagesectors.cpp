@@ -1,0 +1,72 @@
+#include "zntx/imagesectors.h"
+
+#include "common/platform/appdir.h"
+#include "modsmith/core/modsmithstartup.h"
+#include "modsmith/core/pdatactl.h"
+#include "zntx/imagesource.h"
+
+namespace zx {
+
+namespace {
+
+constexpr uint32_t kMask29 = 0x1FFFFFFF;
+
+} // namespace
+
+bool LoadCatalogueFolder(const std::string& given, std::string& dir, std::string& error)
+{
+    dir = given.empty() ? ProgramDirectory() : given;
+    if (!dir.empty() && dir.back() != '/')
+        dir += '/';
+    // The catalogue alone: Modsmith's settings file is neither created nor read.
+    LoadError loadError;
+    if (LoadModsmithCatalogues(dir, loadError))
+        return true;
+    error = "cannot load the catalogue: " + loadError.Text();
+    return false;
+}
+
+bool ReadImageSpans(const std::string& path, uint32_t dwBinaryBase, std::vector<AddressSpan>& spans,
+                    std::string& error, uint64_t& line)
+{
+    CImageSource source;
+    if (!source.LoadByContent(path, dwBinaryBase)) {
+        error = source.ErrorText();
+        line = source.ErrorLine();
+        return false;
+    }
+    spans.clear();
+    for (const ImageSegment& s : source.Segments())
+        spans.push_back(AddressSpan{s.start, s.start + s.size});
+    return true;
+}
+
+std::vector<uint32_t> ImageSectors::EraseAddresses() const
+{
+    std::vector<uint32_t> addrs;
+    for (int p : positions)
+        addrs.push_back(SectorStart(p));
+    return addrs;
+}
+
+bool FindImageSectors(const ModuleChoice& choice, const std::vector<AddressSpan>& spans, ImageSectors& out,
+                      std::string& error)
+{
+    // The device and Bus Size are resolved as the module build resolves them.
+    ModuleChoice probe = choice;
+    probe.bEraseAll = true;
+    probe.eraseAddrs.clear();
+    MODULE_CONFIG config;
+    if (!MakeModuleConfig(probe, config, error))
+        return false;
+    out = ImageSectors{};
+    out.nFlash = config.nFlash;
+    out.strBus = config.strBusText;
+    out.dwBase = config.dwBaseAddr;
+    ParseSectorLayout(thePDataCtl.GetSectorBlock(config.nFlash), ParseChipCount(config.strBusText), out.offsets);
+    out.positions = SectorsTouched(out.offsets, config.dwBaseAddr & kMask29, spans);
+    out.outside = SpansOutsideSectors(out.offsets, config.dwBaseAddr & kMask29, spans);
+    return true;
+}
+
+} // namespace zx
