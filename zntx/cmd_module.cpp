@@ -105,27 +105,26 @@ int PrintDevice(const ModuleOptions& o)
 // The sectors the image's data touch become the erase list, as zntx sectors prints them.
 int EraseFor(ModuleOptions& o)
 {
-    PathFields pf;
-    std::string error;
-    if (!ParsePathFields(o.strEraseFor, 1, pf, error))
-        return Report(kExitUsage, "--erase-for " + error);
-    std::vector<AddressSpan> spans;
-    uint64_t line = 0;
-    if (!ReadImageSpans(pf.path, pf.fields[0].value_or(o.choice.dwBaseAddr), spans, error, line))
-        return Report(kExitInput, error, line ? pf.path + ":" + std::to_string(line) : pf.path);
     ImageSectors found;
-    if (!FindImageSectors(o.choice, spans, found, error))
-        return Report(kExitUsage, error);
+    std::string error, where;
+    switch (SectorsOfImage(o.strEraseFor, o.choice, found, error, where)) {
+    case SectorsFault::None:
+        break;
+    case SectorsFault::Image:
+        return Report(kExitInput, error, where);
+    case SectorsFault::Choice:
+        return Report(kExitUsage, "--erase-for: " + error, where);
+    }
     // A module that erases only part of what the image covers would leave the rest unwritable.
     if (!found.outside.empty()) {
         const AddressSpan& s = found.outside.front();
         return Report(kExitUsage, "data at " + Hex8(static_cast<uint32_t>(s.start)) + "-" +
                                       Hex8(static_cast<uint32_t>(s.end - 1)) + " lies outside " + o.choice.strDevice +
                                       " (zntx sectors shows the sectors)",
-                      pf.path);
+                      where);
     }
     if (found.positions.empty())
-        return Report(kExitUsage, "the image holds no data: no sector to erase", pf.path);
+        return Report(kExitUsage, "the image holds no data: no sector to erase", where);
     const std::vector<uint32_t> addrs = found.EraseAddresses();
     o.choice.eraseAddrs.insert(o.choice.eraseAddrs.end(), addrs.begin(), addrs.end());
     return kExitOk;

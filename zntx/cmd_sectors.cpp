@@ -73,23 +73,23 @@ int RunSectors(SectorsOptions& o)
     if (!LoadCatalogueFolder(o.strCatalogue, dir, error))
         return Report(kExitInput, error);
     o.choice.strProgramDir = dir;
-    PathFields pf;
-    if (!ParsePathFields(o.strImage, 1, pf, error))
-        return Report(kExitUsage, error);
-    std::vector<AddressSpan> spans;
-    uint64_t line = 0;
-    if (!ReadImageSpans(pf.path, pf.fields[0].value_or(o.choice.dwBaseAddr), spans, error, line))
-        return Report(kExitInput, error, line ? pf.path + ":" + std::to_string(line) : pf.path);
     ImageSectors found;
-    if (!FindImageSectors(o.choice, spans, found, error))
-        return Report(kExitUsage, error);
+    std::string where;
+    switch (SectorsOfImage(o.strImage, o.choice, found, error, where)) {
+    case SectorsFault::None:
+        break;
+    case SectorsFault::Image:
+        return Report(kExitInput, error, where);
+    case SectorsFault::Choice:
+        return Report(kExitUsage, error, where);
+    }
     if (o.bJson)
         PrintJson(o, found);
     else
         PrintText(o, found);
     for (const AddressSpan& s : found.outside)
         Report(kExitDiffers, "data at " + Hex(s.start) + "-" + Hex(s.end - 1) + " lies outside " + o.choice.strDevice,
-               pf.path);
+               where);
     return found.outside.empty() ? kExitOk : kExitDiffers;
 }
 

@@ -3,6 +3,7 @@
 #include "common/platform/appdir.h"
 #include "modsmith/core/modsmithstartup.h"
 #include "modsmith/core/pdatactl.h"
+#include "zntx/args.h"
 #include "zntx/imagesource.h"
 
 namespace zx {
@@ -67,6 +68,26 @@ bool FindImageSectors(const ModuleChoice& choice, const std::vector<AddressSpan>
     out.positions = SectorsTouched(out.offsets, config.dwBaseAddr & kMask29, spans);
     out.outside = SpansOutsideSectors(out.offsets, config.dwBaseAddr & kMask29, spans);
     return true;
+}
+
+SectorsFault SectorsOfImage(const std::string& imageArg, const ModuleChoice& choice, ImageSectors& out,
+                            std::string& error, std::string& where)
+{
+    PathFields pf;
+    if (!ParsePathFields(imageArg, 1, pf, error))
+        return SectorsFault::Choice;
+    where = pf.path;
+    std::vector<AddressSpan> spans;
+    uint64_t line = 0;
+    if (!ReadImageSpans(pf.path, pf.fields[0].value_or(choice.dwBaseAddr), spans, error, line)) {
+        if (line)
+            where += ":" + std::to_string(line);
+        return SectorsFault::Image;
+    }
+    if (FindImageSectors(choice, spans, out, error))
+        return SectorsFault::None;
+    where.clear();   // the device or Bus Size is at fault, not the image
+    return SectorsFault::Choice;
 }
 
 } // namespace zx

@@ -44,4 +44,11 @@ struct ImageSectors {
 bool FindImageSectors(const ModuleChoice& choice, const std::vector<AddressSpan>& spans, ImageSectors& out,
                       std::string& error);
 
+// Both steps for an image named as "FILE[@BASE]" (the base of a binary file, else the flash
+// ROM base). What went wrong, with the message in error and, for the image, the file (and
+// line) in where.
+enum class SectorsFault { None, Image, Choice };
+SectorsFault SectorsOfImage(const std::string& imageArg, const ModuleChoice& choice, ImageSectors& out,
+                            std::string& error, std::string& where);
+
 } // namespace zx

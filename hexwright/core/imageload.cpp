@@ -111,6 +111,28 @@ int32_t LoadBinaryAs(Staging staging, CDataRange& range, const CImageParams& par
     return 0;
 }
 
+// A record file read whole: the target becomes the image, the data range the window offsets
+// [low, high) the reader placed data at, cut by Size, and the history forgets what was read.
+int32_t TakeRecordLoad(Staging staging, CDataRange& range, uint32_t imageSize, uint32_t dwBufferOffset,
+                       uint32_t dwSize, uint32_t low, uint32_t high, std::vector<uint32_t>& records,
+                       CEditHistory* pHistory)
+{
+    CommitTarget(staging, imageSize);
+    // Nothing placed gives low above high, and so an empty range.
+    const uint64_t start = uint64_t{dwBufferOffset} + low;
+    const uint64_t end = std::min({uint64_t{dwBufferOffset} + high, uint64_t{dwBufferOffset} + dwSize,
+                                   uint64_t{imageSize}});
+    range.m_nDataStart = static_cast<uint32_t>(std::min<uint64_t>(start, CDataRange::kEmptyStart));
+    range.m_nDataEnd = static_cast<uint32_t>(end);
+    MarkBlocks(range.m_nDataStart, range.m_nDataEnd);
+    if (pHistory) {
+        for (size_t i = 0; i < records.size(); i += 2)
+            records[i] += dwBufferOffset;
+        pHistory->ForgetRanges(records);
+    }
+    return range.HasData() ? 0 : kLoadNothingInRange;
+}
+
 // As LoadSRecord; pLine receives the line to blame for a failure.
 int32_t LoadSRecordAs(Staging staging, CDataRange& range, const CImageParams& params, const std::string& path,
                       uint32_t dwFileStart, uint32_t dwSize, uint32_t dwBufferOffset, CEditHistory* pHistory,
@@ -133,19 +155,8 @@ int32_t LoadSRecordAs(Staging staging, CDataRange& range, const CImageParams& pa
         return r;
     }
 
-    CommitTarget(staging, imageSize);
-    const uint64_t start = uint64_t{dwBufferOffset} + file.m_dwLowOffset;
-    const uint64_t end = std::min({uint64_t{dwBufferOffset} + file.m_dwHighOffset, uint64_t{dwBufferOffset} + dwSize,
-                                   uint64_t{imageSize}});
-    range.m_nDataStart = static_cast<uint32_t>(std::min<uint64_t>(start, CDataRange::kEmptyStart));
-    range.m_nDataEnd = static_cast<uint32_t>(end);
-    MarkBlocks(range.m_nDataStart, range.m_nDataEnd);
-    if (pHistory) {
-        for (size_t i = 0; i < records.size(); i += 2)
-            records[i] += dwBufferOffset;
-        pHistory->ForgetRanges(records);
-    }
-    return range.HasData() ? 0 : kLoadNothingInRange;
+    return TakeRecordLoad(staging, range, imageSize, dwBufferOffset, dwSize, file.m_dwLowOffset, file.m_dwHighOffset,
+                          records, pHistory);
 }
 
 // As LoadSRecordAs for an Intel HEX file, whose reader checks every record. result receives
@@ -170,20 +181,8 @@ int32_t LoadIHexAs(Staging staging, CDataRange& range, const CImageParams& param
     if (!result.Ok())
         return kLoadIHexRefused;
 
-    CommitTarget(staging, imageSize);
-    const uint64_t start = result.Placed() ? uint64_t{dwBufferOffset} + result.lowOffset : CDataRange::kEmptyStart;
-    const uint64_t end = result.Placed() ? std::min({uint64_t{dwBufferOffset} + result.highOffset,
-                                                     uint64_t{dwBufferOffset} + dwSize, uint64_t{imageSize}})
-                                         : 0;
-    range.m_nDataStart = static_cast<uint32_t>(std::min<uint64_t>(start, CDataRange::kEmptyStart));
-    range.m_nDataEnd = static_cast<uint32_t>(end);
-    MarkBlocks(range.m_nDataStart, range.m_nDataEnd);
-    if (pHistory) {
-        for (size_t i = 0; i < records.size(); i += 2)
-            records[i] += dwBufferOffset;
-        pHistory->ForgetRanges(records);
-    }
-    return range.HasData() ? 0 : kLoadNothingInRange;
+    return TakeRecordLoad(staging, range, imageSize, dwBufferOffset, dwSize, result.lowOffset, result.highOffset,
+                          records, pHistory);
 }
 
 } // namespace

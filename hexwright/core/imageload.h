@@ -40,7 +40,7 @@ struct CLoadRequest {
     uint32_t dwBufferStart = 0;
     // The reader to use; without one it is chosen by the name (FormatForPath). Callers that
     // read Intel HEX give DetectImageFormat's answer.
-    std::optional<ImageFormat> format;
+    std::optional<ImageFormat> format = std::nullopt;
 };
 
 struct CLoadOutcome {

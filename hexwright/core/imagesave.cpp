@@ -97,18 +97,29 @@ uint32_t WriteBlocks(const CImageParams& params, uint32_t dwFileStart, uint32_t 
 
 } // namespace
 
-uint32_t SaveSRecord(const CImageParams& params, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
-                     CSaveProgress* pProgress)
+namespace {
+
+// One form of record file: its start, its data records and its end.
+struct RecordWriter {
+    std::function<uint32_t(const std::string& path)> create;
+    RunSink write;
+    std::function<uint32_t()> close;
+};
+
+// The marked blocks written beside the target, which the file replaces once it is whole. A
+// cancel still ends the file properly.
+uint32_t SaveRecords(const RecordWriter& writer, const CImageParams& params, const std::string& path,
+                     uint32_t dwFileStart, uint32_t dwSize, CSaveProgress* pProgress)
 {
     CFileReplacement save;
     if (uint32_t err = save.Begin(path))
         return err;
-    if (uint32_t err = MotoSCreate(save.WritePath()))
+    if (uint32_t err = writer.create(save.WritePath()))
         return err;
-    uint32_t err = WriteBlocks(params, dwFileStart, dwSize, pProgress, MotoSWriteData);
+    uint32_t err = WriteBlocks(params, dwFileStart, dwSize, pProgress, writer.write);
     if (pProgress)
         pProgress->SetProgress(100);
-    const uint32_t closeErr = MotoSClose();
+    const uint32_t closeErr = writer.close();
     if (err == 0)
         err = closeErr;
     if (err != 0)
@@ -116,29 +127,22 @@ uint32_t SaveSRecord(const CImageParams& params, const std::string& path, uint32
     return save.Commit();
 }
 
-} // namespace zx
+} // namespace
 
-namespace zx {
+uint32_t SaveSRecord(const CImageParams& params, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
+                     CSaveProgress* pProgress)
+{
+    return SaveRecords({MotoSCreate, MotoSWriteData, MotoSClose}, params, path, dwFileStart, dwSize, pProgress);
+}
 
 uint32_t SaveIntelHex(const CImageParams& params, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
                       CSaveProgress* pProgress)
 {
-    CFileReplacement save;
-    if (uint32_t err = save.Begin(path))
-        return err;
-    CIHexWriter writer;
-    if (uint32_t err = writer.Create(save.WritePath()))
-        return err;
-    uint32_t err = WriteBlocks(params, dwFileStart, dwSize, pProgress,
-                               [&writer](uint32_t a, const uint8_t* d, uint32_t n) { return writer.WriteData(a, d, n); });
-    if (pProgress)
-        pProgress->SetProgress(100);
-    const uint32_t closeErr = writer.Close();
-    if (err == 0)
-        err = closeErr;
-    if (err != 0)
-        return err;
-    return save.Commit();
+    CIHexWriter file;
+    const RecordWriter writer = {[&file](const std::string& p) { return file.Create(p); },
+                                 [&file](uint32_t a, const uint8_t* d, uint32_t n) { return file.WriteData(a, d, n); },
+                                 [&file] { return file.Close(); }};
+    return SaveRecords(writer, params, path, dwFileStart, dwSize, pProgress);
 }
 
 } // namespace zx
