@@ -101,7 +101,7 @@ struct IHexScan {
 };
 
 struct IHexScanOptions {
-    bool bMask29 = false;    // spans at the 29-bit addresses the reader places data at
+    bool bMask29 = false;    // spans at the 29-bit addresses the reader places data at (cut at 0x20000000)
     CScanProgress* pProgress = nullptr;
 };
 

@@ -145,12 +145,13 @@ private:
     bool m_bSegment = false;
 };
 
-// Reads a file in chunks and hands its lines, cut as S-record lines are, to line(p, n),
-// which returns non-zero to stop. 0 or the errno of a failed read.
+// Reads a file of the given size in chunks and hands its lines, cut as S-record lines are, to
+// line(p, n), which returns non-zero to stop. 0 or the errno of a failed read.
 template <class LineFn>
 uint32_t ForEachFileLine(int fd, LineFn&& line, CScanProgress* pProgress, uint64_t total)
 {
-    std::vector<char> buffer(1u << 20);
+    // A small file gets a buffer of its size (and room to see its end), a large one 1 MiB.
+    std::vector<char> buffer(static_cast<size_t>(std::clamp<uint64_t>(total + 1, 4096, 1u << 20)));
     size_t have = 0;
     uint64_t done = 0, told = 0;
     for (;;) {
@@ -328,9 +329,11 @@ private:
     void AddData(uint32_t address, uint32_t n)
     {
         uint64_t start = address;
-        if (m_options.bMask29)
+        uint64_t end = start + n;
+        if (m_options.bMask29) {
             start &= kMask29;
-        const uint64_t end = start + n;
+            end = std::min<uint64_t>(start + n, uint64_t{kMask29} + 1);
+        }
         if (m_bOpen && start == m_span.end) {
             m_span.end = end;
             return;
@@ -391,7 +394,7 @@ IHexLoadResult LoadIHexFile(const std::string& path, const IHexWindow& window)
     }
     CLoader loader(window);
     if ((failed.error = ForEachFileLine(file.Get(), [&loader](const char* p, size_t n) { return loader.Line(p, n); },
-                                        nullptr, 0)) != 0)
+                                        nullptr, static_cast<uint64_t>(st.st_size))) != 0)
         return failed;
     return loader.Finish();
 }
