@@ -64,6 +64,7 @@ class Checker:
         self.tree_entries = {e for e in os.listdir(ROOT) if not e.startswith('build')}
         self._cmake_text = None
         self._tree_text = None
+        self._anchors = {}
 
     def fault(self, where, text):
         self.faults.append(f'{where}: {text}')
@@ -150,6 +151,8 @@ class Checker:
         return text.replace(' ', '-')
 
     def anchors(self, path):
+        if path in self._anchors:
+            return self._anchors[path]
         found, seen = set(), {}
         for line, _ in self.prose_lines(path):
             m = re.match(r'#{1,6}\s+(.*?)\s*#*\s*$', line)
@@ -158,6 +161,7 @@ class Checker:
                 n = seen.get(s, 0)
                 seen[s] = n + 1
                 found.add(s if n == 0 else f'{s}-{n}')
+        self._anchors[path] = found
         return found
 
     @staticmethod
@@ -231,7 +235,7 @@ class Checker:
         parts.append(cur)
         return [p.strip() for p in parts if p.strip()]
 
-    def check_command(self, where, command, inline=False):
+    def check_command(self, where, command, inline=False, functions=()):
         try:
             words = shlex.split(command)
         except ValueError:
@@ -252,6 +256,8 @@ class Checker:
                 return
         elif '/' in prog or self.placeholder(prog):
             return   # a program of the reader's, such as build-fuzz/<target>
+        elif prog in functions:
+            return   # a shell function of a script the block sourced
         elif prog not in TOOLKIT_PROGRAMS and prog not in OUTSIDE_TOOLS:
             if not inline:
                 self.fault(where, f'unknown program "{prog}": a program of the tree needs its path, '
@@ -367,9 +373,20 @@ class Checker:
         return out
 
     def check_sh_block(self, rel, first, body):
+        functions = set()
         for line, n in self.logical_lines(body, first):
             for c in self.split_commands(line):
-                self.check_command(f'{rel}:{n}', c)
+                self.check_command(f'{rel}:{n}', c, functions=functions)
+                words = c.split()
+                if len(words) == 2 and words[0] in ('source', '.'):
+                    functions |= self.shell_functions(words[1])
+
+    def shell_functions(self, script):
+        path = self.tree_path(script)
+        if path is None or not os.path.isfile(path):
+            return set()
+        with open(path, encoding='utf-8', errors='replace') as fh:
+            return set(re.findall(r'^([A-Za-z_][\w-]*)\s*\(\)', fh.read(), re.M))
 
     def scratch(self):
         tmp = tempfile.mkdtemp(prefix='checkdocs-')
