@@ -19,7 +19,8 @@ Fenced blocks, by the word after the opening fence:
            checked: a program or script of the tree must exist, and its options must be ones
            it knows (zntx: its --help; a script: its text; cmake -DNAME: a cache variable the
            tree's CMake files name); any other program must be on the list of outside tools
-           below; paths into the tree must exist.
+           below; paths into the tree must exist, and those into the build folder (build/...)
+           when this build made that part of it (a build without benchmarks has no bench/).
   text, ini, json, roff, ...   not commands: not checked.
 A fence without a word fails: say which of these it is.
 
@@ -135,7 +136,12 @@ class Checker:
         if token.startswith('./'):
             return os.path.join(ROOT, token[2:])
         if first == 'build':
-            return os.path.join(self.build, token.split('/', 1)[1])
+            # Only the parts this build made: a build without benchmarks has no build/bench/.
+            rest = token.split('/', 1)[1]
+            part = rest.split('/', 1)[0]
+            if '/' in rest and not os.path.isdir(os.path.join(self.build, part)):
+                return None
+            return os.path.join(self.build, rest)
         if first in self.tree_entries:
             return os.path.join(ROOT, token)
         return None
