@@ -56,6 +56,27 @@ PREFIX_WORDS = {'sudo', 'env', 'exec', 'nohup', 'time'}
 RUN_TIMEOUT = 60
 
 
+def cli11_help(exe, sub=''):
+    """(options, subcommands) that `exe [sub] --help` lists, in CLI11's layout: a section title
+    ends in a colon, an entry starts two spaces in, a wrapped description further in."""
+    args = [exe] + ([sub] if sub else []) + ['--help']
+    out = subprocess.run(args, capture_output=True, text=True, check=True, timeout=RUN_TIMEOUT).stdout
+    options, subcommands, section = set(), set(), None
+    for line in out.splitlines():
+        if line and not line.startswith(' ') and line.endswith(':'):
+            section = line[:-1]
+            continue
+        m = re.match(r'  (\S+)', line)
+        if not m:
+            continue
+        if section == 'Options':
+            options.update(o for o in m.group(1).split(',') if o.startswith('-'))
+        elif section == 'Subcommands':
+            subcommands.add(m.group(1))
+    return options, subcommands
+
+
+
 class Checker:
     def __init__(self, programs):
         self.programs = os.path.abspath(programs)
@@ -98,27 +119,11 @@ class Checker:
 
     def zntx_help(self, sub):
         """Options (and, for the top level, subcommands) that zntx's --help lists."""
-        if sub in self.help_cache:
-            return self.help_cache[sub]
-        exe = os.path.join(self.programs, 'zntx')
-        args = [exe] + ([sub] if sub else []) + ['--help']
-        try:
-            out = subprocess.run(args, capture_output=True, text=True, timeout=RUN_TIMEOUT).stdout
-        except OSError:
-            out = ''
-        options, subcommands, section = set(), set(), None
-        for line in out.splitlines():
-            if line.endswith(':') and not line.startswith(' '):
-                section = line[:-1]
-                continue
-            m = re.match(r'  (\S+)', line)
-            if not m:
-                continue
-            if section == 'Options':
-                options.update(o for o in m.group(1).split(',') if o.startswith('-'))
-            elif section == 'Subcommands':
-                subcommands.add(m.group(1))
-        self.help_cache[sub] = (options, subcommands)
+        if sub not in self.help_cache:
+            try:
+                self.help_cache[sub] = cli11_help(os.path.join(self.programs, 'zntx'), sub)
+            except (OSError, subprocess.SubprocessError):
+                self.help_cache[sub] = (set(), set())
         return self.help_cache[sub]
 
     # ---- paths ------------------------------------------------------------------------------

@@ -14,24 +14,9 @@ import shutil
 import subprocess
 import sys
 
-
-def help_lists(zntx, sub):
-    """(options, subcommands) of `zntx [sub] --help` (CLI11's layout)."""
-    args = [zntx] + ([sub] if sub else []) + ['--help']
-    out = subprocess.run(args, capture_output=True, text=True, check=True, timeout=60).stdout
-    options, subcommands, section = set(), set(), None
-    for line in out.splitlines():
-        if line and not line.startswith(' ') and line.endswith(':'):
-            section = line[:-1]
-            continue
-        m = re.match(r'  (\S+)', line)   # a wrapped description is indented further
-        if not m:
-            continue
-        if section == 'Options':
-            options.update(o for o in m.group(1).split(',') if o.startswith('-'))
-        elif section == 'Subcommands':
-            subcommands.add(m.group(1))
-    return options, subcommands
+sys.dont_write_bytecode = True   # no __pycache__ in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
+from checkdocs import cli11_help  # noqa: E402  (the one reader of zntx's --help)
 
 
 def page_lists(path):
@@ -79,10 +64,10 @@ def main():
     name = os.path.basename(page)
     faults = []
     documented = page_lists(page)
-    top_options, subcommands = help_lists(zntx, '')
+    top_options, subcommands = cli11_help(zntx)
     wanted = {'': top_options}
     for sub in sorted(subcommands):
-        wanted[sub] = help_lists(zntx, sub)[0]
+        wanted[sub] = cli11_help(zntx, sub)[0]
 
     for sub in sorted(set(wanted) | set(documented)):
         label = f'zntx {sub}'.strip()
