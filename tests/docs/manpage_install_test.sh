@@ -15,8 +15,9 @@ page=$tmp/prefix/share/man/man1/zntx.1
 if command -v man >/dev/null; then
   found=$(MANPATH="$tmp/prefix/share/man" man -w zntx 2>&1) || fail "man -w zntx: $found"
   [ "$found" = "$page" ] || fail "man -w zntx found $found, not $page"
-  MANPATH="$tmp/prefix/share/man" MANWIDTH=80 man zntx 2>&1 | col -b | grep -q "zntx module" ||
-    fail "man zntx shows no 'zntx module'"
+  MANPATH="$tmp/prefix/share/man" MANWIDTH=80 man -P cat zntx >"$tmp/shown" 2>&1 ||
+    fail "man zntx: $(cat "$tmp/shown")"
+  col -b <"$tmp/shown" | grep -q "zntx module" || fail "man zntx shows no 'zntx module': $(head -5 "$tmp/shown")"
 elif [ "${CI:-}" = true ]; then
   fail "man is missing (package man-db)"
 fi
