@@ -76,7 +76,6 @@ def cli11_help(exe, sub=''):
     return options, subcommands
 
 
-
 class Checker:
     def __init__(self, programs):
         self.programs = os.path.abspath(programs)
@@ -98,6 +97,8 @@ class Checker:
         for dirpath, dirnames, filenames in os.walk(ROOT):
             dirnames[:] = [d for d in dirnames if not d.startswith(('build', '.git'))]
             for f in filenames:
+                if os.path.join(dirpath, f) == os.path.abspath(__file__):
+                    continue   # this script names everything it looks for
                 if f.endswith(suffixes) or f in names:
                     try:
                         with open(os.path.join(dirpath, f), encoding='utf-8', errors='replace') as fh:
