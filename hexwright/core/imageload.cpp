@@ -20,20 +20,8 @@ namespace {
 // Reads up to n bytes at a file position; a short file is no error.
 int32_t ReadAt(int fd, uint8_t* p, uint64_t n, uint64_t position)
 {
-    uint64_t got = 0;
-    while (got < n) {
-        const size_t want = static_cast<size_t>(std::min<uint64_t>(n - got, 1u << 30));
-        const ssize_t r = ::pread(fd, p + got, want, static_cast<off_t>(position + got));
-        if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            return static_cast<int32_t>(LastError());
-        }
-        if (r == 0)
-            break;
-        got += static_cast<uint64_t>(r);
-    }
-    return 0;
+    size_t got = 0;
+    return static_cast<int32_t>(ReadFullAt(fd, p, static_cast<size_t>(n), position, got));
 }
 
 uint32_t Min3(uint64_t a, uint64_t b, uint64_t c)
