@@ -1,5 +1,5 @@
 // Helpers the subcommands share: reporting, hex options, JSON strings.
-#include "zntx/args.h"
+#include "zntx/core/args.h"
 #include "zntx/commands.h"
 
 #include <cstdio>

@@ -1,10 +1,10 @@
 // zntx diff: two images compared by the data they hold, as the editor would load them.
 #include "common/numparse.h"
 #include "hexwright/core/imageload.h"
-#include "zntx/args.h"
+#include "zntx/core/args.h"
 #include "zntx/commands.h"
-#include "zntx/imagediff.h"
-#include "zntx/imagesource.h"
+#include "zntx/core/imagediff.h"
+#include "zntx/core/imagesource.h"
 #include "zntx/progress.h"
 
 #include <cinttypes>

@@ -7,9 +7,9 @@
 #include "hexwright/core/imagesave.h"
 #include "hexwright/core/imagestore.h"
 #include "hexwright/core/memfill.h"
-#include "zntx/args.h"
+#include "zntx/core/args.h"
 #include "zntx/commands.h"
-#include "zntx/imagesource.h"
+#include "zntx/core/imagesource.h"
 #include "zntx/progress.h"
 
 #include <cstdio>

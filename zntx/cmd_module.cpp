@@ -5,9 +5,9 @@
 #include "modsmith/core/builder.h"
 #include "modsmith/core/e10aprogctl.h"
 #include "modsmith/core/modsmithstartup.h"
-#include "zntx/args.h"
+#include "zntx/core/args.h"
 #include "zntx/commands.h"
-#include "zntx/modulechoice.h"
+#include "zntx/core/modulechoice.h"
 
 #include <algorithm>
 #include <cstdio>

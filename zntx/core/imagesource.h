@@ -5,7 +5,7 @@
 // binary file lies at a base address given for it.
 
 #include "common/motos_scan.h"
-#include "zntx/imagediff.h"
+#include "zntx/core/imagediff.h"
 
 #include <cstdint>
 #include <string>

@@ -1,11 +1,11 @@
-#include "zntx/modulechoice.h"
+#include "zntx/core/modulechoice.h"
 #include "common/numparse.h"
 
 #include "modsmith/core/cpunames.h"
 #include "modsmith/core/mechactl.h"
 #include "modsmith/core/pdatactl.h"
 #include "modsmith/core/sectors.h"
-#include "zntx/args.h"
+#include "zntx/core/args.h"
 
 #include <algorithm>
 #include <cctype>

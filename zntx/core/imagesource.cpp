@@ -1,4 +1,4 @@
-#include "zntx/imagesource.h"
+#include "zntx/core/imagesource.h"
 
 #include "common/motos.h"
 #include "common/platform/fileread.h"

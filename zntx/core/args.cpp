@@ -1,4 +1,4 @@
-#include "zntx/args.h"
+#include "zntx/core/args.h"
 
 #include "common/numparse.h"
 
