@@ -1,8 +1,9 @@
 // zntx diff: two images compared by the data they hold, as the editor would load them.
 #include "common/numparse.h"
+#include "common/srecord_record.h"
 #include "hexwright/core/imageload.h"
-#include "zntx/core/args.h"
 #include "zntx/commands.h"
+#include "zntx/core/args.h"
 #include "zntx/core/imagediff.h"
 #include "zntx/core/imagesource.h"
 #include "zntx/progress.h"
@@ -42,14 +43,13 @@ int Load(const std::string& text, uint32_t dwBase, CImageSource& source, std::st
     bool ok;
     if (FormatForPath(path) == ImageFormat::Binary) {
         // Folded as the reader folds S-record addresses, so that 80001000 and 00001000 meet.
-        ok = source.LoadBinary(path, pf.fields[0].value_or(dwBase) & 0x1FFFFFFF);
+        ok = source.LoadBinary(path, pf.fields[0].value_or(dwBase) & kAddressMask29);
     } else {
         CTerminalProgress progress("reading " + path);
         ok = source.LoadSRecord(path, &progress);
     }
     if (!ok)
-        return Report(kExitInput, source.ErrorText(),
-                      source.ErrorLine() ? path + ":" + std::to_string(source.ErrorLine()) : path);
+        return Report(kExitInput, source.Failure().text, source.Failure().Where(path));
     return kExitOk;
 }
 

@@ -7,9 +7,10 @@
 #include "hexwright/core/imagesave.h"
 #include "hexwright/core/imagestore.h"
 #include "hexwright/core/memfill.h"
-#include "zntx/core/args.h"
 #include "zntx/commands.h"
+#include "zntx/core/args.h"
 #include "zntx/core/imagesource.h"
+#include "zntx/core/readfailure.h"
 #include "zntx/progress.h"
 
 #include <cstdio>
@@ -35,16 +36,14 @@ struct ImageOptions {
 // Why the reader refused a file, with the line where the scan finds one.
 int ReportSRecordFailure(const CLoadRequest& request, const CLoadOutcome& outcome)
 {
-    if (outcome.nResult > 0)
-        return Report(kExitInput, ErrorText(static_cast<uint32_t>(outcome.nResult)), request.path);
     SRecScan scan;
-    ScanSRecordFile(request.path, scan);
+    if (outcome.nResult <= 0)
+        ScanSRecordFile(request.path, scan);
     // No record line and nothing inside the image share the reader's result -1: the scan tells.
-    if (const SRecIssue* issue = ReaderRefusal(scan, outcome.nResult))
-        return Report(kExitInput, DescribeSRecIssue(*issue),
-                      issue->line ? request.path + ":" + std::to_string(issue->line) : request.path);
-    if (outcome.nResult == kLoadChecksum)
-        return Report(kExitInput, "wrong checksum in a record", request.path);
+    if (outcome.nResult != kLoadNothingInRange || ReaderRefusal(scan, outcome.nResult)) {
+        const FileFailure failure = DescribeReaderFailure(outcome.nResult, scan);
+        return Report(kExitInput, failure.text, failure.Where(request.path));
+    }
     return Report(kExitInput,
                   "no data falls inside the image (File Start " + FormatHex8(request.dwFileStart, HexCase::Upper) +
                       ", Buffer Start " + FormatHex8(request.dwBufferStart, HexCase::Upper) + ", Size " +
@@ -69,7 +68,7 @@ int ReportLoadFailure(const CImageParams& params, const CLoadRequest& request, c
                           "File Start " + FormatHex8(request.dwFileStart, HexCase::Upper) +
                               " is at or past the end of the file",
                           request.path);
-        return Report(kExitInput, ErrorText(static_cast<uint32_t>(outcome.nResult)), request.path);
+        return Report(kExitInput, DescribeReadError(static_cast<uint32_t>(outcome.nResult)).text, request.path);
     case LoadMessage::SRecordChecksum:
     case LoadMessage::SRecordFailed:
         return ReportSRecordFailure(request, outcome);

@@ -4,6 +4,7 @@
 #include "common/platform/oserror.h"
 #include "hexwright/core/imageload.h"
 #include "zntx/commands.h"
+#include "zntx/core/readfailure.h"
 #include "zntx/progress.h"
 
 #include <cinttypes>
@@ -85,7 +86,7 @@ int RunInfo(const InfoOptions& o)
     if (format == ImageFormat::Binary) {
         struct stat st {};
         if (::stat(o.strPath.c_str(), &st) != 0)
-            return Report(kExitInput, ErrorText(LastError()), o.strPath);
+            return Report(kExitInput, DescribeReadError(LastError()).text, o.strPath);
         if (!S_ISREG(st.st_mode))
             return Report(kExitInput, "not a regular file", o.strPath);
         const uint64_t size = static_cast<uint64_t>(st.st_size);
@@ -104,7 +105,7 @@ int RunInfo(const InfoOptions& o)
     options.pProgress = &progress;
     const uint32_t err = ScanSRecordFile(o.strPath, scan, options);
     if (err)
-        return Report(kExitInput, ErrorText(err), o.strPath);
+        return Report(kExitInput, DescribeReadError(err).text, o.strPath);
     if (o.bJson)
         PrintSRecordJson(o.strPath, scan);
     else

@@ -5,8 +5,8 @@
 #include "modsmith/core/builder.h"
 #include "modsmith/core/e10aprogctl.h"
 #include "modsmith/core/modsmithstartup.h"
-#include "zntx/core/args.h"
 #include "zntx/commands.h"
+#include "zntx/core/args.h"
 #include "zntx/core/modulechoice.h"
 
 #include <algorithm>

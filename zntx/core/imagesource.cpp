@@ -1,56 +1,27 @@
 #include "zntx/core/imagesource.h"
 
 #include "common/motos.h"
+#include "common/srecord_record.h"
 #include "common/platform/fileread.h"
-#include "common/platform/oserror.h"
 #include "common/platform/vmem.h"
 
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace zx {
 
 namespace {
 
-constexpr uint32_t kSpace29 = 0x20000000;
-
-// A file of data must be a regular file: a pipe would block a whole-file read.
-uint32_t CheckRegular(const std::string& path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return LastError();
-    if (S_ISDIR(st.st_mode))
-        return EISDIR;
-    return S_ISREG(st.st_mode) ? 0 : ENODATA;
-}
+constexpr uint32_t kSpace29 = static_cast<uint32_t>(kAddressSpace29);
 
 } // namespace
-
-const SRecIssue* ReaderRefusal(const SRecScan& scan, int32_t nReaderResult)
-{
-    for (const SRecIssue& issue : scan.issues) {
-        // The reader takes a line's last two characters as its checksum and decodes any
-        // character: a long line or a stray character fails as a wrong checksum.
-        const bool explains = nReaderResult == -3 ? issue.kind == SRecProblem::Checksum ||
-                                                        issue.kind == SRecProblem::LongLine ||
-                                                        issue.kind == SRecProblem::BadCharacter
-                                                  : issue.kind == SRecProblem::NoRecords;
-        if (explains)
-            return &issue;
-    }
-    return nullptr;
-}
 
 CImageSource::~CImageSource()
 {
     ReleaseMemory(m_pWindow, kSpace29);
 }
 
-bool CImageSource::Fail(std::string text, uint64_t line)
+bool CImageSource::Fail(FileFailure failure)
 {
-    m_strError = std::move(text);
-    m_nErrorLine = line;
+    m_failure = std::move(failure);
     return false;
 }
 
@@ -62,22 +33,15 @@ bool CImageSource::LoadSRecord(const std::string& path, CScanProgress* pProgress
     options.bMask29 = true;
     options.pProgress = pProgress;
     if (uint32_t err = ScanSRecordFile(path, scan, options))
-        return Fail(zx::ErrorText(err));
+        return Fail(DescribeReadError(err));
 
     m_pWindow = static_cast<uint8_t*>(ReserveMemory(kSpace29));
     if (!m_pWindow || CommitMemory(m_pWindow, kSpace29) != 0)
-        return Fail("cannot reserve address space for the image");
+        return Fail({"cannot reserve address space for the image"});
     CMotoSFile reader;
     const int32_t r = reader.Load(path, nullptr, m_pWindow, 0, kSpace29);
-    if (r != 0) {
-        if (const SRecIssue* issue = r < 0 ? ReaderRefusal(scan, r) : nullptr)
-            return Fail(DescribeSRecIssue(*issue), issue->line);
-        if (r == -3)
-            return Fail("wrong checksum");
-        if (r == -1)
-            return Fail("no S-record line (S0-S3, S7-S9) in the file");
-        return Fail(zx::ErrorText(static_cast<uint32_t>(r)));
-    }
+    if (r != 0)
+        return Fail(DescribeReaderFailure(r, scan));
     for (const SRecSpan& s : scan.spans)
         m_segments.push_back(ImageSegment{s.start, s.end - s.start, m_pWindow + s.start});
     return true;
@@ -85,10 +49,9 @@ bool CImageSource::LoadSRecord(const std::string& path, CScanProgress* pProgress
 
 bool CImageSource::LoadBinary(const std::string& path, uint32_t dwBase)
 {
-    if (uint32_t err = CheckRegular(path))
-        return Fail(zx::ErrorText(err));
+    // Opened without waiting: a pipe or a folder is refused, never read.
     if (uint32_t err = ReadWholeFile(path, m_bytes))
-        return Fail(zx::ErrorText(err));
+        return Fail(DescribeReadError(err));
     if (!m_bytes.empty())
         m_segments.push_back(ImageSegment{dwBase, m_bytes.size(), reinterpret_cast<const uint8_t*>(m_bytes.data())});
     return true;
