@@ -36,8 +36,9 @@ public:
 
     // Result 0: read; -1: no S0-S3/S7-S9 line at all; -3: a placed data record has a wrong
     // checksum; positive: errno of a failed open, size query or read (an empty file gives
-    // ENODATA). The window is never written outside [0, capacity). The file is read in
-    // chunks (ParseFile), each run through the same line loop as ParseText.
+    // ENODATA). The window is never written outside [0, capacity). Record addresses and File
+    // Start count in 29 bits (kAddressMask29). The file is read in chunks (ParseFile), each
+    // run through the same line loop as ParseText.
     int32_t Load(const std::string& path, std::vector<uint32_t>* pRecordList, uint8_t* pWindow,
                  uint32_t dwFileStart, uint32_t dwCapacity);
 

@@ -105,7 +105,10 @@ int32_t LoadBinaryAs(Staging staging, CDataRange& range, const CImageParams& par
     return 0;
 }
 
-// As LoadSRecord; pLine receives the line to blame for a failure.
+// Places every record from File Start on at the buffer offset; Size only cuts the data range.
+// The spans of the records read are forgotten by the history when one is given. A file read
+// whole but with nothing inside the range keeps its bytes in the image and returns
+// kLoadNothingInRange. pLine receives the line to blame for a failure.
 int32_t LoadSRecordAs(Staging staging, CDataRange& range, const CImageParams& params, const std::string& path,
                       uint32_t dwFileStart, uint32_t dwSize, uint32_t dwBufferOffset, CEditHistory* pHistory,
                       uint32_t* pLine)
@@ -149,13 +152,6 @@ int32_t LoadBinary(CDataRange& range, const CImageParams& params, const std::str
 {
     return LoadBinaryAs(bFresh ? Staging::Fresh : Staging::Merge, range, params, path, dwFileStart, dwSize,
                         dwBufferOffset);
-}
-
-int32_t LoadSRecord(CDataRange& range, const CImageParams& params, const std::string& path, uint32_t dwFileStart,
-                    uint32_t dwSize, bool bFresh, uint32_t dwBufferOffset, CEditHistory* pHistory)
-{
-    return LoadSRecordAs(bFresh ? Staging::Fresh : Staging::Merge, range, params, path, dwFileStart, dwSize,
-                         dwBufferOffset, pHistory, nullptr);
 }
 
 namespace {
