@@ -94,11 +94,11 @@ int32_t CMotoSFile::ParseFile(int fd)
     StartLines(nullptr);
     const uint32_t err = zx::ReadInChunks(fd, kChunkSize, zx::kDecodeOverrun,
                                           [&](const zx::TextChunk& chunk, const char*& rest) {
-        m_pReadable = chunk.pReadable;
-        rest = chunk.pText;
-        result = ParseLfLines(rest, chunk.pEnd, seen);
-        if (result == 0 && chunk.bLast) {
-            result = ParseTail(rest, chunk.pEnd, seen);
+        m_pReadable = chunk.readable;
+        rest = chunk.begin;
+        result = ParseLfLines(rest, chunk.end, seen);
+        if (result == 0 && chunk.last) {
+            result = ParseTail(rest, chunk.end, seen);
             if (result == 0 && !seen)
                 result = NoRecords();
         }

@@ -218,13 +218,13 @@ uint32_t ScanSRecordFile(const std::string& path, SRecScan& scan, const SRecScan
     uint64_t told = 0;
     const uint32_t err = ReadInChunks(file.Get(), kChunkSize, kDecodeOverrun,
                                       [&](const TextChunk& chunk, const char*& rest) {
-        done = chunk.nRead;
-        rest = scanner.LfLines(chunk.pText, chunk.pEnd, chunk.pReadable);
-        if (chunk.bLast)
-            scanner.Tail(rest, chunk.pEnd);
-        else if (options.pProgress && chunk.nRead - told >= kProgressStep) {
-            options.pProgress->ScanProgress(chunk.nRead, total);
-            told = chunk.nRead;
+        done = chunk.bytesRead;
+        rest = scanner.LfLines(chunk.begin, chunk.end, chunk.readable);
+        if (chunk.last)
+            scanner.Tail(rest, chunk.end);
+        else if (options.pProgress && chunk.bytesRead - told >= kProgressStep) {
+            options.pProgress->ScanProgress(chunk.bytesRead, total);
+            told = chunk.bytesRead;
         }
         return true;
     });

@@ -80,16 +80,16 @@ uint32_t ReadInChunks(int fd, size_t chunkSize, size_t room, ChunkFn fn, void* p
         have += got;
         total += got;
         TextChunk chunk;
-        chunk.pText = buffer.data();
-        chunk.pEnd = buffer.data() + have;
-        chunk.pReadable = buffer.data() + buffer.size();
-        chunk.nRead = total;
-        chunk.bLast = got < want;
-        const char* rest = chunk.pText;
-        if (!fn(pTake, chunk, rest) || chunk.bLast)
+        chunk.begin = buffer.data();
+        chunk.end = buffer.data() + have;
+        chunk.readable = buffer.data() + buffer.size();
+        chunk.bytesRead = total;
+        chunk.last = got < want;
+        const char* rest = chunk.begin;
+        if (!fn(pTake, chunk, rest) || chunk.last)
             return 0;
         // Keep the unused rest; a rest that fills the buffer makes it grow.
-        have = static_cast<size_t>(chunk.pEnd - rest);
+        have = static_cast<size_t>(chunk.end - rest);
         std::memmove(buffer.data(), rest, have);
         if (have == buffer.size() - room)
             buffer.resize(have * 2 + room);
@@ -99,8 +99,8 @@ uint32_t ReadInChunks(int fd, size_t chunkSize, size_t room, ChunkFn fn, void* p
 uint32_t ReadToEnd(int fd, std::string& text)
 {
     return ReadInChunks(fd, 65536, 0, [&text](const TextChunk& chunk, const char*& rest) {
-        text.append(chunk.pText, chunk.pEnd);
-        rest = chunk.pEnd;
+        text.append(chunk.begin, chunk.end);
+        rest = chunk.end;
         return true;
     });
 }

@@ -36,11 +36,11 @@ uint32_t ReadFullAt(int fd, void* p, size_t n, uint64_t position, size_t& got);
 
 // One piece of a file read in chunks: all that is read and not yet taken.
 struct TextChunk {
-    const char* pText = nullptr;       // the rest the consumer left last time, then what was read
-    const char* pEnd = nullptr;
-    const char* pReadable = nullptr;   // end of the buffer: the room asked for lies past pEnd
-    uint64_t nRead = 0;                // bytes read from the file so far
-    bool bLast = false;                // the file has ended: nothing comes after pEnd
+    const char* begin = nullptr;      // the rest the consumer left last time, then what was read
+    const char* end = nullptr;
+    const char* readable = nullptr;   // end of the buffer: the room asked for lies past end
+    uint64_t bytesRead = 0;           // bytes read from the file so far
+    bool last = false;                // the file has ended: nothing comes after end
 };
 
 // Reads fd to its end through one buffer of about chunkSize bytes, with room characters of

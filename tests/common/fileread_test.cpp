@@ -83,17 +83,17 @@ TEST(ReadInChunks, HandsEveryByteOnceWithTheRestAhead)
         uint64_t lastRead = 0;
         int lastCalls = 0;
         const uint32_t err = zx::ReadInChunks(file.Get(), c.chunk, 5, [&](const zx::TextChunk& chunk, const char*& rest) {
-            EXPECT_GE(chunk.pReadable - chunk.pEnd, 5) << c.name;
-            EXPECT_GE(chunk.nRead, lastRead) << c.name;
-            lastRead = chunk.nRead;
+            EXPECT_GE(chunk.readable - chunk.end, 5) << c.name;
+            EXPECT_GE(chunk.bytesRead, lastRead) << c.name;
+            lastRead = chunk.bytesRead;
             // What is left over comes back at the front: the text so far is a prefix of the file.
-            EXPECT_EQ(text.substr(seen.size(), static_cast<size_t>(chunk.pEnd - chunk.pText)),
-                      std::string(chunk.pText, chunk.pEnd)) << c.name;
-            const size_t n = static_cast<size_t>(chunk.pEnd - chunk.pText);
-            const size_t use = chunk.bLast ? n : n - std::min(n, c.keep);
-            seen.append(chunk.pText, use);
-            rest = chunk.pText + use;
-            lastCalls += chunk.bLast;
+            EXPECT_EQ(text.substr(seen.size(), static_cast<size_t>(chunk.end - chunk.begin)),
+                      std::string(chunk.begin, chunk.end)) << c.name;
+            const size_t n = static_cast<size_t>(chunk.end - chunk.begin);
+            const size_t use = chunk.last ? n : n - std::min(n, c.keep);
+            seen.append(chunk.begin, use);
+            rest = chunk.begin + use;
+            lastCalls += chunk.last;
             return true;
         });
         EXPECT_EQ(0u, err) << c.name;
@@ -111,7 +111,7 @@ TEST(ReadInChunks, StopsWhenTheConsumerSaysSoAndReportsAFailedRead)
     ASSERT_EQ(0u, zx::OpenForReading(dir.file("in.txt"), file));
     int calls = 0;
     EXPECT_EQ(0u, zx::ReadInChunks(file.Get(), 10, 0, [&](const zx::TextChunk& chunk, const char*& rest) {
-        rest = chunk.pEnd;
+        rest = chunk.end;
         return ++calls < 3;
     }));
     EXPECT_EQ(3, calls);
