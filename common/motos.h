@@ -36,8 +36,9 @@ public:
 
     // Result 0: read; -1: no S0-S3/S7-S9 line at all; -3: a placed data record has a wrong
     // checksum; positive: errno of a failed open, size query or read (an empty file gives
-    // ENODATA). The window is never written outside [0, capacity). The file is read in
-    // chunks (ParseFile), each run through the same line loop as ParseText.
+    // ENODATA). The window is never written outside [0, capacity). Record addresses and File
+    // Start count in 29 bits (kAddressMask29). The file is read in chunks (ParseFile), each
+    // run through the same line loop as ParseText.
     int32_t Load(const std::string& path, std::vector<uint32_t>* pRecordList, uint8_t* pWindow,
                  uint32_t dwFileStart, uint32_t dwCapacity);
 
@@ -50,20 +51,12 @@ public:
     uint32_t m_dwHighOffset = 0;
     uint32_t m_dwFileStart = 0;
     std::vector<uint32_t>* m_pRecordList = nullptr;
-    uint32_t m_bMask29 = 0;
     // Where a load went wrong, for the user to look: the line (counted from 1) of the record
     // whose checksum is wrong, and the first non-empty line that is no S-record at all
     // (0 when there is none; 1 for a file of blank lines, which holds no record either).
     // Lines end at LF, and at CR after the last LF.
     uint32_t m_nErrorLine = 0;
     uint32_t m_nForeignLine = 0;
-
-    // Decoding follows the reader's digit rule: characters are not validated.
-    static uint32_t HexValue(const char* p, unsigned nChars);
-    // Decodes nBytes pairs, copies bytes [first, first+copyCount) to pDest, returns the
-    // 8-bit sum of all decoded bytes.
-    static uint8_t HexBytes(const char* p, uint32_t nBytes, uint32_t first, uint32_t copyCount,
-                            uint8_t* pDest);
 
 private:
     // Resets the offsets and takes the window, list and File Start of one load.
@@ -74,8 +67,6 @@ private:
     int32_t ParseLine(const char* pLine, size_t nLine, bool& seen);
     int32_t ParseFile(int fd);
     int32_t ParseRecord(const char* pLine, size_t nLine, unsigned nAddrChars);
-    // HexBytes, sixteen characters at a time where the text behind the pairs may be read.
-    uint8_t DecodeBytes(const char* p, uint32_t nBytes, uint32_t first, uint32_t copyCount, uint8_t* pDest) const;
     // Line counting and the readable end of the text start afresh.
     void StartLines(const char* pReadable);
     // The result of a text without any S-record; it always has a line to blame.

@@ -1,7 +1,7 @@
 #pragma once
 // A checking pass over an S-record file, for tools that report on a file instead of loading
-// it: every line is cut and every record decoded as CMotoSFile does (the same line ends, the
-// same digit rule through CMotoSFile::HexValue and HexBytes), but nothing is placed; instead
+// it: every line is cut and every record decoded as CMotoSFile does (the same line cut, the
+// same record decoder in common/srecord_record.h), but nothing is placed; instead
 // each problem is kept with its line number, and the address ranges the data covers.
 
 #include <array>

@@ -1,14 +1,16 @@
 // zntx image: Hexwright's Open, Merge, Fill and Save in one run, without the window.
 #include "common/motos_scan.h"
+#include "common/numparse.h"
 #include "common/platform/oserror.h"
 #include "hexwright/core/edithistory.h"
 #include "hexwright/core/imageload.h"
 #include "hexwright/core/imagesave.h"
 #include "hexwright/core/imagestore.h"
 #include "hexwright/core/memfill.h"
-#include "zntx/args.h"
 #include "zntx/commands.h"
-#include "zntx/imagesource.h"
+#include "zntx/core/args.h"
+#include "zntx/core/imagesource.h"
+#include "zntx/core/readfailure.h"
 #include "zntx/progress.h"
 
 #include <cstdio>
@@ -34,19 +36,18 @@ struct ImageOptions {
 // Why the reader refused a file, with the line where the scan finds one.
 int ReportSRecordFailure(const CLoadRequest& request, const CLoadOutcome& outcome)
 {
-    if (outcome.nResult > 0)
-        return Report(kExitInput, ErrorText(static_cast<uint32_t>(outcome.nResult)), request.path);
     SRecScan scan;
-    ScanSRecordFile(request.path, scan);
+    if (outcome.nResult <= 0)
+        ScanSRecordFile(request.path, scan);
     // No record line and nothing inside the image share the reader's result -1: the scan tells.
-    if (const SRecIssue* issue = ReaderRefusal(scan, outcome.nResult))
-        return Report(kExitInput, DescribeSRecIssue(*issue),
-                      issue->line ? request.path + ":" + std::to_string(issue->line) : request.path);
-    if (outcome.nResult == kLoadChecksum)
-        return Report(kExitInput, "wrong checksum in a record", request.path);
+    if (outcome.nResult != kLoadNothingInRange || ReaderRefusal(scan, outcome.nResult)) {
+        const FileFailure failure = DescribeReaderFailure(outcome.nResult, scan);
+        return Report(kExitInput, failure.text, failure.Where(request.path));
+    }
     return Report(kExitInput,
-                  "no data falls inside the image (File Start " + Hex8(request.dwFileStart) + ", Buffer Start " +
-                      Hex8(request.dwBufferStart) + ", Size " + Hex8(request.dwSize) + ")",
+                  "no data falls inside the image (File Start " + FormatHex8(request.dwFileStart, HexCase::Upper) +
+                      ", Buffer Start " + FormatHex8(request.dwBufferStart, HexCase::Upper) + ", Size " +
+                      FormatHex8(request.dwSize, HexCase::Upper) + ")",
                   request.path);
 }
 
@@ -56,14 +57,18 @@ int ReportLoadFailure(const CImageParams& params, const CLoadRequest& request, c
     case LoadMessage::None:
         return kExitOk;
     case LoadMessage::InvalidAddress:
-        return Report(kExitUsage, "Buffer Start " + Hex8(request.dwBufferStart) + " is outside the image " +
-                                      Hex8(params.m_dwBaseAddr) + " + " + Hex8(params.m_dwSize),
+        return Report(kExitUsage,
+                      "Buffer Start " + FormatHex8(request.dwBufferStart, HexCase::Upper) + " is outside the image " +
+                          FormatHex8(params.m_dwBaseAddr, HexCase::Upper) + " + " +
+                          FormatHex8(params.m_dwSize, HexCase::Upper),
                       request.path);
     case LoadMessage::BinaryFailed:
         if (outcome.nResult == kLoadPastEnd)
-            return Report(kExitInput, "File Start " + Hex8(request.dwFileStart) + " is at or past the end of the file",
+            return Report(kExitInput,
+                          "File Start " + FormatHex8(request.dwFileStart, HexCase::Upper) +
+                              " is at or past the end of the file",
                           request.path);
-        return Report(kExitInput, ErrorText(static_cast<uint32_t>(outcome.nResult)), request.path);
+        return Report(kExitInput, DescribeReadError(static_cast<uint32_t>(outcome.nResult)).text, request.path);
     case LoadMessage::SRecordChecksum:
     case LoadMessage::SRecordFailed:
         return ReportSRecordFailure(request, outcome);
@@ -81,12 +86,13 @@ int RunImage(ImageOptions& o)
     else
         return Report(kExitUsage, "--endian: '" + o.strEndian + "' is neither big nor little");
     if (!IsImageSizeAcceptable(params.m_dwSize))
-        return Report(kExitUsage, "--size: the image size must be " + Hex8(kMinImageSize) + " to " +
-                                      Hex8(kMaxImageSize));
+        return Report(kExitUsage, "--size: the image size must be " + FormatHex8(kMinImageSize, HexCase::Upper) +
+                                      " to " + FormatHex8(kMaxImageSize, HexCase::Upper));
     if (o.srecOutputs.empty() && o.binOutputs.empty())
         return Report(kExitUsage, "no output: give --srec FILE or --bin FILE");
     if (!ReserveImage() || !EnsureImageSize(params.m_dwSize))
-        return Report(kExitInput, "cannot get memory for an image of " + Hex8(params.m_dwSize) + " bytes");
+        return Report(kExitInput,
+                      "cannot get memory for an image of " + FormatHex8(params.m_dwSize, HexCase::Upper) + " bytes");
 
     CDataRange range;
     CEditHistory history(range);
@@ -123,8 +129,10 @@ int RunImage(ImageOptions& o)
             if (nextInput == 0 && !o.inputs.empty())
                 return Report(kExitUsage, "--fill before the first --in: that file's Open would erase it");
             if (!IsFillStartValid(params.m_dwBaseAddr, params.m_dwSize, fill.dwStart))
-                return Report(kExitUsage, "--fill: start " + Hex8(fill.dwStart) + " is outside the image " +
-                                              Hex8(params.m_dwBaseAddr) + " + " + Hex8(params.m_dwSize));
+                return Report(kExitUsage, "--fill: start " + FormatHex8(fill.dwStart, HexCase::Upper) +
+                                              " is outside the image " +
+                                              FormatHex8(params.m_dwBaseAddr, HexCase::Upper) + " + " +
+                                              FormatHex8(params.m_dwSize, HexCase::Upper));
             CFillRequest request;
             request.dwStart = fill.dwStart;
             request.dwSize = fill.dwSize;

@@ -20,20 +20,8 @@ namespace {
 // Reads up to n bytes at a file position; a short file is no error.
 int32_t ReadAt(int fd, uint8_t* p, uint64_t n, uint64_t position)
 {
-    uint64_t got = 0;
-    while (got < n) {
-        const size_t want = static_cast<size_t>(std::min<uint64_t>(n - got, 1u << 30));
-        const ssize_t r = ::pread(fd, p + got, want, static_cast<off_t>(position + got));
-        if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            return static_cast<int32_t>(LastError());
-        }
-        if (r == 0)
-            break;
-        got += static_cast<uint64_t>(r);
-    }
-    return 0;
+    size_t got = 0;
+    return static_cast<int32_t>(ReadFullAt(fd, p, static_cast<size_t>(n), position, got));
 }
 
 uint32_t Min3(uint64_t a, uint64_t b, uint64_t c)
@@ -117,7 +105,10 @@ int32_t LoadBinaryAs(Staging staging, CDataRange& range, const CImageParams& par
     return 0;
 }
 
-// As LoadSRecord; pLine receives the line to blame for a failure.
+// Places every record from File Start on at the buffer offset; Size only cuts the data range.
+// The spans of the records read are forgotten by the history when one is given. A file read
+// whole but with nothing inside the range keeps its bytes in the image and returns
+// kLoadNothingInRange. pLine receives the line to blame for a failure.
 int32_t LoadSRecordAs(Staging staging, CDataRange& range, const CImageParams& params, const std::string& path,
                       uint32_t dwFileStart, uint32_t dwSize, uint32_t dwBufferOffset, CEditHistory* pHistory,
                       uint32_t* pLine)
@@ -161,13 +152,6 @@ int32_t LoadBinary(CDataRange& range, const CImageParams& params, const std::str
 {
     return LoadBinaryAs(bFresh ? Staging::Fresh : Staging::Merge, range, params, path, dwFileStart, dwSize,
                         dwBufferOffset);
-}
-
-int32_t LoadSRecord(CDataRange& range, const CImageParams& params, const std::string& path, uint32_t dwFileStart,
-                    uint32_t dwSize, bool bFresh, uint32_t dwBufferOffset, CEditHistory* pHistory)
-{
-    return LoadSRecordAs(bFresh ? Staging::Fresh : Staging::Merge, range, params, path, dwFileStart, dwSize,
-                         dwBufferOffset, pHistory, nullptr);
 }
 
 namespace {

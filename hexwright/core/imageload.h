@@ -60,12 +60,6 @@ LoadMessage LoadFailureMessage(ImageFormat format, int32_t nResult);
 // for a fresh load, the block map already cleared.
 int32_t LoadBinary(CDataRange& range, const CImageParams& params, const std::string& path, uint32_t dwFileStart,
                    uint32_t dwSize, bool bFresh, uint32_t dwBufferOffset);
-// Places every record from File Start on at the buffer offset; Size only cuts the data range.
-// The spans of the records read are forgotten by the history (both its stacks emptied) when one
-// is given. A file read whole but with nothing inside the range keeps its bytes in the image
-// and returns kLoadNothingInRange.
-int32_t LoadSRecord(CDataRange& range, const CImageParams& params, const std::string& path, uint32_t dwFileStart,
-                    uint32_t dwSize, bool bFresh, uint32_t dwBufferOffset, CEditHistory* pHistory);
 
 // Open: erase the image (an address refused by IsBufferStartValid changes nothing), load, and
 // empty the history whatever the result (the view then puts the caret on unit 0). The image having just been erased, the file is read straight

@@ -1,4 +1,5 @@
 #include "common/motos.h"
+#include "common/srecord_record.h"
 #include "tests/support/srecord_text.h"
 #include "tests/support/test_support.h"
 
@@ -218,11 +219,11 @@ TEST(Reader, LargeFilesReadAcrossChunkBoundaries)
 
 TEST(Reader, HexDecodingFollowsTheDigitRule)
 {
-    EXPECT_EQ(0xDEADBEEFu, CMotoSFile::HexValue("DEADbeef", 8));
+    EXPECT_EQ(0xDEADBEEFu, zx::DecodeHexValue("DEADbeef", 8));
     // Not validated: 'G' is 0x47 - 0x37 = 16, so "1G" is 1*16 + 16.
-    EXPECT_EQ(32u, CMotoSFile::HexValue("1G", 2));
+    EXPECT_EQ(32u, zx::DecodeHexValue("1G", 2));
     uint8_t out[2] = {0, 0};
-    EXPECT_EQ(static_cast<uint8_t>(0x12 + 0x34 + 0x56), CMotoSFile::HexBytes("123456", 3, 1, 2, out));
+    EXPECT_EQ(static_cast<uint8_t>(0x12 + 0x34 + 0x56), zx::DecodeHexBytes("123456", 3, 1, 2, out));
     EXPECT_EQ(0x34, out[0]);
     EXPECT_EQ(0x56, out[1]);
 }
@@ -268,7 +269,7 @@ std::string RawRecord(uint32_t addr, const std::string& dataChars)
     std::string line = head;
     line += dataChars;
     std::vector<uint8_t> bytes(nData);
-    const uint8_t sum = CMotoSFile::HexBytes(line.c_str() + 2, nData + 5, 0, 0, nullptr);
+    const uint8_t sum = zx::DecodeHexBytes(line.c_str() + 2, nData + 5, 0, 0, nullptr);
     std::snprintf(head, sizeof head, "%02X", static_cast<unsigned>(~sum) & 0xFF);
     return line + head;
 }
@@ -296,7 +297,7 @@ TEST(Reader, EveryCharacterPairDecodesAsTheDigitRuleSays)
                 text += RawRecord(at, chars) + "\r\n";
                 for (size_t i = 0; i < pairs; ++i) {
                     uint8_t b = 0;
-                    CMotoSFile::HexBytes(chars.c_str() + 2 * i, 1, 0, 1, &b);
+                    zx::DecodeHexBytes(chars.c_str() + 2 * i, 1, 0, 1, &b);
                     want.push_back(b);
                 }
                 at += static_cast<uint32_t>(pairs);

@@ -1,4 +1,4 @@
-#include "zntx/imagediff.h"
+#include "zntx/core/imagediff.h"
 
 #include <algorithm>
 #include <cstring>

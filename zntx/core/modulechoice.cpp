@@ -1,10 +1,11 @@
-#include "zntx/modulechoice.h"
+#include "zntx/core/modulechoice.h"
+#include "common/numparse.h"
 
 #include "modsmith/core/cpunames.h"
 #include "modsmith/core/mechactl.h"
 #include "modsmith/core/pdatactl.h"
 #include "modsmith/core/sectors.h"
-#include "zntx/args.h"
+#include "zntx/core/args.h"
 
 #include <algorithm>
 #include <cctype>
@@ -130,8 +131,9 @@ bool MakeModuleConfig(const ModuleChoice& choice, MODULE_CONFIG& config, std::st
     for (uint32_t addr : choice.eraseAddrs) {
         auto it = std::find(items.begin(), items.end(), addr - choice.dwBaseAddr);
         if (it == items.end()) {
-            error = "no sector of '" + choice.strDevice + "' on Bus Size " + bus + " starts at " + Hex8(addr) +
-                    " (flash ROM base " + Hex8(choice.dwBaseAddr) + "; zntx module --list --device shows them)";
+            error = "no sector of '" + choice.strDevice + "' on Bus Size " + bus + " starts at " +
+                    FormatHex8(addr, HexCase::Upper) + " (flash ROM base " +
+                    FormatHex8(choice.dwBaseAddr, HexCase::Upper) + "; zntx module --list --device shows them)";
             return false;
         }
         selected.push_back(static_cast<int>(it - items.begin()));

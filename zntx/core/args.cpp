@@ -1,8 +1,7 @@
-#include "zntx/args.h"
+#include "zntx/core/args.h"
 
 #include "common/numparse.h"
 
-#include <cstdio>
 #include <strings.h>
 
 namespace zx {
@@ -101,13 +100,6 @@ bool ParseFillArg(const std::string& text, FillArg& out, std::string& error)
         return false;
     }
     return true;
-}
-
-std::string Hex8(uint32_t value)
-{
-    char text[12];
-    std::snprintf(text, sizeof text, "%08X", value);
-    return text;
 }
 
 } // namespace zx

@@ -32,7 +32,4 @@ struct FillArg {
 };
 bool ParseFillArg(const std::string& text, FillArg& out, std::string& error);
 
-// Eight upper-case hex digits, as zntx prints addresses.
-std::string Hex8(uint32_t value);
-
 } // namespace zx

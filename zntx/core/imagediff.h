@@ -21,6 +21,7 @@ struct DiffRange {
     DiffKind kind = DiffKind::Differ;
     uint64_t start = 0;
     uint64_t end = 0;
+    bool operator==(const DiffRange&) const = default;
 };
 
 // Findings in address order; adjacent findings of one kind are joined.

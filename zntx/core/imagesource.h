@@ -5,17 +5,14 @@
 // binary file lies at a base address given for it.
 
 #include "common/motos_scan.h"
-#include "zntx/imagediff.h"
+#include "zntx/core/imagediff.h"
+#include "zntx/core/readfailure.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace zx {
-
-// The problem the scan found that explains why the reader refused the file with its result
-// (-3 a record's checksum, -1 no record line); null when the scan names none.
-const SRecIssue* ReaderRefusal(const SRecScan& scan, int32_t nReaderResult);
 
 class CImageSource {
 public:
@@ -24,22 +21,20 @@ public:
     CImageSource(const CImageSource&) = delete;
     CImageSource& operator=(const CImageSource&) = delete;
 
-    // Reads the file; false with the message (and the line, 0 for none) in error.
+    // Reads the file; false with the reason in Failure().
     bool LoadSRecord(const std::string& path, CScanProgress* pProgress = nullptr);
     bool LoadBinary(const std::string& path, uint32_t dwBase);
 
     const std::vector<ImageSegment>& Segments() const { return m_segments; }
-    const std::string& ErrorText() const { return m_strError; }
-    uint64_t ErrorLine() const { return m_nErrorLine; }
+    const FileFailure& Failure() const { return m_failure; }
 
 private:
-    bool Fail(std::string text, uint64_t line = 0);
+    bool Fail(FileFailure failure);
 
     std::vector<ImageSegment> m_segments;
     std::string m_bytes;
     uint8_t* m_pWindow = nullptr;
-    std::string m_strError;
-    uint64_t m_nErrorLine = 0;
+    FileFailure m_failure;
 };
 
 } // namespace zx
