@@ -1,4 +1,4 @@
-// CRC-32 is zlib's; the other CRCs run eight bytes a step through tables made at compile time,
+// CRC-32 is zlib's; the other CRCs run 16 bytes a step through tables made at compile time,
 // and every sum comes from one pass that adds the bytes of each lane in 16-bit fields of a
 // 64-bit word.
 #include "hexwright/core/checksum.h"
@@ -27,7 +27,10 @@ constexpr ChecksumInfo kAlgorithms[] = {
     {ChecksumAlgo::LongSum32, "32-bit sum of longs", "sum32-longs", 32},
 };
 
-using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+// 16 tables of 1 KiB each: a step of 16 bytes costs 16 independent look-ups that stay in the
+// first-level cache, twice the bytes of the common 8 tables for one more cache's worth.
+constexpr size_t kSlices = 16;
+using CrcTables = std::array<std::array<uint32_t, 256>, kSlices>;
 
 // Tables for a CRC whose bits enter most significant first, its register kept in the top bits
 // of 32: T[k][n] is what byte n does to the register when k zero bytes follow it.
@@ -40,7 +43,7 @@ constexpr CrcTables MsbFirstTables(uint32_t poly)
             c = (c & 0x80000000u) ? (c << 1) ^ poly : c << 1;
         t[0][n] = c;
     }
-    for (size_t k = 1; k < 8; ++k)
+    for (size_t k = 1; k < kSlices; ++k)
         for (uint32_t n = 0; n < 256; ++n)
             t[k][n] = (t[k - 1][n] << 8) ^ t[0][t[k - 1][n] >> 24];
     return t;
@@ -56,7 +59,7 @@ constexpr CrcTables LsbFirstTables(uint32_t reflectedPoly)
             c = (c & 1) ? (c >> 1) ^ reflectedPoly : c >> 1;
         t[0][n] = c;
     }
-    for (size_t k = 1; k < 8; ++k)
+    for (size_t k = 1; k < kSlices; ++k)
         for (uint32_t n = 0; n < 256; ++n)
             t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFF];
     return t;
@@ -77,14 +80,23 @@ inline uint32_t Load32(const uint8_t* p, bool bigEndian)
     return v;
 }
 
+// Four bytes w (first byte in the top bits) followed by k zero bytes.
+inline uint32_t MsbWord(const CrcTables& t, uint32_t w, size_t k)
+{
+    return t[k + 3][w >> 24] ^ t[k + 2][(w >> 16) & 0xFF] ^ t[k + 1][(w >> 8) & 0xFF] ^ t[k][w & 0xFF];
+}
+
+// Four bytes w (first byte in the low bits) followed by k zero bytes.
+inline uint32_t LsbWord(const CrcTables& t, uint32_t w, size_t k)
+{
+    return t[k + 3][w & 0xFF] ^ t[k + 2][(w >> 8) & 0xFF] ^ t[k + 1][(w >> 16) & 0xFF] ^ t[k][w >> 24];
+}
+
 uint32_t CrcMsbFirst(const CrcTables& t, uint32_t crc, const uint8_t* p, size_t n)
 {
-    for (; n >= 8; n -= 8, p += 8) {
-        const uint32_t a = crc ^ Load32(p, true);
-        const uint32_t b = Load32(p + 4, true);
-        crc = t[7][a >> 24] ^ t[6][(a >> 16) & 0xFF] ^ t[5][(a >> 8) & 0xFF] ^ t[4][a & 0xFF] ^ t[3][b >> 24] ^
-              t[2][(b >> 16) & 0xFF] ^ t[1][(b >> 8) & 0xFF] ^ t[0][b & 0xFF];
-    }
+    for (; n >= 16; n -= 16, p += 16)
+        crc = MsbWord(t, crc ^ Load32(p, true), 12) ^ MsbWord(t, Load32(p + 4, true), 8) ^
+              MsbWord(t, Load32(p + 8, true), 4) ^ MsbWord(t, Load32(p + 12, true), 0);
     for (; n; --n)
         crc = (crc << 8) ^ t[0][(crc >> 24) ^ *p++];
     return crc;
@@ -92,12 +104,9 @@ uint32_t CrcMsbFirst(const CrcTables& t, uint32_t crc, const uint8_t* p, size_t 
 
 uint32_t CrcLsbFirst(const CrcTables& t, uint32_t crc, const uint8_t* p, size_t n)
 {
-    for (; n >= 8; n -= 8, p += 8) {
-        const uint32_t a = crc ^ Load32(p, false);
-        const uint32_t b = Load32(p + 4, false);
-        crc = t[7][a & 0xFF] ^ t[6][(a >> 8) & 0xFF] ^ t[5][(a >> 16) & 0xFF] ^ t[4][a >> 24] ^ t[3][b & 0xFF] ^
-              t[2][(b >> 8) & 0xFF] ^ t[1][(b >> 16) & 0xFF] ^ t[0][b >> 24];
-    }
+    for (; n >= 16; n -= 16, p += 16)
+        crc = LsbWord(t, crc ^ Load32(p, false), 12) ^ LsbWord(t, Load32(p + 4, false), 8) ^
+              LsbWord(t, Load32(p + 8, false), 4) ^ LsbWord(t, Load32(p + 12, false), 0);
     for (; n; --n)
         crc = (crc >> 8) ^ t[0][(crc ^ *p++) & 0xFF];
     return crc;

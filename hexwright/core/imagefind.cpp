@@ -3,6 +3,7 @@
 // checks the rest of the pattern only where that run was found.
 #include "hexwright/core/imagefind.h"
 
+#include "common/numparse.h"
 #include "common/platform/textcodec.h"
 
 #include <cstring>
@@ -15,17 +16,6 @@ namespace {
 bool IsSpace(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool IsContinuation(char c)
@@ -137,14 +127,14 @@ PatternParse ParseHexPattern(std::string_view text)
         }
         const char first = text[i];
         const size_t firstColumn = column;
-        const int high = HexValue(first);
+        const int high = HexDigitValue(first);
         if (high < 0 && first != '?')
             return Fault(PatternFault::NotHexDigit, firstColumn);
         advance();
         if (i >= text.size() || IsSpace(text[i]))
             return Fault(PatternFault::HalfByte, firstColumn);
         const char second = text[i];
-        const int low = HexValue(second);
+        const int low = HexDigitValue(second);
         if (low < 0 && second != '?')
             return Fault(PatternFault::NotHexDigit, column);
         if ((high < 0) != (low < 0))

@@ -127,7 +127,7 @@ TEST(Checksum, CheckValuesOf123456789)
 
 TEST(Checksum, EveryAlignmentAndLengthAgreesWithTheReference)
 {
-    // Starts 0 to 15 and lengths around the 8-byte step and the sums' 255-step runs.
+    // Starts 0 to 15 and lengths around the CRCs' 16-byte step and the sums' 255-step runs.
     const std::vector<uint8_t> data = zxtest::RandomBytes(8192, 20);
     std::vector<size_t> lengths;
     for (size_t n = 0; n <= 40; ++n)
