@@ -37,42 +37,51 @@ const std::vector<uint8_t>& Buffer()
     return buffer;
 }
 
-// Patterns found nowhere in the buffer (the bench checks), with memmem's needle for each: the
-// same bytes, a wildcard given as 00.
+// An image as erased flash holds it: FF everywhere.
+const std::vector<uint8_t>& Erased()
+{
+    static const std::vector<uint8_t> erased(kSize, 0xFF);
+    return erased;
+}
+
+// Patterns found nowhere in their buffer (the bench checks), with memmem's needle for each:
+// the same bytes, a wildcard given as 00.
 struct FindCase {
     const char* name;
     const char* hex;
+    bool erased;   // searched in the erased image instead of the random bytes
 };
 const FindCase kFindCases[] = {
-    {"8 bytes", "12 34 56 78 9A BC DE F0"},
-    {"wildcard inside", "12 34 ?? 56 78 9A"},
-    {"4 bytes", "DE AD BE EF"},
+    {"8 bytes", "12 34 56 78 9A BC DE F0", false},
+    {"wildcard inside", "12 34 ?? 56 78 9A", false},
+    {"4 bytes", "DE AD BE EF", false},
+    {"erased, FF FF FF ?? 12", "FF FF FF ?? 12", true},
 };
 
 void RegisterAll()
 {
-    const std::vector<uint8_t>& buf = Buffer();
-    const std::span<const uint8_t> image(buf);
+    const std::span<const uint8_t> image(Buffer());
     for (const FindCase& c : kFindCases) {
+        const std::span<const uint8_t> searched(c.erased ? Erased() : Buffer());
         const FindPattern pattern = ParseHexPattern(c.hex).pattern;
         const std::vector<uint8_t> needle = pattern.bytes;
-        benchmark::RegisterBenchmark((std::string("find/") + c.name).c_str(), [image, pattern](benchmark::State& st) {
+        benchmark::RegisterBenchmark((std::string("find/") + c.name).c_str(), [searched, pattern](benchmark::State& st) {
             for (auto _ : st) {
-                auto hit = FindInImage(image, 0, pattern, 0, FindDirection::Forward, false);
+                auto hit = FindInImage(searched, 0, pattern, 0, FindDirection::Forward, false);
                 if (hit)
                     st.SkipWithError("the pattern is in the buffer");
                 benchmark::DoNotOptimize(hit);
             }
-            st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * image.size()));
+            st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * searched.size()));
         });
-        benchmark::RegisterBenchmark((std::string("memmem/") + c.name).c_str(), [image, needle](benchmark::State& st) {
+        benchmark::RegisterBenchmark((std::string("memmem/") + c.name).c_str(), [searched, needle](benchmark::State& st) {
             for (auto _ : st) {
-                const void* hit = ::memmem(image.data(), image.size(), needle.data(), needle.size());
+                const void* hit = ::memmem(searched.data(), searched.size(), needle.data(), needle.size());
                 if (hit)
                     st.SkipWithError("the needle is in the buffer");
                 benchmark::DoNotOptimize(hit);
             }
-            st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * image.size()));
+            st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * searched.size()));
         });
     }
     benchmark::RegisterBenchmark("zlib crc32", [image](benchmark::State& st) {

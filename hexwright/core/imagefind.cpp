@@ -1,6 +1,6 @@
-// The search looks for the pattern's longest run of given bytes with the C library's memmem
-// (memchr for a run of one), which scans far faster than a byte-by-byte comparison could, and
-// checks the rest of the pattern only where that run was found.
+// The search looks for one run of the pattern's given bytes with the C library's memmem (memchr
+// for a run of one), which scans far faster than a byte-by-byte comparison could, and checks
+// the rest of the pattern only where that run was found.
 #include "hexwright/core/imagefind.h"
 
 #include "common/numparse.h"
@@ -31,20 +31,27 @@ PatternParse Fault(PatternFault fault, size_t column)
     return p;
 }
 
-// The longest run of given bytes: where it starts in the pattern and how long it is.
+// The run of given bytes the search looks for: the one with the most bytes other than 00 and
+// FF, then the longest. Flash images are mostly erased, and a run of FF bytes found at every
+// erased place would cost a check there each (9 s against 1 s over 128 MiB).
 struct Run {
     size_t at = 0;
     size_t size = 0;
+    size_t rare = 0;   // bytes other than 00 and FF
+
+    bool Better(const Run& other) const { return rare != other.rare ? rare > other.rare : size > other.size; }
 };
 
-Run LongestRun(const FindPattern& pattern)
+Run AnchorRun(const FindPattern& pattern)
 {
     Run best, run;
     for (size_t i = 0; i < pattern.size(); ++i) {
         if (pattern.mask[i] == 0xFF) {
             if (run.size == 0)
-                run.at = i;
-            if (++run.size > best.size)
+                run = Run{i, 0, 0};
+            ++run.size;
+            run.rare += pattern.bytes[i] != 0x00 && pattern.bytes[i] != 0xFF;
+            if (run.Better(best))
                 best = run;
         } else {
             run.size = 0;
@@ -192,7 +199,7 @@ std::optional<FindHit> FindInImage(std::span<const uint8_t> image, uint32_t base
     // Starting places that keep the whole match inside the image.
     const size_t starts = image.size() - pattern.size() + 1;
     const size_t split = from < starts ? from : starts;
-    const Run run = LongestRun(pattern);
+    const Run run = AnchorRun(pattern);
     std::optional<size_t> hit;
     bool wrapped = false;
     if (direction == FindDirection::Forward) {

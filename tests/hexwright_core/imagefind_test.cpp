@@ -138,6 +138,8 @@ TEST(FindInImage, Cases)
         {"wildcard in the middle", "xA1BA2CA3B", "41 ?? 43", 0, F, true, 4, false},
         {"longest run is the later one", "ABxCDEyABzCDE", "41 42 ?? 43 44 45", 1, F, true, 7, false},
         {"longest run is the later one, wrapped", "ABxCDEyABzCDE", "41 42 ?? 43 44 45", 8, F, true, 0, true},
+        {"an erased run is not looked for first", "\xFF\xFF\xFF\xFF\x01\x12\xFF\xFF\xFF\x02\x12", "FF FF FF ?? 12", 2,
+         F, false, 6, false},
         {"pattern longer than the image", "AB", "41 42 43", 0, F, true, none, false},
         {"from past the end counts as the end", "ABAB", "41 42", 99, B, false, 2, false},
         {"zero bytes are bytes", std::string("\0\0\x01", 3), "00 01", 0, F, false, 1, false},
