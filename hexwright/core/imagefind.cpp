@@ -1,6 +1,7 @@
 // The search looks for one run of the pattern's given bytes with the C library's memmem (memchr
 // for a run of one), which scans far faster than a byte-by-byte comparison could, and checks
-// the rest of the pattern only where that run was found.
+// the rest of the pattern only where that run was found; a pattern with given bytes on both
+// sides of a wildcard is looked for by two of them at once.
 #include "hexwright/core/imagefind.h"
 
 #include "common/numparse.h"
@@ -31,6 +32,11 @@ PatternParse Fault(PatternFault fault, size_t column)
     return p;
 }
 
+bool IsRare(uint8_t b)
+{
+    return b != 0x00 && b != 0xFF;
+}
+
 // The run of given bytes the search looks for: the one with the most bytes other than 00 and
 // FF, then the longest. Flash images are mostly erased, and a run of FF bytes found at every
 // erased place would cost a check there each (9 s against 1 s over 128 MiB).
@@ -50,7 +56,7 @@ Run AnchorRun(const FindPattern& pattern)
             if (run.size == 0)
                 run = Run{i, 0, 0};
             ++run.size;
-            run.rare += pattern.bytes[i] != 0x00 && pattern.bytes[i] != 0xFF;
+            run.rare += IsRare(pattern.bytes[i]);
             if (run.Better(best))
                 best = run;
         } else {
@@ -58,6 +64,45 @@ Run AnchorRun(const FindPattern& pattern)
         }
     }
     return best;
+}
+
+// How a search looks for candidates. A pattern whose given bytes are all in the anchor run is
+// looked for with memmem. One with given bytes on either side of a wildcard would leave
+// memmem only a short run to skip by; its candidates are the places where two given bytes far
+// apart both match, tested 16 places a step.
+struct Plan {
+    Run run;
+    bool pair = false;
+    size_t first = 0;    // the two given bytes the pair test compares
+    size_t second = 0;
+};
+
+Plan PlanFor(const FindPattern& pattern)
+{
+    Plan plan;
+    plan.run = AnchorRun(pattern);
+    std::vector<size_t> given, rare;
+    for (size_t i = 0; i < pattern.size(); ++i)
+        if (pattern.mask[i] == 0xFF) {
+            given.push_back(i);
+            if (IsRare(pattern.bytes[i]))
+                rare.push_back(i);
+        }
+    if (given.size() <= plan.run.size)
+        return plan;
+    plan.pair = true;
+    // Rare bytes first, as far apart as they are.
+    if (rare.size() >= 2) {
+        plan.first = rare.front();
+        plan.second = rare.back();
+    } else if (rare.size() == 1) {
+        plan.first = rare.front();
+        plan.second = plan.first - given.front() > given.back() - plan.first ? given.front() : given.back();
+    } else {
+        plan.first = given.front();
+        plan.second = given.back();
+    }
+    return plan;
 }
 
 bool MatchesAt(const uint8_t* p, const FindPattern& pattern)
@@ -68,15 +113,49 @@ bool MatchesAt(const uint8_t* p, const FindPattern& pattern)
     return true;
 }
 
+// The first match starting in [lo, hi) among the places where the plan's two bytes match.
+std::optional<size_t> FirstByPair(const uint8_t* data, const FindPattern& pattern, const Plan& plan, size_t lo,
+                                  size_t hi)
+{
+    using Bytes16 = uint8_t __attribute__((vector_size(16)));
+    Bytes16 want1, want2;
+    for (int k = 0; k < 16; ++k) {
+        want1[k] = pattern.bytes[plan.first];
+        want2[k] = pattern.bytes[plan.second];
+    }
+    size_t s = lo;
+    // The last byte read, at s + 15 + plan.second, lies below hi - 1 + pattern size: inside.
+    for (; hi - s >= 16; s += 16) {
+        Bytes16 a, b;
+        std::memcpy(&a, data + s + plan.first, 16);
+        std::memcpy(&b, data + s + plan.second, 16);
+        const auto both = (a == want1) & (b == want2);
+        uint64_t halves[2];
+        std::memcpy(halves, &both, 16);
+        if ((halves[0] | halves[1]) == 0)
+            continue;
+        for (size_t k = 0; k < 16; ++k)
+            if (both[k] && MatchesAt(data + s + k, pattern))
+                return s + k;
+    }
+    for (; s < hi; ++s)
+        if (MatchesAt(data + s, pattern))
+            return s;
+    return std::nullopt;
+}
+
 // The first match starting in [lo, hi); hi already keeps every match inside the image.
-std::optional<size_t> FirstIn(std::span<const uint8_t> image, const FindPattern& pattern, const Run& run, size_t lo,
+std::optional<size_t> FirstIn(std::span<const uint8_t> image, const FindPattern& pattern, const Plan& plan, size_t lo,
                               size_t hi)
 {
     if (lo >= hi)
         return std::nullopt;
+    const Run& run = plan.run;
     if (run.size == 0)
         return lo;   // nothing but "any byte"
     const uint8_t* const data = image.data();
+    if (plan.pair)
+        return FirstByPair(data, pattern, plan, lo, hi);
     const uint8_t* const needle = pattern.bytes.data() + run.at;
     // The run of a match starting at s lies at s + run.at; the last one may end at
     // hi - 1 + run.at + run.size.
@@ -97,15 +176,15 @@ std::optional<size_t> FirstIn(std::span<const uint8_t> image, const FindPattern&
 }
 
 // The last match starting in [lo, hi): windows from the top down, each searched forward.
-std::optional<size_t> LastIn(std::span<const uint8_t> image, const FindPattern& pattern, const Run& run, size_t lo,
+std::optional<size_t> LastIn(std::span<const uint8_t> image, const FindPattern& pattern, const Plan& plan, size_t lo,
                              size_t hi)
 {
     constexpr size_t kWindow = 64 * 1024;
     while (hi > lo) {
         const size_t windowLo = hi - lo > kWindow ? hi - kWindow : lo;
         std::optional<size_t> last;
-        for (std::optional<size_t> hit = FirstIn(image, pattern, run, windowLo, hi); hit;
-             hit = FirstIn(image, pattern, run, *hit + 1, hi))
+        for (std::optional<size_t> hit = FirstIn(image, pattern, plan, windowLo, hi); hit;
+             hit = FirstIn(image, pattern, plan, *hit + 1, hi))
             last = hit;
         if (last)
             return last;
@@ -199,19 +278,19 @@ std::optional<FindHit> FindInImage(std::span<const uint8_t> image, uint32_t base
     // Starting places that keep the whole match inside the image.
     const size_t starts = image.size() - pattern.size() + 1;
     const size_t split = from < starts ? from : starts;
-    const Run run = AnchorRun(pattern);
+    const Plan plan = PlanFor(pattern);
     std::optional<size_t> hit;
     bool wrapped = false;
     if (direction == FindDirection::Forward) {
-        hit = FirstIn(image, pattern, run, split, starts);
+        hit = FirstIn(image, pattern, plan, split, starts);
         if (!hit && wrap) {
-            hit = FirstIn(image, pattern, run, 0, split);
+            hit = FirstIn(image, pattern, plan, 0, split);
             wrapped = true;
         }
     } else {
-        hit = LastIn(image, pattern, run, 0, split);
+        hit = LastIn(image, pattern, plan, 0, split);
         if (!hit && wrap) {
-            hit = LastIn(image, pattern, run, split, starts);
+            hit = LastIn(image, pattern, plan, split, starts);
             wrapped = true;
         }
     }
