@@ -150,21 +150,21 @@ int main(int argc, char** argv)
         if (!have(ours) || !have(peer))
             return;
         const MedianReporter::Median &o = m.at(ours), &p = m.at(peer);
-        std::printf("%-34s %8.1f %8.1f %6.2f   %8.1f %8.1f %6.2f   %s\n", label, p.seconds * 1e3, o.seconds * 1e3,
+        std::printf("%-42s %8.1f %8.1f %6.2f   %8.1f %8.1f %6.2f   %s\n", label, p.seconds * 1e3, o.seconds * 1e3,
                     o.seconds / p.seconds, p.cpuSeconds * 1e3, o.cpuSeconds * 1e3, o.cpuSeconds / p.cpuSeconds, target);
     };
     std::printf("\nMedians over %zu MiB, repetitions interleaved\n", kSize >> 20);
-    std::printf("%-34s %8s %8s %6s   %8s %8s %6s   %s\n", "", "peer ms", "ours ms", "ratio", "peer cpu", "ours cpu",
+    std::printf("%-42s %8s %8s %6s   %8s %8s %6s   %s\n", "", "peer ms", "ours ms", "ratio", "peer cpu", "ours cpu",
                 "ratio", "target");
     for (const FindCase& c : kFindCases)
         ratio(("find, no match: " + std::string(c.name)).c_str(), std::string("find/") + c.name,
               std::string("memmem/") + c.name, "<= 2");
     ratio("CRC-32 against zlib's crc32", "sum/crc32", "zlib crc32", "<= 1.2");
-    std::printf("\n%-34s %8s %8s   %s\n", "", "GB/s", "cpu GB/s", "target");
+    std::printf("\n%-42s %8s %8s   %s\n", "", "GB/s", "cpu GB/s", "target");
     for (const ChecksumInfo& info : ChecksumAlgorithms()) {
         const std::string name = std::string("sum/") + info.optionName;
         if (have(name))
-            std::printf("%-34s %8.2f %8.2f   >= 1\n", info.displayName, kSize / m.at(name).seconds / 1e9,
+            std::printf("%-42s %8.2f %8.2f   >= 1\n", info.displayName, kSize / m.at(name).seconds / 1e9,
                         kSize / m.at(name).cpuSeconds / 1e9);
     }
     return 0;
