@@ -3,7 +3,7 @@
 # Sourced by run.sh and test.sh.
 zx_install_deps() {
   local wanted=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-                libbenchmark-dev libcli11-dev binutils srecord fonts-ipafont-gothic
+                libbenchmark-dev libcli11-dev zlib1g-dev binutils srecord fonts-ipafont-gothic
                 qt6-translations-l10n python3 man-db "$@")
   local missing=()
   local p

@@ -11,6 +11,7 @@
 #include "zntx/core/args.h"
 #include "zntx/core/imagesource.h"
 #include "zntx/core/readfailure.h"
+#include "zntx/imageinput.h"
 #include "zntx/progress.h"
 
 #include <cstdio>
@@ -51,6 +52,8 @@ int ReportSRecordFailure(const CLoadRequest& request, const CLoadOutcome& outcom
                   request.path);
 }
 
+} // namespace
+
 int ReportLoadFailure(const CImageParams& params, const CLoadRequest& request, const CLoadOutcome& outcome)
 {
     switch (outcome.message) {
@@ -76,23 +79,44 @@ int ReportLoadFailure(const CImageParams& params, const CLoadRequest& request, c
     return kExitInput;
 }
 
+int PrepareImage(CImageParams& params, const std::string& strEndian)
+{
+    if (strcasecmp(strEndian.c_str(), "big") == 0)
+        params.m_nEndian = 0;
+    else if (strcasecmp(strEndian.c_str(), "little") == 0)
+        params.m_nEndian = 1;
+    else
+        return Report(kExitUsage, "--endian: '" + strEndian + "' is neither big nor little");
+    if (!IsImageSizeAcceptable(params.m_dwSize))
+        return Report(kExitUsage, "--size: the image size must be " + FormatHex8(kMinImageSize, HexCase::Upper) + " to " +
+                                      FormatHex8(kMaxImageSize, HexCase::Upper));
+    if (!ReserveImage() || !EnsureImageSize(params.m_dwSize))
+        return Report(kExitInput, "cannot get memory for an image of " + FormatHex8(params.m_dwSize, HexCase::Upper) + " bytes");
+    return kExitOk;
+}
+
+CLoadRequest InputLoadRequest(const PathFields& pf, const CImageParams& params)
+{
+    CLoadRequest request;
+    request.path = pf.path;
+    // The open dialog's defaults: File Start the base address for S-records and 0 for a binary
+    // file, Buffer Start the base address, Size the image size.
+    const ImageFormat format = FormatForPath(pf.path);
+    request.dwFileStart = pf.fields[0].value_or(format == ImageFormat::SRecord ? params.m_dwBaseAddr : 0);
+    request.dwBufferStart = pf.fields[1].value_or(params.m_dwBaseAddr);
+    request.dwSize = pf.fields[2].value_or(params.m_dwSize);
+    return request;
+}
+
+namespace {
+
 int RunImage(ImageOptions& o)
 {
     CImageParams& params = o.params;
-    if (strcasecmp(o.strEndian.c_str(), "big") == 0)
-        params.m_nEndian = 0;
-    else if (strcasecmp(o.strEndian.c_str(), "little") == 0)
-        params.m_nEndian = 1;
-    else
-        return Report(kExitUsage, "--endian: '" + o.strEndian + "' is neither big nor little");
-    if (!IsImageSizeAcceptable(params.m_dwSize))
-        return Report(kExitUsage, "--size: the image size must be " + FormatHex8(kMinImageSize, HexCase::Upper) +
-                                      " to " + FormatHex8(kMaxImageSize, HexCase::Upper));
     if (o.srecOutputs.empty() && o.binOutputs.empty())
         return Report(kExitUsage, "no output: give --srec FILE or --bin FILE");
-    if (!ReserveImage() || !EnsureImageSize(params.m_dwSize))
-        return Report(kExitInput,
-                      "cannot get memory for an image of " + FormatHex8(params.m_dwSize, HexCase::Upper) + " bytes");
+    if (int status = PrepareImage(params, o.strEndian))
+        return status;
 
     CDataRange range;
     CEditHistory history(range);
@@ -107,14 +131,7 @@ int RunImage(ImageOptions& o)
             std::string error;
             if (!ParsePathFields(o.inputs[nextInput], 3, pf, error))
                 return Report(kExitUsage, "--in " + error);
-            CLoadRequest request;
-            request.path = pf.path;
-            // The open dialog's defaults: File Start the base address for S-records and 0 for
-            // a binary file, Buffer Start the base address, Size the image size.
-            const ImageFormat format = FormatForPath(pf.path);
-            request.dwFileStart = pf.fields[0].value_or(format == ImageFormat::SRecord ? params.m_dwBaseAddr : 0);
-            request.dwBufferStart = pf.fields[1].value_or(params.m_dwBaseAddr);
-            request.dwSize = pf.fields[2].value_or(params.m_dwSize);
+            const CLoadRequest request = InputLoadRequest(pf, params);
             progress.Step((nextInput == 0 ? "opening " : "merging ") + pf.path);
             const CLoadOutcome outcome = nextInput == 0 ? OpenImageFile(range, history, params, request)
                                                         : MergeImageFile(range, history, params, request);
