@@ -252,13 +252,13 @@ uint32_t ScanSRecordFile(const std::string& path, SRecScan& scan, const SRecScan
         if (have == buffer.size())
             buffer.resize(buffer.size() * 2);
         if (options.pProgress && done - told >= (16u << 20)) {
-            options.pProgress->ScanProgress(done, total);
+            options.pProgress->Progress(done, total);
             told = done;
         }
     }
     scanner.Finish();
     if (options.pProgress)
-        options.pProgress->ScanProgress(done, total);
+        options.pProgress->Progress(done, total);
     return 0;
 }
 

@@ -1,10 +1,9 @@
 // zntx image: Hexwright's Open, Merge, Fill and Save in one run, without the window.
 #include "common/motos_scan.h"
 #include "common/platform/oserror.h"
-#include "hexwright/core/edithistory.h"
+#include "hexwright/core/imagedocument.h"
 #include "hexwright/core/imageload.h"
 #include "hexwright/core/imagesave.h"
-#include "hexwright/core/imagestore.h"
 #include "hexwright/core/memfill.h"
 #include "zntx/args.h"
 #include "zntx/commands.h"
@@ -31,19 +30,32 @@ struct ImageOptions {
     const CLI::Option* pFill = nullptr;
 };
 
-// Why the reader refused a file, with the line where the scan finds one.
+// Why the reader refused a file. For a wrong checksum the checking pass looks at the record's
+// line alone, which the result brings along, to tell a stray character or a long line from a
+// plain wrong sum.
 int ReportSRecordFailure(const CLoadRequest& request, const CLoadOutcome& outcome)
 {
-    if (outcome.nResult > 0)
-        return Report(kExitInput, ErrorText(static_cast<uint32_t>(outcome.nResult)), request.path);
-    SRecScan scan;
-    ScanSRecordFile(request.path, scan);
-    // No record line and nothing inside the image share the reader's result -1: the scan tells.
-    if (const SRecIssue* issue = ReaderRefusal(scan, outcome.nResult))
-        return Report(kExitInput, DescribeSRecIssue(*issue),
-                      issue->line ? request.path + ":" + std::to_string(issue->line) : request.path);
-    if (outcome.nResult == kLoadChecksum)
+    const CLoadResult& result = outcome.result;
+    switch (result.status) {
+    case LoadStatus::SystemError:
+        return Report(kExitInput, ErrorText(result.error), request.path);
+    case LoadStatus::NoRecords: {
+        SRecIssue issue;
+        issue.kind = SRecProblem::NoRecords;
+        return Report(kExitInput, DescribeSRecIssue(issue), request.path);
+    }
+    case LoadStatus::Checksum: {
+        SRecScan scan;
+        ScanSRecordText(result.lineText.data(), result.lineText.size(), scan);
+        if (const SRecIssue* issue = ReaderRefusal(scan, LoadStatus::Checksum))
+            return Report(kExitInput, DescribeSRecIssue(*issue), request.path + ":" + std::to_string(result.line));
         return Report(kExitInput, "wrong checksum in a record", request.path);
+    }
+    case LoadStatus::Ok:
+    case LoadStatus::NothingInWindow:
+    case LoadStatus::PastEnd:
+        break;
+    }
     return Report(kExitInput,
                   "no data falls inside the image (File Start " + Hex8(request.dwFileStart) + ", Buffer Start " +
                       Hex8(request.dwBufferStart) + ", Size " + Hex8(request.dwSize) + ")",
@@ -60,10 +72,10 @@ int ReportLoadFailure(const CImageParams& params, const CLoadRequest& request, c
                                       Hex8(params.m_dwBaseAddr) + " + " + Hex8(params.m_dwSize),
                       request.path);
     case LoadMessage::BinaryFailed:
-        if (outcome.nResult == kLoadPastEnd)
+        if (outcome.result.status == LoadStatus::PastEnd)
             return Report(kExitInput, "File Start " + Hex8(request.dwFileStart) + " is at or past the end of the file",
                           request.path);
-        return Report(kExitInput, ErrorText(static_cast<uint32_t>(outcome.nResult)), request.path);
+        return Report(kExitInput, ErrorText(outcome.result.error), request.path);
     case LoadMessage::SRecordChecksum:
     case LoadMessage::SRecordFailed:
         return ReportSRecordFailure(request, outcome);
@@ -73,11 +85,13 @@ int ReportLoadFailure(const CImageParams& params, const CLoadRequest& request, c
 
 int RunImage(ImageOptions& o)
 {
-    CImageParams& params = o.params;
+    CImageDocument doc;
+    CImageParams& params = doc.Params();
+    params = o.params;
     if (strcasecmp(o.strEndian.c_str(), "big") == 0)
-        params.m_nEndian = 0;
+        params.m_endian = zx::Endian::Big;
     else if (strcasecmp(o.strEndian.c_str(), "little") == 0)
-        params.m_nEndian = 1;
+        params.m_endian = zx::Endian::Little;
     else
         return Report(kExitUsage, "--endian: '" + o.strEndian + "' is neither big nor little");
     if (!IsImageSizeAcceptable(params.m_dwSize))
@@ -85,11 +99,10 @@ int RunImage(ImageOptions& o)
                                       Hex8(kMaxImageSize));
     if (o.srecOutputs.empty() && o.binOutputs.empty())
         return Report(kExitUsage, "no output: give --srec FILE or --bin FILE");
-    if (!ReserveImage() || !EnsureImageSize(params.m_dwSize))
+    if (!doc.Reserve() || !doc.EnsureSize(params.m_dwSize))
         return Report(kExitInput, "cannot get memory for an image of " + Hex8(params.m_dwSize) + " bytes");
+    doc.SetImageSize(params.m_dwSize);
 
-    CDataRange range;
-    CEditHistory history(range);
     CTerminalProgress progress("image");
     size_t nextInput = 0;
     size_t nextFill = 0;
@@ -110,8 +123,7 @@ int RunImage(ImageOptions& o)
             request.dwBufferStart = pf.fields[1].value_or(params.m_dwBaseAddr);
             request.dwSize = pf.fields[2].value_or(params.m_dwSize);
             progress.Step((nextInput == 0 ? "opening " : "merging ") + pf.path);
-            const CLoadOutcome outcome = nextInput == 0 ? OpenImageFile(range, history, params, request)
-                                                        : MergeImageFile(range, history, params, request);
+            const CLoadOutcome outcome = nextInput == 0 ? OpenImageFile(doc, request) : MergeImageFile(doc, request);
             if (int status = ReportLoadFailure(params, request, outcome))
                 return status;
             ++nextInput;
@@ -128,13 +140,13 @@ int RunImage(ImageOptions& o)
             CFillRequest request;
             request.dwStart = fill.dwStart;
             request.dwSize = fill.dwSize;
-            request.nWidth = fill.nWidth;
-            request.nEndian = params.m_nEndian;
+            request.width = fill.width;
+            request.endian = params.m_endian;
             request.dwValue = fill.dwValue;
-            MemoryFill(range, history, params.m_dwBaseAddr, params.m_dwSize, request);
+            MemoryFill(doc, request);
         }
     }
-    if (!range.HasData())
+    if (!doc.Range().HasData())
         return Report(kExitUsage, "the image holds no data: nothing to save");
 
     // Both savers replace their file only once it is whole.
@@ -147,8 +159,8 @@ int RunImage(ImageOptions& o)
             const uint32_t start = pf.fields[0].value_or(params.m_dwBaseAddr);
             const uint32_t size = pf.fields[1].value_or(params.m_dwSize);
             progress.Step("writing " + pf.path);
-            const uint32_t err = binary ? SaveBinary(range, params, pf.path, start, size)
-                                        : SaveSRecord(params, pf.path, start, size, &progress);
+            const uint32_t err = binary ? SaveBinary(doc, pf.path, start, size)
+                                        : SaveSRecord(doc, pf.path, start, size, &progress);
             if (err)
                 return Report(kExitOutput, ErrorText(err), pf.path);
         }

@@ -27,12 +27,12 @@ uint32_t CheckRegular(const std::string& path)
 
 } // namespace
 
-const SRecIssue* ReaderRefusal(const SRecScan& scan, int32_t nReaderResult)
+const SRecIssue* ReaderRefusal(const SRecScan& scan, LoadStatus readerStatus)
 {
     for (const SRecIssue& issue : scan.issues) {
         // The reader takes a line's last two characters as its checksum and decodes any
         // character: a long line or a stray character fails as a wrong checksum.
-        const bool explains = nReaderResult == -3 ? issue.kind == SRecProblem::Checksum ||
+        const bool explains = readerStatus == LoadStatus::Checksum ? issue.kind == SRecProblem::Checksum ||
                                                         issue.kind == SRecProblem::LongLine ||
                                                         issue.kind == SRecProblem::BadCharacter
                                                   : issue.kind == SRecProblem::NoRecords;
@@ -54,7 +54,7 @@ bool CImageSource::Fail(std::string text, uint64_t line)
     return false;
 }
 
-bool CImageSource::LoadSRecord(const std::string& path, CScanProgress* pProgress)
+bool CImageSource::LoadSRecord(const std::string& path, CProgress* pProgress)
 {
     // The scan finds the ranges the data covers and, for a file the reader refuses, the line.
     SRecScan scan;
@@ -68,15 +68,15 @@ bool CImageSource::LoadSRecord(const std::string& path, CScanProgress* pProgress
     if (!m_pWindow || CommitMemory(m_pWindow, kSpace29) != 0)
         return Fail("cannot reserve address space for the image");
     CMotoSFile reader;
-    const int32_t r = reader.Load(path, nullptr, m_pWindow, 0, kSpace29);
-    if (r != 0) {
-        if (const SRecIssue* issue = r < 0 ? ReaderRefusal(scan, r) : nullptr)
+    const CLoadResult r = reader.Load(path, nullptr, m_pWindow, 0, kSpace29);
+    if (!r.Ok()) {
+        if (r.status == LoadStatus::SystemError)
+            return Fail(zx::ErrorText(r.error));
+        if (const SRecIssue* issue = ReaderRefusal(scan, r.status))
             return Fail(DescribeSRecIssue(*issue), issue->line);
-        if (r == -3)
+        if (r.status == LoadStatus::Checksum)
             return Fail("wrong checksum");
-        if (r == -1)
-            return Fail("no S-record line (S0-S3, S7-S9) in the file");
-        return Fail(zx::ErrorText(static_cast<uint32_t>(r)));
+        return Fail("no S-record line (S0-S3, S7-S9) in the file");
     }
     for (const SRecSpan& s : scan.spans)
         m_segments.push_back(ImageSegment{s.start, s.end - s.start, m_pWindow + s.start});

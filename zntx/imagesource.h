@@ -4,6 +4,7 @@
 // the 29-bit address space (address space only: memory is taken by the pages written), a
 // binary file lies at a base address given for it.
 
+#include "common/motos.h"
 #include "common/motos_scan.h"
 #include "zntx/imagediff.h"
 
@@ -14,8 +15,8 @@
 namespace zx {
 
 // The problem the scan found that explains why the reader refused the file with its result
-// (-3 a record's checksum, -1 no record line); null when the scan names none.
-const SRecIssue* ReaderRefusal(const SRecScan& scan, int32_t nReaderResult);
+// (Checksum or NoRecords); null when the scan names none.
+const SRecIssue* ReaderRefusal(const SRecScan& scan, LoadStatus readerStatus);
 
 class CImageSource {
 public:
@@ -25,7 +26,7 @@ public:
     CImageSource& operator=(const CImageSource&) = delete;
 
     // Reads the file; false with the message (and the line, 0 for none) in error.
-    bool LoadSRecord(const std::string& path, CScanProgress* pProgress = nullptr);
+    bool LoadSRecord(const std::string& path, CProgress* pProgress = nullptr);
     bool LoadBinary(const std::string& path, uint32_t dwBase);
 
     const std::vector<ImageSegment>& Segments() const { return m_segments; }
