@@ -1,7 +1,8 @@
 #pragma once
-// Every text Hexwright shows: captions, messages, the menu, and the details of why a file
-// could not be loaded or saved. The numbers are those the texts had in the resources.
-// Texts with %1, %2 take QString::arg; kTextStartRange takes QString::asprintf.
+// Hexwright's texts in one place: captions, messages, the menu, and the details of why a file
+// could not be loaded or saved. Only the labels of controls stay beside the controls they
+// name. The numbers are those the texts had in the resources. Texts with %1, %2 take
+// QString::arg; kTextStartRange takes QString::asprintf.
 
 // Window, status bar and start-up.
 inline constexpr char kTextCaption[] = "ZNTX Binary Editor";                                       // 130
