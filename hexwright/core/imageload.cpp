@@ -117,6 +117,10 @@ CLoadResult LoadBinaryAs(Staging staging, CImageDocument& doc, const std::string
     return {};
 }
 
+// Places every record from File Start on at the buffer offset; Size only cuts the data range.
+// The spans of the records read are forgotten by the history (both its stacks emptied) when
+// bForget is set. A file read whole but with nothing inside the range keeps its bytes in the
+// image and gives NothingInWindow.
 CLoadResult LoadSRecordAs(Staging staging, CImageDocument& doc, const std::string& path, uint32_t dwFileStart,
                           uint32_t dwSize, uint32_t dwBufferOffset, bool bForget)
 {
@@ -159,13 +163,6 @@ CLoadResult LoadBinary(CImageDocument& doc, const std::string& path, uint32_t dw
                        bool bFresh, uint32_t dwBufferOffset)
 {
     return LoadBinaryAs(bFresh ? Staging::Fresh : Staging::Merge, doc, path, dwFileStart, dwSize, dwBufferOffset);
-}
-
-CLoadResult LoadSRecord(CImageDocument& doc, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
-                        bool bFresh, uint32_t dwBufferOffset, bool bForget)
-{
-    return LoadSRecordAs(bFresh ? Staging::Fresh : Staging::Merge, doc, path, dwFileStart, dwSize, dwBufferOffset,
-                         bForget);
 }
 
 namespace {

@@ -54,12 +54,6 @@ LoadMessage LoadFailureMessage(ImageFormat format, const CLoadResult& result);
 // system error) nothing is changed except, for a fresh load, the block map already cleared.
 CLoadResult LoadBinary(CImageDocument& doc, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
                        bool bFresh, uint32_t dwBufferOffset);
-// Places every record from File Start on at the buffer offset; Size only cuts the data range.
-// The spans of the records read are forgotten by the history (both its stacks emptied) when
-// bForget is set. A file read whole but with nothing inside the range keeps its bytes in the
-// image and gives NothingInWindow.
-CLoadResult LoadSRecord(CImageDocument& doc, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
-                        bool bFresh, uint32_t dwBufferOffset, bool bForget);
 
 // Open: erase the image (an address refused by IsBufferStartValid changes nothing), load, and
 // empty the history whatever the result (the view then puts the caret on unit 0). The image
