@@ -29,10 +29,12 @@ int32_t CMotoSFile::ParseLine(const char* pLine, size_t nLine, bool& seen)
         return 0;
     case '1': case '2': case '3': {
         int32_t r = ParseRecord(pLine, nLine, static_cast<unsigned>(pLine[1] - '0' + 1) * 2);
-        if (r == 0)
+        if (r == 0) {
             seen = true;
-        else
+        } else {
             m_nErrorLine = m_nLine;
+            m_strErrorText.assign(pLine, nLine);
+        }
         return r;
     }
     case '4': case '5': case '6':
@@ -59,7 +61,18 @@ int32_t CMotoSFile::NoRecords()
     // A file of blank lines only: its first line is the one to show.
     if (m_nForeignLine == 0)
         m_nForeignLine = 1;
-    return -1;
+    return kNoRecords;
+}
+
+zx::CLoadResult CMotoSFile::Result(int32_t code) const
+{
+    if (code == 0)
+        return {};
+    if (code == kNoRecords)
+        return {zx::LoadStatus::NoRecords, 0, m_nForeignLine, {}};
+    if (code == kChecksum)
+        return {zx::LoadStatus::Checksum, 0, m_nErrorLine, m_strErrorText};
+    return zx::CLoadResult::System(static_cast<uint32_t>(code));
 }
 
 void CMotoSFile::StartLines(const char* pReadable)
@@ -67,11 +80,12 @@ void CMotoSFile::StartLines(const char* pReadable)
     m_nLine = 0;
     m_nErrorLine = 0;
     m_nForeignLine = 0;
+    m_strErrorText.clear();
     m_pReadable = pReadable;
 }
 
-int32_t CMotoSFile::ParseText(const char* pText, size_t nLength, std::vector<uint32_t>* pRecordList,
-                              uint8_t* pWindow, uint32_t dwFileStart, uint32_t dwCapacity)
+zx::CLoadResult CMotoSFile::ParseText(const char* pText, size_t nLength, std::vector<uint32_t>* pRecordList,
+                                      uint8_t* pWindow, uint32_t dwFileStart, uint32_t dwCapacity)
 {
     Begin(pRecordList, pWindow, dwFileStart, dwCapacity);
     StartLines(pText + nLength);
@@ -79,10 +93,10 @@ int32_t CMotoSFile::ParseText(const char* pText, size_t nLength, std::vector<uin
     const char* cur = pText;
     const char* end = pText + nLength;
     if (int32_t r = ParseLfLines(cur, end, seen))
-        return r;
+        return Result(r);
     if (int32_t r = ParseTail(cur, end, seen))
-        return r;
-    return seen ? 0 : NoRecords();
+        return Result(r);
+    return Result(seen ? 0 : NoRecords());
 }
 
 int32_t CMotoSFile::ParseFile(int fd)
@@ -161,7 +175,7 @@ int32_t CMotoSFile::ParseRecord(const char* pLine, size_t nLine, unsigned nAddrC
     }
 
     const uint8_t expected = zx::DecodeRecordBytes(pLine, head, first, copied, dest, m_pReadable);
-    return expected == zx::StoredChecksum(pLine, nLine) ? 0 : -3;
+    return expected == zx::StoredChecksum(pLine, nLine) ? 0 : kChecksum;
 }
 
 void CMotoSFile::Begin(std::vector<uint32_t>* pRecordList, uint8_t* pWindow, uint32_t dwFileStart,
@@ -175,8 +189,8 @@ void CMotoSFile::Begin(std::vector<uint32_t>* pRecordList, uint8_t* pWindow, uin
     m_dwFileStart = dwFileStart & zx::kAddressMask29;
 }
 
-int32_t CMotoSFile::Load(const std::string& path, std::vector<uint32_t>* pRecordList, uint8_t* pWindow,
-                         uint32_t dwFileStart, uint32_t dwCapacity)
+zx::CLoadResult CMotoSFile::Load(const std::string& path, std::vector<uint32_t>* pRecordList, uint8_t* pWindow,
+                                 uint32_t dwFileStart, uint32_t dwCapacity)
 {
     Begin(pRecordList, pWindow, dwFileStart, dwCapacity);
     StartLines(nullptr);
@@ -186,11 +200,11 @@ int32_t CMotoSFile::Load(const std::string& path, std::vector<uint32_t>* pRecord
     zx::CFileHandle file;
     struct stat st {};
     if (uint32_t err = zx::OpenForReading(path, file, zx::ReadLock::Shared, &st))
-        return static_cast<int32_t>(err);
+        return zx::CLoadResult::System(err);
     const int fd = file.Get();
     if (st.st_size <= 0)
-        return ENODATA;   // nothing to read: no buffer of zero bytes
+        return zx::CLoadResult::System(ENODATA);   // nothing to read: no buffer of zero bytes
     if (pRecordList)   // two entries per 16-byte S3 line
         pRecordList->reserve(pRecordList->size() + static_cast<size_t>(st.st_size) / 22);
-    return ParseFile(fd);
+    return Result(ParseFile(fd));
 }

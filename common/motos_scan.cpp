@@ -223,7 +223,7 @@ uint32_t ScanSRecordFile(const std::string& path, SRecScan& scan, const SRecScan
         if (chunk.last)
             scanner.Tail(rest, chunk.end);
         else if (options.pProgress && chunk.bytesRead - told >= kProgressStep) {
-            options.pProgress->ScanProgress(chunk.bytesRead, total);
+            options.pProgress->Progress(chunk.bytesRead, total);
             told = chunk.bytesRead;
         }
         return true;
@@ -232,7 +232,7 @@ uint32_t ScanSRecordFile(const std::string& path, SRecScan& scan, const SRecScan
         return err;
     scanner.Finish();
     if (options.pProgress)
-        options.pProgress->ScanProgress(done, total);
+        options.pProgress->Progress(done, total);
     return 0;
 }
 

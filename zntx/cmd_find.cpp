@@ -1,6 +1,6 @@
 // zntx find: every place of a byte string in the image `zntx image` would build, as the
 // editor's Find sees the bytes.
-#include "hexwright/core/edithistory.h"
+#include "hexwright/core/imagedocument.h"
 #include "hexwright/core/imagefind.h"
 #include "common/numparse.h"
 #include "zntx/core/args.h"
@@ -50,12 +50,11 @@ int RunFind(FindOptions& o)
     if (!parse.ok())
         return Report(kExitUsage, (hex ? "--hex: " : "--text: ") + PatternFaultText(parse));
 
-    CDataRange range;
-    CEditHistory history(range);
-    if (int status = OpenImageInput(o.image, range, history))
+    CImageDocument doc;
+    if (int status = OpenImageInput(o.image, doc))
         return status;
-    const CImageParams& params = o.image.params;
-    const std::span<const uint8_t> image(g_pImage, params.m_dwSize);
+    const CImageParams& params = doc.Params();
+    const std::span<const uint8_t> image(doc.Image(), params.m_dwSize);
     bool found = false;
     for (size_t from = 0; from < image.size();) {
         const std::optional<FindHit> hit =

@@ -2,10 +2,9 @@
 #include "common/motos_scan.h"
 #include "common/numparse.h"
 #include "common/platform/oserror.h"
-#include "hexwright/core/edithistory.h"
+#include "hexwright/core/imagedocument.h"
 #include "hexwright/core/imageload.h"
 #include "hexwright/core/imagesave.h"
-#include "hexwright/core/imagestore.h"
 #include "hexwright/core/memfill.h"
 #include "zntx/commands.h"
 #include "zntx/core/args.h"
@@ -34,16 +33,30 @@ struct ImageOptions {
     const CLI::Option* pFill = nullptr;
 };
 
-// Why the reader refused a file, with the line where the scan finds one.
+// Why the reader refused a file. For a wrong checksum the checking pass looks at the record's
+// line alone, which the result brings along, to tell a stray character or a long line from a
+// plain wrong sum.
 int ReportSRecordFailure(const CLoadRequest& request, const CLoadOutcome& outcome)
 {
-    SRecScan scan;
-    if (outcome.nResult <= 0)
-        ScanSRecordFile(request.path, scan);
-    // No record line and nothing inside the image share the reader's result -1: the scan tells.
-    if (outcome.nResult != kLoadNothingInRange || ReaderRefusal(scan, outcome.nResult)) {
-        const FileFailure failure = DescribeReaderFailure(outcome.nResult, scan);
+    const CLoadResult& result = outcome.result;
+    switch (result.status) {
+    case LoadStatus::SystemError:
+    case LoadStatus::NoRecords: {
+        const FileFailure failure = DescribeReaderFailure(result, SRecScan{});
         return Report(kExitInput, failure.text, failure.Where(request.path));
+    }
+    case LoadStatus::Checksum: {
+        SRecScan scan;
+        ScanSRecordText(result.lineText.data(), result.lineText.size(), scan);
+        FileFailure failure = DescribeReaderFailure(result, scan);
+        if (failure.line)
+            failure.line = result.line;   // the scan saw the record's line alone
+        return Report(kExitInput, failure.text, failure.Where(request.path));
+    }
+    case LoadStatus::Ok:
+    case LoadStatus::NothingInWindow:
+    case LoadStatus::PastEnd:
+        break;
     }
     return Report(kExitInput,
                   "no data falls inside the image (File Start " + FormatHex8(request.dwFileStart, HexCase::Upper) +
@@ -66,12 +79,12 @@ int ReportLoadFailure(const CImageParams& params, const CLoadRequest& request, c
                           FormatHex8(params.m_dwSize, HexCase::Upper),
                       request.path);
     case LoadMessage::BinaryFailed:
-        if (outcome.nResult == kLoadPastEnd)
+        if (outcome.result.status == LoadStatus::PastEnd)
             return Report(kExitInput,
                           "File Start " + FormatHex8(request.dwFileStart, HexCase::Upper) +
                               " is at or past the end of the file",
                           request.path);
-        return Report(kExitInput, DescribeReadError(static_cast<uint32_t>(outcome.nResult)).text, request.path);
+        return Report(kExitInput, DescribeReadError(outcome.result.error).text, request.path);
     case LoadMessage::SRecordChecksum:
     case LoadMessage::SRecordFailed:
         return ReportSRecordFailure(request, outcome);
@@ -79,19 +92,26 @@ int ReportLoadFailure(const CImageParams& params, const CLoadRequest& request, c
     return kExitInput;
 }
 
-int PrepareImage(CImageParams& params, const std::string& strEndian)
+int CheckImageParams(CImageParams& params, const std::string& strEndian)
 {
     if (strcasecmp(strEndian.c_str(), "big") == 0)
-        params.m_nEndian = 0;
+        params.m_endian = Endian::Big;
     else if (strcasecmp(strEndian.c_str(), "little") == 0)
-        params.m_nEndian = 1;
+        params.m_endian = Endian::Little;
     else
         return Report(kExitUsage, "--endian: '" + strEndian + "' is neither big nor little");
     if (!IsImageSizeAcceptable(params.m_dwSize))
-        return Report(kExitUsage, "--size: the image size must be " + FormatHex8(kMinImageSize, HexCase::Upper) + " to " +
-                                      FormatHex8(kMaxImageSize, HexCase::Upper));
-    if (!ReserveImage() || !EnsureImageSize(params.m_dwSize))
-        return Report(kExitInput, "cannot get memory for an image of " + FormatHex8(params.m_dwSize, HexCase::Upper) + " bytes");
+        return Report(kExitUsage, "--size: the image size must be " + FormatHex8(kMinImageSize, HexCase::Upper) +
+                                      " to " + FormatHex8(kMaxImageSize, HexCase::Upper));
+    return kExitOk;
+}
+
+int ReserveImage(CImageDocument& doc)
+{
+    const uint32_t size = doc.Params().m_dwSize;
+    if (!doc.Reserve() || !doc.EnsureSize(size))
+        return Report(kExitInput, "cannot get memory for an image of " + FormatHex8(size, HexCase::Upper) + " bytes");
+    doc.SetImageSize(size);
     return kExitOk;
 }
 
@@ -112,14 +132,16 @@ namespace {
 
 int RunImage(ImageOptions& o)
 {
-    CImageParams& params = o.params;
+    CImageDocument doc;
+    CImageParams& params = doc.Params();
+    params = o.params;
+    if (int status = CheckImageParams(params, o.strEndian))
+        return status;
     if (o.srecOutputs.empty() && o.binOutputs.empty())
         return Report(kExitUsage, "no output: give --srec FILE or --bin FILE");
-    if (int status = PrepareImage(params, o.strEndian))
+    if (int status = ReserveImage(doc))
         return status;
 
-    CDataRange range;
-    CEditHistory history(range);
     CTerminalProgress progress("image");
     size_t nextInput = 0;
     size_t nextFill = 0;
@@ -133,8 +155,7 @@ int RunImage(ImageOptions& o)
                 return Report(kExitUsage, "--in " + error);
             const CLoadRequest request = InputLoadRequest(pf, params);
             progress.Step((nextInput == 0 ? "opening " : "merging ") + pf.path);
-            const CLoadOutcome outcome = nextInput == 0 ? OpenImageFile(range, history, params, request)
-                                                        : MergeImageFile(range, history, params, request);
+            const CLoadOutcome outcome = nextInput == 0 ? OpenImageFile(doc, request) : MergeImageFile(doc, request);
             if (int status = ReportLoadFailure(params, request, outcome))
                 return status;
             ++nextInput;
@@ -153,13 +174,13 @@ int RunImage(ImageOptions& o)
             CFillRequest request;
             request.dwStart = fill.dwStart;
             request.dwSize = fill.dwSize;
-            request.nWidth = fill.nWidth;
-            request.nEndian = params.m_nEndian;
+            request.width = fill.width;
+            request.endian = params.m_endian;
             request.dwValue = fill.dwValue;
-            MemoryFill(range, history, params.m_dwBaseAddr, params.m_dwSize, request);
+            MemoryFill(doc, request);
         }
     }
-    if (!range.HasData())
+    if (!doc.Range().HasData())
         return Report(kExitUsage, "the image holds no data: nothing to save");
 
     // Both savers replace their file only once it is whole.
@@ -172,8 +193,8 @@ int RunImage(ImageOptions& o)
             const uint32_t start = pf.fields[0].value_or(params.m_dwBaseAddr);
             const uint32_t size = pf.fields[1].value_or(params.m_dwSize);
             progress.Step("writing " + pf.path);
-            const uint32_t err = binary ? SaveBinary(range, params, pf.path, start, size)
-                                        : SaveSRecord(params, pf.path, start, size, &progress);
+            const uint32_t err = binary ? SaveBinary(doc, pf.path, start, size)
+                                        : SaveSRecord(doc, pf.path, start, size, &progress);
             if (err)
                 return Report(kExitOutput, ErrorText(err), pf.path);
         }

@@ -2,7 +2,7 @@
 // target's boot code will compute over the same bytes.
 #include "common/numparse.h"
 #include "hexwright/core/checksum.h"
-#include "hexwright/core/edithistory.h"
+#include "hexwright/core/imagedocument.h"
 #include "zntx/core/args.h"
 #include "zntx/commands.h"
 #include "zntx/imageinput.h"
@@ -50,11 +50,10 @@ int RunSum(SumOptions& o)
             return Report(kExitUsage, "--range: '" + o.strRange + "' is not START:SIZE in hex");
     }
 
-    CDataRange range;
-    CEditHistory history(range);
-    if (int status = OpenImageInput(o.image, range, history))
+    CImageDocument doc;
+    if (int status = OpenImageInput(o.image, doc))
         return status;
-    const CImageParams& params = o.image.params;
+    const CImageParams& params = doc.Params();
     ImageSpan span;
     const char* source;       // for --json
     const char* sourceText;
@@ -69,12 +68,13 @@ int RunSum(SumOptions& o)
         source = "given";
         sourceText = "given";
     } else {
+        const CDataRange& range = doc.Range();
         span = DefaultChecksumSpan(range.m_nDataStart, range.m_nDataEnd, params.m_dwSize);
         source = range.HasData() ? "data" : "image";
         sourceText = range.HasData() ? "the data range" : "the whole image";
     }
-    const std::span<const uint8_t> bytes(g_pImage + span.offset, span.size);
-    const Endian endian = params.m_nEndian ? Endian::Little : Endian::Big;
+    const std::span<const uint8_t> bytes(doc.Image() + span.offset, span.size);
+    const Endian endian = params.m_endian;
     const std::string first = FormatHex8(params.m_dwBaseAddr + span.offset, HexCase::Upper);
     if (o.bJson) {
         std::printf("{\"file\":%s,\"start\":\"%s\",\"size\":\"%s\",\"range\":\"%s\",\"endian\":\"%s\",\"sums\":{",

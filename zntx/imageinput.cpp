@@ -21,18 +21,22 @@ void AddImageInputOptions(CLI::App& sub, ImageInput& in, bool withEndian)
         sub.add_option("--endian", in.strEndian, "byte order of the image: big or little")->capture_default_str();
 }
 
-int OpenImageInput(ImageInput& in, CDataRange& range, CEditHistory& history)
+int OpenImageInput(ImageInput& in, CImageDocument& doc)
 {
     PathFields pf;
     std::string error;
     if (!ParsePathFields(in.input, 3, pf, error))
         return Report(kExitUsage, "FILE " + error);
-    if (int status = PrepareImage(in.params, in.strEndian))
+    CImageParams& params = doc.Params();
+    params = in.params;
+    if (int status = CheckImageParams(params, in.strEndian))
         return status;
-    const CLoadRequest request = InputLoadRequest(pf, in.params);
+    if (int status = ReserveImage(doc))
+        return status;
+    const CLoadRequest request = InputLoadRequest(pf, params);
     CTerminalProgress progress("image");
     progress.Step("opening " + pf.path);
-    return ReportLoadFailure(in.params, request, OpenImageFile(range, history, in.params, request));
+    return ReportLoadFailure(params, request, OpenImageFile(doc, request));
 }
 
 } // namespace zx

@@ -140,21 +140,21 @@ TEST(Scan, AgreesWithTheReaderOnWhatItRefuses)
     // Each text the reader refuses has a problem the scan names on the reader's line.
     const struct {
         std::string text;
-        int32_t result;
+        zx::LoadStatus result;
     } cases[] = {
-        {kGood + "\n" + Record(1, 0x1004, Counting(4), 3) + "\n", -3},
-        {kGood + "\n" + kGood + "FF\n", -3},     // the last two characters read as the checksum
-        {"S10710000g020304EE\n", -3},            // the reader decodes 'g' into a wrong value
-        {"no records\n", -1},
+        {kGood + "\n" + Record(1, 0x1004, Counting(4), 3) + "\n", zx::LoadStatus::Checksum},
+        {kGood + "\n" + kGood + "FF\n", zx::LoadStatus::Checksum},     // the last two characters read as the checksum
+        {"S10710000g020304EE\n", zx::LoadStatus::Checksum},            // the reader decodes 'g' into a wrong value
+        {"no records\n", zx::LoadStatus::NoRecords},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> window(0x100);
         CMotoSFile reader;
-        ASSERT_EQ(c.result, reader.ParseText(c.text.data(), c.text.size(), nullptr, window.data(), 0x1000, 0x100))
+        ASSERT_EQ(c.result, reader.ParseText(c.text.data(), c.text.size(), nullptr, window.data(), 0x1000, 0x100).status)
             << c.text;
         const zx::SRecScan scan = ScanText(c.text);
         ASSERT_FALSE(scan.issues.empty()) << c.text;
-        if (c.result == -3)
+        if (c.result == zx::LoadStatus::Checksum)
             EXPECT_EQ(reader.m_nErrorLine, scan.issues.front().line) << c.text;
         else
             EXPECT_EQ(SRecProblem::NoRecords, scan.issues.front().kind);

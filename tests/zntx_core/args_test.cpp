@@ -105,7 +105,7 @@ TEST_P(FillCases, ReadsStartSizeValueAndWidth)
         EXPECT_EQ(c.fill.dwStart, out.dwStart);
         EXPECT_EQ(c.fill.dwSize, out.dwSize);
         EXPECT_EQ(c.fill.dwValue, out.dwValue);
-        EXPECT_EQ(c.fill.nWidth, out.nWidth);
+        EXPECT_EQ(c.fill.width, out.width);
     } else {
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
@@ -114,9 +114,9 @@ TEST_P(FillCases, ReadsStartSizeValueAndWidth)
 INSTANTIATE_TEST_SUITE_P(
     StartSizeValueWidth, FillCases,
     ::testing::Values(
-        FillCase{"ByteByDefault", "100:10:FF", true, {0x100, 0x10, 0xFF, 0}, ""},
-        FillCase{"WordAnyCase", "0:2:ABCD:Word", true, {0, 2, 0xABCD, 1}, ""},
-        FillCase{"Long", "0x8000:0x40:DEADBEEF:long", true, {0x8000, 0x40, 0xDEADBEEF, 2}, ""},
+        FillCase{"ByteByDefault", "100:10:FF", true, {0x100, 0x10, 0xFF, zx::UnitWidth::Byte}, ""},
+        FillCase{"WordAnyCase", "0:2:ABCD:Word", true, {0, 2, 0xABCD, zx::UnitWidth::Word}, ""},
+        FillCase{"Long", "0x8000:0x40:DEADBEEF:long", true, {0x8000, 0x40, 0xDEADBEEF, zx::UnitWidth::Long}, ""},
         FillCase{"TooFewParts", "100:10", false, {}, "'100:10': a fill is START:SIZE:VALUE[:byte|word|long]"},
         FillCase{"TooManyParts", "1:2:3:byte:x", false, {}, "a fill is START:SIZE:VALUE"},
         FillCase{"NotHex", "100:zz:1", false, {}, "'zz' is not a hex number of 1 to 8 digits"},

@@ -21,7 +21,7 @@ struct ChoiceCase {
     zx::ModuleChoice choice;
     // A chosen configuration, or the part of the message of a refusal.
     const char* device;
-    int32_t endian;
+    zx::Endian endian;
     const char* bus;
     std::vector<Erase> runs;   // without the end record
     std::string error;
@@ -69,7 +69,7 @@ TEST_P(ChoiceCases, MakesTheDialogsConfigurationOrSaysWhyNot)
     }
     ASSERT_TRUE(ok) << error;
     EXPECT_EQ(zx::FindFlashIndex(c.device), config.nFlash);
-    EXPECT_EQ(c.endian, config.nEndian);
+    EXPECT_EQ(c.endian, config.endian);
     EXPECT_EQ(c.bus, config.strBusText);
     EXPECT_EQ(c.choice.dwBaseAddr, config.dwBaseAddr);
     ASSERT_EQ(c.runs.size() + 1, config.eraseRuns.size());
@@ -84,34 +84,34 @@ TEST_P(ChoiceCases, MakesTheDialogsConfigurationOrSaysWhyNot)
 INSTANTIATE_TEST_SUITE_P(
     SampleCatalogue, ChoiceCases,
     ::testing::Values(
-        ChoiceCase{"WholeChip", Choice("SH2", "", "AV29F040", "8", 0, true, {}), "AV29F040", 0, "8", {{0, 64, 8}}, ""},
+        ChoiceCase{"WholeChip", Choice("SH2", "", "AV29F040", "8", 0, true, {}), "AV29F040", zx::Endian::Big, "8", {{0, 64, 8}}, ""},
         // Case and blanks of the Bus Size do not matter; the device's own text is kept.
         ChoiceCase{"PairedChipsLittleEndian",
                    Choice("sh4", "LITTLE", "AV29LV160B", "32(16x2)", 0x01000000, false,
                           {0x01008000, 0x0100C000, 0x01020000}),
-                   "AV29LV160B", 1, "32(16 x 2)", {{0x8000, 16, 2}, {0x20000, 128, 1}}, ""},
+                   "AV29LV160B", zx::Endian::Little, "32(16 x 2)", {{0x8000, 16, 2}, {0x20000, 128, 1}}, ""},
         // Sectors given out of order are erased in list order.
         ChoiceCase{"BootBlockSectorsInAnyOrder",
                    Choice("SH3", "big", "AV29F800B", "16", 0xA0000000, false, {0xA0006000, 0xA0000000, 0xA0004000}),
-                   "AV29F800B", 0, "16", {{0, 16, 1}, {0x4000, 8, 2}}, ""},
+                   "AV29F800B", zx::Endian::Big, "16", {{0, 16, 1}, {0x4000, 8, 2}}, ""},
         ChoiceCase{"FirstBusSizeByDefault", Choice("SH4A", "", "DM29GL032T", "", 0, false, {0x003E0000}),
-                   "DM29GL032T", 0, "8", {{0x3E0000, 64, 1}}, ""},
-        ChoiceCase{"UnknownCpu", Choice("SH5", "", "AV29F040", "", 0, true, {}), "", 0, "", {},
+                   "DM29GL032T", zx::Endian::Big, "8", {{0x3E0000, 64, 1}}, ""},
+        ChoiceCase{"UnknownCpu", Choice("SH5", "", "AV29F040", "", 0, true, {}), "", zx::Endian::Big, "", {},
                    "unknown CPU 'SH5' (SH2, SH2A, SH3, SH4 or SH4A)"},
-        ChoiceCase{"UnknownByteOrder", Choice("SH4", "middle", "AV29F040", "", 0, true, {}), "", 0, "", {},
+        ChoiceCase{"UnknownByteOrder", Choice("SH4", "middle", "AV29F040", "", 0, true, {}), "", zx::Endian::Big, "", {},
                    "unknown byte order 'middle' (big or little)"},
-        ChoiceCase{"LittleEndianWhereTheCpuHasNone", Choice("SH2A", "little", "AV29F040", "", 0, true, {}), "", 0,
+        ChoiceCase{"LittleEndianWhereTheCpuHasNone", Choice("SH2A", "little", "AV29F040", "", 0, true, {}), "", zx::Endian::Big,
                    "", {}, "SH2A modules are always big-endian"},
-        ChoiceCase{"UnknownDevice", Choice("SH2", "", "NOPE", "", 0, true, {}), "", 0, "", {},
+        ChoiceCase{"UnknownDevice", Choice("SH2", "", "NOPE", "", 0, true, {}), "", zx::Endian::Big, "", {},
                    "unknown device 'NOPE' (zntx module --list shows the devices)"},
-        ChoiceCase{"UnknownMaker", Choice("SH2", "", "AV29F040", "", 0, true, {}, "Nobody"), "", 0, "", {},
+        ChoiceCase{"UnknownMaker", Choice("SH2", "", "AV29F040", "", 0, true, {}, "Nobody"), "", zx::Endian::Big, "", {},
                    "unknown device 'AV29F040' of maker 'Nobody'"},
-        ChoiceCase{"BusSizeNotOffered", Choice("SH2", "", "AV29F040", "16", 0, true, {}), "", 0, "", {},
+        ChoiceCase{"BusSizeNotOffered", Choice("SH2", "", "AV29F040", "16", 0, true, {}), "", zx::Endian::Big, "", {},
                    "the device 'AV29F040' offers no Bus Size '16'; it offers: \"8\" \"16(8 x 2)\" \"32(8 x 4)\""},
         // An address is a sector start only with the base address added.
-        ChoiceCase{"NoSectorStartsThere", Choice("SH2", "", "AV29F040", "8", 0x1000, false, {0x10000}), "", 0, "",
+        ChoiceCase{"NoSectorStartsThere", Choice("SH2", "", "AV29F040", "8", 0x1000, false, {0x10000}), "", zx::Endian::Big, "",
                    {}, "starts at 00010000 (flash ROM base 00001000;"},
-        ChoiceCase{"NothingToErase", Choice("SH2", "", "AV29F040", "8", 0, false, {}), "", 0, "", {},
+        ChoiceCase{"NothingToErase", Choice("SH2", "", "AV29F040", "8", 0, false, {}), "", zx::Endian::Big, "", {},
                    "no sector to erase: give --erase with sector addresses or all"}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 

@@ -21,19 +21,19 @@ TEST(ReadFailure, TheReadersResultToldByTheScan)
     const std::string longLine = "S107100000010203E2FF\n";
     const struct {
         const char* name;
-        int32_t result;
+        zx::CLoadResult result;
         std::string text;
         std::string says;
         uint64_t line;
     } cases[] = {
-        {"ChecksumOnItsLine", -3, badSum, "wrong checksum 00, the record's bytes give DE", 2},
+        {"ChecksumOnItsLine", {zx::LoadStatus::Checksum, 0, 0, {}}, badSum, "wrong checksum 00, the record's bytes give DE", 2},
         // The reader reads a long line's last two characters as its checksum.
-        {"LongLineExplainsAChecksum", -3, longLine, "characters after the checksum, from column 19", 1},
-        {"NoRecordLine", -1, "text\n", "no S-record line (S0-S3, S7-S9) in the file", 0},
+        {"LongLineExplainsAChecksum", {zx::LoadStatus::Checksum, 0, 0, {}}, longLine, "characters after the checksum, from column 19", 1},
+        {"NoRecordLine", {zx::LoadStatus::NoRecords, 0, 0, {}}, "text\n", "no S-record line (S0-S3, S7-S9) in the file", 0},
         // A file changed between the read and the scan: the scan names nothing.
-        {"ChecksumTheScanDoesNotSee", -3, "S107100000010203E2\n", "wrong checksum in a record", 0},
-        {"NoRecordsTheScanDoesNotSee", -1, "S107100000010203E2\n", "no S-record line (S0-S3, S7-S9) in the file", 0},
-        {"ReadError", ENOENT, "", std::strerror(ENOENT), 0},
+        {"ChecksumTheScanDoesNotSee", {zx::LoadStatus::Checksum, 0, 0, {}}, "S107100000010203E2\n", "wrong checksum in a record", 0},
+        {"NoRecordsTheScanDoesNotSee", {zx::LoadStatus::NoRecords, 0, 0, {}}, "S107100000010203E2\n", "no S-record line (S0-S3, S7-S9) in the file", 0},
+        {"ReadError", zx::CLoadResult::System(ENOENT), "", std::strerror(ENOENT), 0},
     };
     for (const auto& c : cases) {
         const zx::FileFailure failure = zx::DescribeReaderFailure(c.result, Scan(c.text));

@@ -2,6 +2,9 @@
 
 #include "common/numparse.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
 #include <strings.h>
 
 namespace zx {
@@ -81,20 +84,19 @@ bool ParseFillArg(const std::string& text, FillArg& out, std::string& error)
             return false;
         }
     }
-    out.nWidth = 0;
+    out.width = UnitWidth::Byte;
     if (parts.size() == 4) {
-        static const char* const widths[3] = {"byte", "word", "long"};
-        int32_t found = -1;
-        for (int32_t w = 0; w < 3; ++w)
-            if (strcasecmp(parts[3].c_str(), widths[w]) == 0)
-                found = w;
-        if (found < 0) {
+        static const std::pair<const char*, UnitWidth> widths[3] = {
+            {"byte", UnitWidth::Byte}, {"word", UnitWidth::Word}, {"long", UnitWidth::Long}};
+        const auto found = std::find_if(std::begin(widths), std::end(widths),
+                                        [&](const auto& w) { return strcasecmp(parts[3].c_str(), w.first) == 0; });
+        if (found == std::end(widths)) {
             error = "'" + text + "': the width is byte, word or long";
             return false;
         }
-        out.nWidth = found;
+        out.width = found->second;
     }
-    const uint32_t limit = out.nWidth == 0 ? 0xFFu : out.nWidth == 1 ? 0xFFFFu : 0xFFFFFFFFu;
+    const uint32_t limit = out.width == UnitWidth::Byte ? 0xFFu : out.width == UnitWidth::Word ? 0xFFFFu : 0xFFFFFFFFu;
     if (out.dwValue > limit) {
         error = "'" + text + "': the value does not fit the width";
         return false;

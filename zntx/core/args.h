@@ -2,6 +2,8 @@
 // The small texts zntx reads from its command line besides what the argument parser knows:
 // hex numbers as the dialogs take them, a path with its dialog fields after an '@', a fill.
 
+#include "common/byteorder.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,12 +25,12 @@ struct PathFields {
 // False with the reason in error for a field that is not a hex number or too many fields.
 bool ParsePathFields(const std::string& text, size_t maxFields, PathFields& out, std::string& error);
 
-// "START:SIZE:VALUE[:byte|word|long]"; width 0 BYTE, 1 WORD, 2 LONG as the fill dialog has them.
+// "START:SIZE:VALUE[:byte|word|long]", the widths of the fill dialog.
 struct FillArg {
     uint32_t dwStart = 0;
     uint32_t dwSize = 0;
     uint32_t dwValue = 0;
-    int32_t nWidth = 0;
+    UnitWidth width = UnitWidth::Byte;
 };
 bool ParseFillArg(const std::string& text, FillArg& out, std::string& error);
 

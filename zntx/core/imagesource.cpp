@@ -25,7 +25,7 @@ bool CImageSource::Fail(FileFailure failure)
     return false;
 }
 
-bool CImageSource::LoadSRecord(const std::string& path, CScanProgress* pProgress)
+bool CImageSource::LoadSRecord(const std::string& path, CProgress* pProgress)
 {
     // The scan finds the ranges the data covers and, for a file the reader refuses, the line.
     SRecScan scan;
@@ -39,8 +39,8 @@ bool CImageSource::LoadSRecord(const std::string& path, CScanProgress* pProgress
     if (!m_pWindow || CommitMemory(m_pWindow, kSpace29) != 0)
         return Fail({"cannot reserve address space for the image"});
     CMotoSFile reader;
-    const int32_t r = reader.Load(path, nullptr, m_pWindow, 0, kSpace29);
-    if (r != 0)
+    const CLoadResult r = reader.Load(path, nullptr, m_pWindow, 0, kSpace29);
+    if (!r.Ok())
         return Fail(DescribeReaderFailure(r, scan));
     for (const SRecSpan& s : scan.spans)
         m_segments.push_back(ImageSegment{s.start, s.end - s.start, m_pWindow + s.start});

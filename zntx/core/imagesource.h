@@ -4,6 +4,7 @@
 // the 29-bit address space (address space only: memory is taken by the pages written), a
 // binary file lies at a base address given for it.
 
+#include "common/motos.h"
 #include "common/motos_scan.h"
 #include "zntx/core/imagediff.h"
 #include "zntx/core/readfailure.h"
@@ -22,7 +23,7 @@ public:
     CImageSource& operator=(const CImageSource&) = delete;
 
     // Reads the file; false with the reason in Failure().
-    bool LoadSRecord(const std::string& path, CScanProgress* pProgress = nullptr);
+    bool LoadSRecord(const std::string& path, CProgress* pProgress = nullptr);
     bool LoadBinary(const std::string& path, uint32_t dwBase);
 
     const std::vector<ImageSegment>& Segments() const { return m_segments; }

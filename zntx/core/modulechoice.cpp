@@ -77,18 +77,18 @@ bool MakeModuleConfig(const ModuleChoice& choice, MODULE_CONFIG& config, std::st
         error = "unknown CPU '" + choice.strCpu + "' (SH2, SH2A, SH3, SH4 or SH4A)";
         return false;
     }
-    int32_t nEndian = 0;
+    Endian endian = Endian::Big;
     if (!choice.strEndian.empty()) {
         if (strcasecmp(choice.strEndian.c_str(), "big") == 0) {
-            nEndian = 0;
+            endian = Endian::Big;
         } else if (strcasecmp(choice.strEndian.c_str(), "little") == 0) {
-            nEndian = 1;
+            endian = Endian::Little;
         } else {
             error = "unknown byte order '" + choice.strEndian + "' (big or little)";
             return false;
         }
     }
-    if (nEndian == 1 && !IsEndianChoosable(nCpu)) {
+    if (endian == Endian::Little && !IsEndianChoosable(nCpu)) {
         error = std::string(theCpuNames[nCpu]) + " modules are always big-endian";
         return false;
     }
@@ -145,7 +145,7 @@ bool MakeModuleConfig(const ModuleChoice& choice, MODULE_CONFIG& config, std::st
 
     config = MODULE_CONFIG{};
     config.nFlash = nFlash;
-    config.nEndian = nEndian;
+    config.endian = endian;
     config.dwBaseAddr = choice.dwBaseAddr;
     config.dwModuleAddr = choice.dwModuleAddr;
     config.strBusText = bus;

@@ -2,6 +2,7 @@
 // Why zntx could not read a file, in its one wording: every subcommand that reads a file
 // tells a failure through here, with the line to look at when there is one.
 
+#include "common/motos.h"
 #include "common/motos_scan.h"
 
 #include <cstdint>
@@ -18,12 +19,12 @@ struct FileFailure {
 };
 
 // The problem the scan found that explains why the reader refused the file with its result
-// (-3 a record's checksum, -1 no record line); null when the scan names none.
-const SRecIssue* ReaderRefusal(const SRecScan& scan, int32_t nReaderResult);
+// (Checksum or NoRecords); null when the scan names none.
+const SRecIssue* ReaderRefusal(const SRecScan& scan, LoadStatus readerStatus);
 
-// The reader's result for a file it refused (the errno of a failed open or read, -3 or -1),
-// told with the problem the checking pass found in the same file.
-FileFailure DescribeReaderFailure(int32_t nReaderResult, const SRecScan& scan);
+// The reader's result for a file it refused (a system error, a wrong checksum or no record
+// line), told with the problem the checking pass found in the same file.
+FileFailure DescribeReaderFailure(const CLoadResult& result, const SRecScan& scan);
 
 // A failed open or read, by its errno.
 FileFailure DescribeReadError(uint32_t err);

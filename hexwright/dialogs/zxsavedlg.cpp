@@ -1,9 +1,9 @@
-#include "hexwright/zxsavedlg.h"
+#include "hexwright/dialogs/zxsavedlg.h"
 
 #include "common/qt/hexfield.h"
-#include "hexwright/filedlgrows.h"
-#include "hexwright/filetypes.h"
-#include "hexwright/hexwrighttexts.h"
+#include "hexwright/dialogs/filedlgrows.h"
+#include "hexwright/dialogs/filetypes.h"
+#include "hexwright/dialogs/hexwrighttexts.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,11 +1,11 @@
-#include "hexwright/zxopendlg.h"
+#include "hexwright/dialogs/zxopendlg.h"
 
 #include "common/numparse.h"
 #include "common/qt/hexfield.h"
 #include "common/qt/messagebox.h"
-#include "hexwright/filedlgrows.h"
-#include "hexwright/filetypes.h"
-#include "hexwright/hexwrighttexts.h"
+#include "hexwright/dialogs/filedlgrows.h"
+#include "hexwright/dialogs/filetypes.h"
+#include "hexwright/dialogs/hexwrighttexts.h"
 
 #include <QComboBox>
 #include <QFileInfo>

@@ -24,8 +24,8 @@ public:
     static constexpr int kIdValue = 3027;
 
     // The start and size texts are shown as given; the image size is the size text's value
-    // when the dialog opens. nWidth: 0 BYTE, 1 WORD, 2 LONG.
-    CMemFillDlg(QWidget* parent, uint32_t dwBase, const QString& start, const QString& size, int nWidth);
+    // when the dialog opens.
+    CMemFillDlg(QWidget* parent, uint32_t dwBase, const QString& start, const QString& size, zx::UnitWidth width);
 
     // The fill the fields ask for; the byte order is the caller's.
     zx::CFillRequest Request() const;
@@ -35,7 +35,8 @@ public slots:
 
 private:
     // Selects the width and empties the value field, which then takes 2, 4 or 8 digits.
-    void SetWidth(int nWidth);
+    void SetWidth(zx::UnitWidth width);
+    void OnWidthChange(int index);
 
     zx::CHexField* m_edStart;
     zx::CHexField* m_edSize;
@@ -44,5 +45,5 @@ private:
     uint32_t m_dwBase;
     uint32_t m_dwImageSize;
     QString m_strLastStart;
-    int m_nWidth = 0;
+    zx::UnitWidth m_width = zx::UnitWidth::Byte;
 };

@@ -1,4 +1,4 @@
-#include "hexwright/filetypes.h"
+#include "hexwright/dialogs/filetypes.h"
 
 #include <QComboBox>
 #include <QDir>

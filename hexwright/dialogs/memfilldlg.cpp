@@ -1,10 +1,10 @@
-#include "hexwright/memfilldlg.h"
+#include "hexwright/dialogs/memfilldlg.h"
 
 #include "common/qt/controlid.h"
 #include "common/qt/hexfield.h"
 #include "common/qt/messagebox.h"
-#include "hexwright/editdialog.h"
-#include "hexwright/hexwrighttexts.h"
+#include "hexwright/dialogs/editdialog.h"
+#include "hexwright/dialogs/hexwrighttexts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -26,7 +26,7 @@ void FocusAndSelect(zx::CHexField* field)
 
 } // namespace
 
-CMemFillDlg::CMemFillDlg(QWidget* parent, uint32_t dwBase, const QString& start, const QString& size, int nWidth)
+CMemFillDlg::CMemFillDlg(QWidget* parent, uint32_t dwBase, const QString& start, const QString& size, zx::UnitWidth width)
     : QDialog(parent), m_dwBase(dwBase), m_strLastStart(start)
 {
     const zx::CDialogUnits du = SetUpEditDialog(*this, "IDD_MEMFILL", "Memory fill", 162, 95);
@@ -49,17 +49,23 @@ CMemFillDlg::CMemFillDlg(QWidget* parent, uint32_t dwBase, const QString& start,
     AddOkCancel(*this, du, 30, 82, 72);
 
     m_dwImageSize = m_edSize->Value();
-    SetWidth(nWidth);
-    connect(m_cbWidth, qOverload<int>(&QComboBox::currentIndexChanged), this, &CMemFillDlg::SetWidth);
+    SetWidth(width);
+    connect(m_cbWidth, qOverload<int>(&QComboBox::currentIndexChanged), this, &CMemFillDlg::OnWidthChange);
     FocusAndSelect(m_edStart);
 }
 
-void CMemFillDlg::SetWidth(int nWidth)
+void CMemFillDlg::SetWidth(zx::UnitWidth width)
 {
-    m_nWidth = nWidth < 0 ? 0 : (nWidth > 2 ? 2 : nWidth);
-    m_cbWidth->setCurrentIndex(m_nWidth);
+    m_width = width;
+    m_cbWidth->setCurrentIndex(static_cast<int>(width));
     m_edValue->clear();
-    m_edValue->setMaxLength(2 << m_nWidth);
+    m_edValue->setMaxLength(static_cast<int>(2 * zx::UnitBytes(width)));
+}
+
+void CMemFillDlg::OnWidthChange(int index)
+{
+    // The list holds the three widths in order; an emptied list reads as BYTE.
+    SetWidth(index <= 0 ? zx::UnitWidth::Byte : index == 1 ? zx::UnitWidth::Word : zx::UnitWidth::Long);
 }
 
 zx::CFillRequest CMemFillDlg::Request() const
@@ -67,7 +73,7 @@ zx::CFillRequest CMemFillDlg::Request() const
     zx::CFillRequest request;
     request.dwStart = m_edStart->Value();
     request.dwSize = m_edSize->Value();
-    request.nWidth = m_nWidth;
+    request.width = m_width;
     request.dwValue = m_edValue->Value();
     return request;
 }

@@ -17,7 +17,6 @@ public:
 
     CAdrJumpDlg(QWidget* parent, const QString& address);
 
-    QString AddressText() const;
     // The text read as hex; 0 when empty.
     uint32_t Address() const;
 

@@ -1,9 +1,10 @@
-#include "hexwright/waitdlg.h"
+#include "hexwright/dialogs/waitdlg.h"
 
 #include "common/qt/controlid.h"
 #include "common/qt/dialogunits.h"
 #include "common/qt/fonts.h"
-#include "hexwright/hexwrighttexts.h"
+#include "hexwright/core/imagesave.h"
+#include "hexwright/dialogs/hexwrighttexts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -48,7 +49,7 @@ void CWaitDlg::reject()
     QDialog::reject();
 }
 
-bool CWaitDlg::CancelPressed()
+bool CWaitDlg::StopRequested()
 {
     // Asked about two million times for a 128 MiB image: the clock is read only every 64th
     // time, and the events run only when 16 ms have passed since they last ran.
@@ -59,12 +60,12 @@ bool CWaitDlg::CancelPressed()
     return m_bCancel;
 }
 
-void CWaitDlg::SetProgress(int nPercent)
+void CWaitDlg::Progress(uint64_t done, uint64_t total)
 {
-    m_progress->setValue(nPercent);
+    m_progress->setValue(zx::ProgressPercent(done, total));
 }
 
-uint32_t SaveSRecordWithProgress(QWidget* mainWindow, const zx::CImageParams& params, const std::string& path,
+uint32_t SaveSRecordWithProgress(QWidget* mainWindow, const zx::CImageDocument& doc, const std::string& path,
                                  uint32_t dwFileStart, uint32_t dwSize)
 {
     // The wait window belongs to the main window, and disabling a window disables the windows
@@ -78,7 +79,7 @@ uint32_t SaveSRecordWithProgress(QWidget* mainWindow, const zx::CImageParams& pa
         wait.SetText(QString::fromLatin1(kTextSaving));
         wait.show();
         QApplication::processEvents();
-        err = zx::SaveSRecord(params, path, dwFileStart, dwSize, &wait);
+        err = zx::SaveSRecord(doc, path, dwFileStart, dwSize, &wait);
     }
     if (mainWindow)
         mainWindow->setEnabled(true);

@@ -3,7 +3,11 @@
 // Cancel. The save asks it between blocks whether to stop; it lets the program's events run
 // about every 16 ms meanwhile, so both windows stay painted and Cancel can be pressed.
 
-#include "hexwright/core/imagesave.h"
+#include "common/progress.h"
+#include "hexwright/core/imagedocument.h"
+
+#include <cstdint>
+#include <string>
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -11,7 +15,7 @@
 class QLabel;
 class QProgressBar;
 
-class CWaitDlg : public QDialog, public zx::CSaveProgress {
+class CWaitDlg : public QDialog, public zx::CProgress {
     Q_OBJECT
 public:
     static constexpr int kIdProgress = 1017;
@@ -22,10 +26,9 @@ public:
     explicit CWaitDlg(QWidget* owner);
 
     void SetText(const QString& text);
-    bool Cancelled() const { return m_bCancel; }
 
-    bool CancelPressed() override;
-    void SetProgress(int nPercent) override;
+    bool StopRequested() override;
+    void Progress(uint64_t done, uint64_t total) override;
 
 public slots:
     // Cancel, Escape and the close box: the save stops before its next block.
@@ -41,5 +44,5 @@ private:
 
 // Runs an S-record save with the wait window in front of the disabled main window and
 // enables the window again afterwards, whatever happened. Returns the save's error code.
-uint32_t SaveSRecordWithProgress(QWidget* mainWindow, const zx::CImageParams& params, const std::string& path,
+uint32_t SaveSRecordWithProgress(QWidget* mainWindow, const zx::CImageDocument& doc, const std::string& path,
                                  uint32_t dwFileStart, uint32_t dwSize);

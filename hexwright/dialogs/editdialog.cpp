@@ -1,4 +1,4 @@
-#include "hexwright/editdialog.h"
+#include "hexwright/dialogs/editdialog.h"
 
 #include "common/qt/controlid.h"
 #include "common/qt/fonts.h"

@@ -1,4 +1,4 @@
-#include "hexwright/filedlgrows.h"
+#include "hexwright/dialogs/filedlgrows.h"
 
 #include "common/qt/controlid.h"
 #include "common/qt/hexfield.h"

@@ -1,8 +1,8 @@
-#include "hexwright/adrjumpdlg.h"
+#include "hexwright/dialogs/adrjumpdlg.h"
 
 #include "common/qt/controlid.h"
 #include "common/qt/hexfield.h"
-#include "hexwright/editdialog.h"
+#include "hexwright/dialogs/editdialog.h"
 
 #include <QLabel>
 
@@ -19,11 +19,6 @@ CAdrJumpDlg::CAdrJumpDlg(QWidget* parent, const QString& address)
     AddOkCancel(*this, du, 7, 62, 42);
     m_edAddress->setFocus();
     m_edAddress->selectAll();
-}
-
-QString CAdrJumpDlg::AddressText() const
-{
-    return m_edAddress->text();
 }
 
 uint32_t CAdrJumpDlg::Address() const
