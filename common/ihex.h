@@ -10,6 +10,8 @@
 // on linearly; each of the two replaces the other's base. Lines are cut as S-record lines
 // are (common/srecord_lines.h); empty lines are skipped, text after the 01 record is not read.
 
+#include "common/motos.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -17,7 +19,7 @@
 
 namespace zx {
 
-class CScanProgress;
+class CProgress;
 
 // Why a record line is refused. The reader stops at the first; the checking pass lists all.
 enum class IHexProblem {
@@ -80,6 +82,11 @@ struct IHexWindow {
     std::vector<uint32_t>* records = nullptr;
 };
 
+// The load's outcome in the shape every image load reports: ReadFailed as SystemError, a
+// wrong checksum as Checksum and the other refused records and a missing end record as
+// BadRecord, each with the fault's line; NoRecords with the first line that is no record.
+CLoadResult ToLoadResult(const IHexLoadResult& result);
+
 // Reads a file in chunks through the platform layer; the same results as ParseIHexText on
 // its contents. The window may hold data of the records before a fault.
 IHexLoadResult LoadIHexFile(const std::string& path, const IHexWindow& window);
@@ -102,7 +109,7 @@ struct IHexScan {
 
 struct IHexScanOptions {
     bool bMask29 = false;    // spans at the 29-bit addresses the reader places data at (cut at 0x20000000)
-    CScanProgress* pProgress = nullptr;
+    CProgress* pProgress = nullptr;   // told the bytes read of the file's size
 };
 
 // Checks every line of a file (0 or the errno of a failed open or read) or of text.

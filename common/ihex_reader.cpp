@@ -1,6 +1,6 @@
 #include "common/ihex.h"
 
-#include "common/motos_scan.h"
+#include "common/progress.h"
 #include "common/srecord_lines.h"
 #include "common/platform/fileread.h"
 
@@ -145,39 +145,29 @@ private:
     bool m_bSegment = false;
 };
 
-// Reads a file of the given size in chunks and hands its lines, cut as S-record lines are, to
-// line(p, n), which returns non-zero to stop. 0 or the errno of a failed read.
+// Reads a file of the given size through the platform's chunked read and hands its lines,
+// cut as S-record lines are, to line(p, n), which returns non-zero to stop. 0 or the errno of
+// a failed read.
 template <class LineFn>
-uint32_t ForEachFileLine(int fd, LineFn&& line, CScanProgress* pProgress, uint64_t total)
+uint32_t ForEachFileLine(int fd, LineFn&& line, CProgress* pProgress, uint64_t total)
 {
     // A small file gets a buffer of its size (and room to see its end), a large one 1 MiB.
-    std::vector<char> buffer(static_cast<size_t>(std::clamp<uint64_t>(total + 1, 4096, 1u << 20)));
-    size_t have = 0;
-    uint64_t done = 0, told = 0;
-    for (;;) {
-        size_t got = 0;
-        if (uint32_t err = ReadSome(fd, buffer.data() + have, buffer.size() - have, got))
-            return err;
-        have += got;
-        done += got;
-        const char* cur = buffer.data();
-        const char* end = cur + have;
-        if (CutLfLines(cur, end, line) != 0)
-            return 0;
-        if (got == 0) {
-            CutTailLines(cur, end, line);
-            return 0;
+    const size_t chunkSize = static_cast<size_t>(std::clamp<uint64_t>(total + 1, 4096, 1u << 20));
+    uint64_t told = 0;
+    return ReadInChunks(fd, chunkSize, 0, [&](const TextChunk& chunk, const char*& rest) {
+        rest = chunk.begin;
+        if (CutLfLines(rest, chunk.end, line) != 0)
+            return false;
+        if (chunk.last) {
+            CutTailLines(rest, chunk.end, line);
+            return false;
         }
-        // Keep the unfinished line; a line longer than the buffer makes it grow.
-        have = static_cast<size_t>(end - cur);
-        std::memmove(buffer.data(), cur, have);
-        if (have == buffer.size())
-            buffer.resize(buffer.size() * 2);
-        if (pProgress && done - told >= (16u << 20)) {
-            pProgress->ScanProgress(done, total);
-            told = done;
+        if (pProgress && chunk.bytesRead - told >= (16u << 20)) {
+            pProgress->Progress(chunk.bytesRead, total);
+            told = chunk.bytesRead;
         }
-    }
+        return true;
+    });
 }
 
 class CLoader {
@@ -373,6 +363,26 @@ void WalkText(const char* text, size_t length, Walker& walker)
 
 } // namespace
 
+CLoadResult ToLoadResult(const IHexLoadResult& result)
+{
+    const uint32_t line = static_cast<uint32_t>(std::min<uint64_t>(result.fault.line, UINT32_MAX));
+    switch (result.status) {
+    case IHexStatus::Ok:
+        return {};
+    case IHexStatus::ReadFailed:
+        return CLoadResult::System(result.error);
+    case IHexStatus::NoRecords:
+        return {LoadStatus::NoRecords, 0, line ? line : 1, {}};
+    case IHexStatus::BadRecord:
+        if (result.fault.kind == IHexProblem::Checksum)
+            return {LoadStatus::Checksum, 0, line, {}};
+        break;
+    case IHexStatus::NoEndRecord:
+        break;
+    }
+    return {LoadStatus::BadRecord, 0, line, {}};
+}
+
 IHexLoadResult ParseIHexText(const char* text, size_t length, const IHexWindow& window)
 {
     CLoader loader(window);
@@ -421,7 +431,7 @@ uint32_t ScanIHexFile(const std::string& path, IHexScan& scan, const IHexScanOpt
         return err;
     scanner.Finish();
     if (options.pProgress)
-        options.pProgress->ScanProgress(total, total);
+        options.pProgress->Progress(total, total);
     return 0;
 }
 

@@ -1,10 +1,11 @@
 // zntx sectors: the flash sectors of a device that an image's data touch, for scripts that
 // choose what to erase.
+#include "common/numparse.h"
 #include "modsmith/core/mechactl.h"
 #include "modsmith/core/pdatactl.h"
-#include "zntx/args.h"
 #include "zntx/commands.h"
-#include "zntx/imagesectors.h"
+#include "zntx/core/args.h"
+#include "zntx/core/imagesectors.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -21,28 +22,21 @@ struct SectorsOptions {
     bool bJson = false;
 };
 
-std::string Hex(uint64_t v)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "%08" PRIX64, v);
-    return text;
-}
-
 std::string EraseList(const ImageSectors& found)
 {
     std::string list;
     for (uint32_t addr : found.EraseAddresses())
-        list += (list.empty() ? "" : ",") + Hex8(addr);
+        list += (list.empty() ? "" : ",") + FormatHex8(addr, HexCase::Upper);
     return list;
 }
 
 void PrintText(const SectorsOptions& o, const ImageSectors& found)
 {
     std::printf("%s on Bus Size %s at base %s: %zu of %zu sectors\n", o.choice.strDevice.c_str(), found.strBus.c_str(),
-                Hex8(found.dwBase).c_str(), found.positions.size(), found.offsets.size() - 1);
+                FormatHex8(found.dwBase, HexCase::Upper).c_str(), found.positions.size(), found.offsets.size() - 1);
     for (int p : found.positions)
-        std::printf("  %5d  %s-%s  %6u KB\n", p, Hex8(found.SectorStart(p)).c_str(),
-                    Hex8(found.SectorStart(p) + found.SectorSize(p) - 1).c_str(), found.SectorSize(p) / 1024);
+        std::printf("  %5d  %s-%s  %6u KB\n", p, FormatHex8(found.SectorStart(p), HexCase::Upper).c_str(),
+                    FormatHex8(found.SectorStart(p) + found.SectorSize(p) - 1, HexCase::Upper).c_str(), found.SectorSize(p) / 1024);
     const std::string list = EraseList(found);
     std::printf("erase%s%s\n", list.empty() ? "" : " ", list.c_str());
 }
@@ -52,17 +46,17 @@ void PrintJson(const SectorsOptions& o, const ImageSectors& found)
     std::printf("{\"image\":%s,\"device\":%s,\"maker\":%s,\"bus\":%s,\"base\":\"%s\",\"sector_count\":%zu,\"sectors\":[",
                 JsonString(o.strImage).c_str(), JsonString(o.choice.strDevice).c_str(),
                 JsonString(GetMakerName(thePDataCtl.GetFlashSerial(found.nFlash))).c_str(),
-                JsonString(found.strBus).c_str(), Hex8(found.dwBase).c_str(), found.offsets.size() - 1);
+                JsonString(found.strBus).c_str(), FormatHex8(found.dwBase, HexCase::Upper).c_str(), found.offsets.size() - 1);
     for (size_t i = 0; i < found.positions.size(); ++i) {
         const int p = found.positions[i];
         std::printf("%s{\"index\":%d,\"start\":\"%s\",\"last\":\"%s\",\"size\":%u}", i ? "," : "", p,
-                    Hex8(found.SectorStart(p)).c_str(), Hex8(found.SectorStart(p) + found.SectorSize(p) - 1).c_str(),
+                    FormatHex8(found.SectorStart(p), HexCase::Upper).c_str(), FormatHex8(found.SectorStart(p) + found.SectorSize(p) - 1, HexCase::Upper).c_str(),
                     found.SectorSize(p));
     }
     std::printf("],\"erase\":%s,\"outside\":[", JsonString(EraseList(found)).c_str());
     for (size_t i = 0; i < found.outside.size(); ++i)
         std::printf("%s{\"start\":\"%s\",\"last\":\"%s\",\"size\":%" PRIu64 "}", i ? "," : "",
-                    Hex(found.outside[i].start).c_str(), Hex(found.outside[i].end - 1).c_str(),
+                    FormatHex8(found.outside[i].start, HexCase::Upper).c_str(), FormatHex8(found.outside[i].end - 1, HexCase::Upper).c_str(),
                     found.outside[i].end - found.outside[i].start);
     std::printf("]}\n");
 }
@@ -88,7 +82,7 @@ int RunSectors(SectorsOptions& o)
     else
         PrintText(o, found);
     for (const AddressSpan& s : found.outside)
-        Report(kExitDiffers, "data at " + Hex(s.start) + "-" + Hex(s.end - 1) + " lies outside " + o.choice.strDevice,
+        Report(kExitDiffers, "data at " + FormatHex8(s.start, HexCase::Upper) + "-" + FormatHex8(s.end - 1, HexCase::Upper) + " lies outside " + o.choice.strDevice,
                where);
     return found.outside.empty() ? kExitOk : kExitDiffers;
 }

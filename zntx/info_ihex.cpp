@@ -1,8 +1,9 @@
 #include "zntx/info_ihex.h"
 
 #include "common/ihex.h"
-#include "common/platform/oserror.h"
+#include "common/numparse.h"
 #include "zntx/commands.h"
+#include "zntx/core/readfailure.h"
 #include "zntx/progress.h"
 
 #include <cinttypes>
@@ -12,13 +13,6 @@ namespace zx {
 
 namespace {
 
-std::string Hex(uint64_t v)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "%08" PRIX64, v);
-    return text;
-}
-
 // A 03 record holds CS:IP, a 05 record a linear address.
 std::string StartText(const IHexScan& scan)
 {
@@ -27,7 +21,7 @@ std::string StartText(const IHexScan& scan)
         std::snprintf(text, sizeof text, "%04X:%04X", scan.startAddress >> 16, scan.startAddress & 0xFFFF);
         return text;
     }
-    return Hex(scan.startAddress);
+    return FormatHex8(scan.startAddress, HexCase::Upper);
 }
 
 void PrintText(const std::string& path, const IHexScan& scan)
@@ -42,7 +36,7 @@ void PrintText(const std::string& path, const IHexScan& scan)
     std::printf("\ndata      %" PRIu64 " bytes in %zu range%s\n", scan.dataBytes, scan.spans.size(),
                 scan.spans.size() == 1 ? "" : "s");
     for (const IHexSpan& s : scan.spans)
-        std::printf("  %s-%s  %" PRIu64 " bytes\n", Hex(s.start).c_str(), Hex(s.end - 1).c_str(), s.end - s.start);
+        std::printf("  %s-%s  %" PRIu64 " bytes\n", FormatHex8(s.start, HexCase::Upper).c_str(), FormatHex8(s.end - 1, HexCase::Upper).c_str(), s.end - s.start);
     std::printf("problems  %zu\n", scan.issues.size());
     for (const IHexIssue& issue : scan.issues) {
         const std::string where = issue.line ? path + ":" + std::to_string(issue.line) : path;
@@ -63,8 +57,8 @@ void PrintJson(const std::string& path, const IHexScan& scan)
     std::printf("},\"data_bytes\":%" PRIu64 ",\"ranges\":[", scan.dataBytes);
     for (size_t i = 0; i < scan.spans.size(); ++i) {
         const IHexSpan& s = scan.spans[i];
-        std::printf("%s{\"start\":\"%s\",\"last\":\"%s\",\"size\":%" PRIu64 "}", i ? "," : "", Hex(s.start).c_str(),
-                    Hex(s.end - 1).c_str(), s.end - s.start);
+        std::printf("%s{\"start\":\"%s\",\"last\":\"%s\",\"size\":%" PRIu64 "}", i ? "," : "", FormatHex8(s.start, HexCase::Upper).c_str(),
+                    FormatHex8(s.end - 1, HexCase::Upper).c_str(), s.end - s.start);
     }
     std::printf("],\"problems\":[");
     for (size_t i = 0; i < scan.issues.size(); ++i) {
@@ -84,7 +78,7 @@ int RunIHexInfo(const std::string& path, bool bJson)
     CTerminalProgress progress("reading " + path);
     options.pProgress = &progress;
     if (const uint32_t err = ScanIHexFile(path, scan, options))
-        return Report(kExitInput, ErrorText(err), path);
+        return Report(kExitInput, DescribeReadError(err).text, path);
     if (bJson)
         PrintJson(path, scan);
     else

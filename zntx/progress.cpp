@@ -15,14 +15,9 @@ CTerminalProgress::~CTerminalProgress()
     Clear();
 }
 
-void CTerminalProgress::ScanProgress(uint64_t done, uint64_t total)
+void CTerminalProgress::Progress(uint64_t done, uint64_t total)
 {
-    Show(total ? static_cast<int>(done * 100 / total) : 100);
-}
-
-void CTerminalProgress::SetProgress(int nPercent)
-{
-    Show(nPercent);
+    Show(ProgressPercent(done, total));
 }
 
 void CTerminalProgress::Step(const std::string& what)

@@ -1,5 +1,7 @@
 #include "hexwright/core/imagesave.h"
 
+#include "hexwright/core/imagedocument.h"
+
 #include "common/ihex.h"
 #include "common/motos.h"
 #include "common/platform/atomicfile.h"
@@ -11,16 +13,15 @@
 
 namespace zx {
 
-uint32_t SaveBinary(const CDataRange& range, const CImageParams& params, const std::string& path,
-                    uint32_t dwFileStart, uint32_t dwSize)
+uint32_t SaveBinary(const CImageDocument& doc, const std::string& path, uint32_t dwFileStart, uint32_t dwSize)
 {
-    const uint32_t imageSize = UsableSize(params.m_dwSize);
-    const uint32_t offset = dwFileStart - params.m_dwBaseAddr;
-    const uint64_t end = (uint64_t{range.m_nDataEnd} + kBlockSize - 1) / kBlockSize * kBlockSize;
+    const uint32_t imageSize = doc.UsableSize(doc.Params().m_dwSize);
+    const uint32_t offset = dwFileStart - doc.Params().m_dwBaseAddr;
+    const uint64_t end = (uint64_t{doc.Range().m_nDataEnd} + kBlockSize - 1) / kBlockSize * kBlockSize;
     uint64_t count = 0;
     if (offset < end && offset < imageSize)
         count = std::min({uint64_t{dwSize}, end - offset, uint64_t{imageSize} - offset});
-    const uint8_t* p = count ? g_pImage + offset : g_pImage;
+    const uint8_t* p = count ? doc.Image() + offset : doc.Image();
     return ReplaceFileContents(path, p, static_cast<size_t>(count));
 }
 
@@ -36,7 +37,9 @@ using RunSink = std::function<uint32_t(uint32_t address, const uint8_t* data, ui
 
 class CRunWriter {
 public:
-    CRunWriter(uint32_t base, const RunSink& sink) : m_base(base), m_sink(sink) {}
+    CRunWriter(const uint8_t* image, uint32_t base, const RunSink& sink) : m_image(image), m_base(base), m_sink(sink)
+    {
+    }
 
     uint32_t Add(uint32_t offset, uint32_t n)
     {
@@ -52,44 +55,54 @@ public:
     {
         uint32_t err = 0;
         if (m_length)
-            err = m_sink(m_base + m_start, g_pImage + m_start, m_length);
+            err = m_sink(m_base + m_start, m_image + m_start, m_length);
         m_length = 0;
         return err;
     }
 
 private:
+    const uint8_t* m_image;
     uint32_t m_base;
     const RunSink& m_sink;
     uint32_t m_start = 0;
     uint32_t m_length = 0;
 };
 
-uint32_t WriteBlocks(const CImageParams& params, uint32_t dwFileStart, uint32_t dwSize, CSaveProgress* pProgress,
+// The bytes of the stretch that lie inside the image.
+uint32_t StretchBytes(const CImageDocument& doc, uint32_t dwFileStart, uint32_t dwSize)
+{
+    const uint32_t imageSize = doc.UsableSize(doc.Params().m_dwSize);
+    const uint32_t offset = dwFileStart - doc.Params().m_dwBaseAddr;
+    return offset < imageSize ? std::min(dwSize, imageSize - offset) : 0;
+}
+
+uint32_t WriteBlocks(const CImageDocument& doc, uint32_t dwFileStart, uint32_t total, CProgress* pProgress,
                      const RunSink& sink)
 {
-    const uint32_t imageSize = UsableSize(params.m_dwSize);
-    const uint32_t offset = dwFileStart - params.m_dwBaseAddr;
-    if (offset >= imageSize)
+    const uint32_t offset = dwFileStart - doc.Params().m_dwBaseAddr;
+    if (total == 0)
         return 0;
-    const uint32_t total = std::min(dwSize, imageSize - offset);
     uint32_t remaining = total;
     int shown = -1;
-    CRunWriter writer(params.m_dwBaseAddr, sink);
+    CRunWriter writer(doc.Image(), doc.Params().m_dwBaseAddr, sink);
+    const uint32_t blocks = doc.BlockCount();
     // Worked in image offsets, so that addresses wrapping past 0xFFFFFFFF keep their order.
-    for (uint32_t i = offset / kBlockSize; i < g_nBlockCount && remaining > 0; ++i) {
-        if (pProgress && pProgress->CancelPressed())
+    for (uint32_t i = offset / kBlockSize; i < blocks && remaining > 0; ++i) {
+        if (pProgress && pProgress->StopRequested())
             break;
         const uint32_t blockStart = i * kBlockSize;
         const uint32_t chunkStart = std::max(blockStart, offset);
         const uint32_t n = std::min(blockStart + kBlockSize - chunkStart, remaining);
-        if (g_pBlockMap[i])
+        if (doc.IsBlockMarked(i))
             if (uint32_t err = writer.Add(chunkStart, n))
                 return err;
         remaining -= n;
         if (pProgress && remaining > 0) {
-            const int percent = static_cast<int>(static_cast<double>(total - remaining) / total * 100.0);
-            if (percent != shown)
-                pProgress->SetProgress(shown = percent);
+            const int percent = ProgressPercent(total - remaining, total);
+            if (percent != shown) {
+                shown = percent;
+                pProgress->Progress(total - remaining, total);
+            }
         }
     }
     return writer.Flush();
@@ -107,18 +120,19 @@ struct RecordWriter {
 };
 
 // The marked blocks written beside the target, which the file replaces once it is whole. A
-// cancel still ends the file properly.
-uint32_t SaveRecords(const RecordWriter& writer, const CImageParams& params, const std::string& path,
-                     uint32_t dwFileStart, uint32_t dwSize, CSaveProgress* pProgress)
+// stop still ends the file properly.
+uint32_t SaveRecords(const RecordWriter& writer, const CImageDocument& doc, const std::string& path,
+                     uint32_t dwFileStart, uint32_t dwSize, CProgress* pProgress)
 {
     CFileReplacement save;
     if (uint32_t err = save.Begin(path))
         return err;
     if (uint32_t err = writer.create(save.WritePath()))
         return err;
-    uint32_t err = WriteBlocks(params, dwFileStart, dwSize, pProgress, writer.write);
+    const uint32_t total = StretchBytes(doc, dwFileStart, dwSize);
+    uint32_t err = WriteBlocks(doc, dwFileStart, total, pProgress, writer.write);
     if (pProgress)
-        pProgress->SetProgress(100);
+        pProgress->Progress(total, total);
     const uint32_t closeErr = writer.close();
     if (err == 0)
         err = closeErr;
@@ -129,20 +143,20 @@ uint32_t SaveRecords(const RecordWriter& writer, const CImageParams& params, con
 
 } // namespace
 
-uint32_t SaveSRecord(const CImageParams& params, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
-                     CSaveProgress* pProgress)
+uint32_t SaveSRecord(const CImageDocument& doc, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
+                     CProgress* pProgress)
 {
-    return SaveRecords({MotoSCreate, MotoSWriteData, MotoSClose}, params, path, dwFileStart, dwSize, pProgress);
+    return SaveRecords({MotoSCreate, MotoSWriteData, MotoSClose}, doc, path, dwFileStart, dwSize, pProgress);
 }
 
-uint32_t SaveIntelHex(const CImageParams& params, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
-                      CSaveProgress* pProgress)
+uint32_t SaveIntelHex(const CImageDocument& doc, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
+                      CProgress* pProgress)
 {
     CIHexWriter file;
     const RecordWriter writer = {[&file](const std::string& p) { return file.Create(p); },
                                  [&file](uint32_t a, const uint8_t* d, uint32_t n) { return file.WriteData(a, d, n); },
                                  [&file] { return file.Close(); }};
-    return SaveRecords(writer, params, path, dwFileStart, dwSize, pProgress);
+    return SaveRecords(writer, doc, path, dwFileStart, dwSize, pProgress);
 }
 
 } // namespace zx

@@ -149,17 +149,11 @@ uint32_t LoadRoutineFile(const std::string& path, std::vector<uint8_t>& image, u
             err = ENOMEM;
         }
     }
-    size_t done = 0;
-    while (err == 0 && done < size) {
-        ssize_t n = ::read(fd, image.data() + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            err = LastError();
-        else if (n == 0)
+    if (err == 0) {
+        size_t got = 0;
+        err = ReadFull(fd, image.data(), size, got);
+        if (err == 0 && got < size)
             err = EIO;   // the file shrank while it was read
-        else
-            done += static_cast<size_t>(n);
     }
     if (err == 0) {
         RoutineDecode status = DecodeRoutineChecked(image.data(), size, length);

@@ -18,7 +18,7 @@ protected:
     {
         zxtest::WriteText(dir.file("in.hex"), text);
         CLoadRequest r{dir.file("in.hex"), fileStart, params.m_dwSize, bufferStart, ImageFormat::IntelHex};
-        return merge ? MergeImageFile(range, history, params, r) : OpenImageFile(range, history, params, r);
+        return merge ? MergeImageFile(doc, r) : OpenImageFile(doc, r);
     }
 };
 
@@ -37,7 +37,7 @@ TEST_F(IntelHexLoad, OpenPlacesFromFileStartAtBufferStart)
     const CLoadOutcome out = Load(false, File({IHexLinear(0x0100), IHexRecord(0, 0x0100, {1, 2, 3}),
                                                IHexRecord(0, 0x00FF, {9})}),
                                   0x01000100, 0x01000200);
-    EXPECT_EQ(out.nResult, 0);
+    EXPECT_EQ(out.result.status, LoadStatus::Ok);
     EXPECT_EQ(out.format, ImageFormat::IntelHex);
     EXPECT_EQ(out.message, LoadMessage::None);
     EXPECT_EQ(Image(0x1FF, 5), (std::vector<uint8_t>{0xFF, 1, 2, 3, 0xFF}));
@@ -48,26 +48,26 @@ TEST_F(IntelHexLoad, OpenPlacesFromFileStartAtBufferStart)
 
 TEST_F(IntelHexLoad, FailedMergeLeavesImageMarksAndTypedBytes)
 {
-    ASSERT_EQ(Load(false, File({IHexRecord(0, 0x0000, Counting(0x40))}), 0, 0).nResult, 0);
+    ASSERT_EQ(Load(false, File({IHexRecord(0, 0x0000, Counting(0x40))}), 0, 0).result.status, LoadStatus::Ok);
     history.RecordEdit(0x10, 0x10);
-    zx::g_pImage[0x10] = 0xAB;
+    doc.Image()[0x10] = 0xAB;
     const std::vector<uint8_t> before = Image(0, 0x1000);
     // The second record is read and placed in the work copy before the third is refused.
     const CLoadOutcome out =
         Load(true, File({IHexRecord(0, 0x0080, {5}), IHexRecord(0, 0x0010, {6}), IHexRecord(0, 0x0090, {7}, 1)}), 0,
              0);
-    EXPECT_EQ(out.nResult, kLoadIHexRefused);
+    EXPECT_EQ(out.result.status, LoadStatus::Checksum);
     EXPECT_EQ(out.message, LoadMessage::IntelHexFailed);
     EXPECT_EQ(out.ihex.fault.kind, IHexProblem::Checksum);
-    EXPECT_EQ(out.nLine, 3u);
+    EXPECT_EQ(out.result.line, 3u);
     EXPECT_EQ(Image(0, 0x1000), before);
     EXPECT_EQ(MarkedBlocks(), (std::vector<uint32_t>{0}));
     EXPECT_TRUE(history.IsModified(0x10));
 
     // A merge that succeeds forgets the typed byte it overwrote and widens the range.
-    ASSERT_EQ(Load(true, File({IHexRecord(0, 0x0010, {6}), IHexRecord(0, 0x0100, {7})}), 0, 0).nResult, 0);
+    ASSERT_EQ(Load(true, File({IHexRecord(0, 0x0010, {6}), IHexRecord(0, 0x0100, {7})}), 0, 0).result.status, LoadStatus::Ok);
     EXPECT_FALSE(history.IsModified(0x10));
-    EXPECT_EQ(zx::g_pImage[0x10], 6);
+    EXPECT_EQ(doc.Image()[0x10], 6);
     EXPECT_EQ(range.m_nDataStart, 0u);
     EXPECT_EQ(range.m_nDataEnd, 0x101u);
 }
@@ -76,6 +76,7 @@ TEST_F(IntelHexLoad, FailedOpenLeavesTheImageErased)
 {
     const CLoadOutcome out = Load(false, IHexRecord(0, 0, {1, 2}) + "\r\n", 0, 0);
     EXPECT_EQ(out.ihex.status, IHexStatus::NoEndRecord);
+    EXPECT_EQ(out.result.status, LoadStatus::BadRecord);
     EXPECT_EQ(Image(0, 2), (std::vector<uint8_t>{0xFF, 0xFF}));
     EXPECT_FALSE(range.HasData());
     EXPECT_TRUE(MarkedBlocks().empty());
@@ -84,9 +85,9 @@ TEST_F(IntelHexLoad, FailedOpenLeavesTheImageErased)
 TEST_F(IntelHexLoad, SaveWritesTheMarkedBlocksAndReadsBackEqual)
 {
     ASSERT_EQ(Load(false, File({IHexRecord(0, 0x0010, Counting(4)), IHexRecord(0, 0x0100, Counting(2, 9))}), 0, 0)
-                  .nResult,
-              0);
-    ASSERT_EQ(SaveIntelHex(params, dir.file("out.hex"), 0, params.m_dwSize, nullptr), 0u);
+                  .result.status,
+              LoadStatus::Ok);
+    ASSERT_EQ(SaveIntelHex(doc, dir.file("out.hex"), 0, params.m_dwSize, nullptr), 0u);
     // Open marks the blocks of the data range, [10, 102): blocks 0 to 4, whole, erased bytes
     // included, and nothing of the rest of the image.
     IHexScan scan;
@@ -96,8 +97,8 @@ TEST_F(IntelHexLoad, SaveWritesTheMarkedBlocksAndReadsBackEqual)
     EXPECT_EQ(scan.spans[0].start, 0u);
     EXPECT_EQ(scan.spans[0].end, 0x140u);
     const std::vector<uint8_t> expected = Image(0, 0x140);
-    zx::ClearImage(range);
-    ASSERT_EQ(Load(false, zxtest::ReadText(dir.file("out.hex")), 0, 0).nResult, 0);
+    doc.Clear();
+    ASSERT_EQ(Load(false, zxtest::ReadText(dir.file("out.hex")), 0, 0).result.status, LoadStatus::Ok);
     EXPECT_EQ(Image(0, 0x140), expected);
 }
 
