@@ -36,27 +36,31 @@ void PrintText(const SectorsOptions& o, const ImageSectors& found)
                 FormatHex8(found.dwBase, HexCase::Upper).c_str(), found.positions.size(), found.offsets.size() - 1);
     for (int p : found.positions)
         std::printf("  %5d  %s-%s  %6u KB\n", p, FormatHex8(found.SectorStart(p), HexCase::Upper).c_str(),
-                    FormatHex8(found.SectorStart(p) + found.SectorSize(p) - 1, HexCase::Upper).c_str(), found.SectorSize(p) / 1024);
+                    FormatHex8(found.SectorStart(p) + found.SectorSize(p) - 1, HexCase::Upper).c_str(),
+                    found.SectorSize(p) / 1024);
     const std::string list = EraseList(found);
     std::printf("erase%s%s\n", list.empty() ? "" : " ", list.c_str());
 }
 
 void PrintJson(const SectorsOptions& o, const ImageSectors& found)
 {
-    std::printf("{\"image\":%s,\"device\":%s,\"maker\":%s,\"bus\":%s,\"base\":\"%s\",\"sector_count\":%zu,\"sectors\":[",
-                JsonString(o.strImage).c_str(), JsonString(o.choice.strDevice).c_str(),
-                JsonString(GetMakerName(thePDataCtl.GetFlashSerial(found.nFlash))).c_str(),
-                JsonString(found.strBus).c_str(), FormatHex8(found.dwBase, HexCase::Upper).c_str(), found.offsets.size() - 1);
+    std::printf(
+        "{\"image\":%s,\"device\":%s,\"maker\":%s,\"bus\":%s,\"base\":\"%s\",\"sector_count\":%zu,\"sectors\":[",
+        JsonString(o.strImage).c_str(), JsonString(o.choice.strDevice).c_str(),
+        JsonString(GetMakerName(thePDataCtl.GetFlashSerial(found.nFlash))).c_str(), JsonString(found.strBus).c_str(),
+        FormatHex8(found.dwBase, HexCase::Upper).c_str(), found.offsets.size() - 1);
     for (size_t i = 0; i < found.positions.size(); ++i) {
         const int p = found.positions[i];
         std::printf("%s{\"index\":%d,\"start\":\"%s\",\"last\":\"%s\",\"size\":%u}", i ? "," : "", p,
-                    FormatHex8(found.SectorStart(p), HexCase::Upper).c_str(), FormatHex8(found.SectorStart(p) + found.SectorSize(p) - 1, HexCase::Upper).c_str(),
+                    FormatHex8(found.SectorStart(p), HexCase::Upper).c_str(),
+                    FormatHex8(found.SectorStart(p) + found.SectorSize(p) - 1, HexCase::Upper).c_str(),
                     found.SectorSize(p));
     }
     std::printf("],\"erase\":%s,\"outside\":[", JsonString(EraseList(found)).c_str());
     for (size_t i = 0; i < found.outside.size(); ++i)
         std::printf("%s{\"start\":\"%s\",\"last\":\"%s\",\"size\":%" PRIu64 "}", i ? "," : "",
-                    FormatHex8(found.outside[i].start, HexCase::Upper).c_str(), FormatHex8(found.outside[i].end - 1, HexCase::Upper).c_str(),
+                    FormatHex8(found.outside[i].start, HexCase::Upper).c_str(),
+                    FormatHex8(found.outside[i].end - 1, HexCase::Upper).c_str(),
                     found.outside[i].end - found.outside[i].start);
     std::printf("]}\n");
 }
@@ -82,7 +86,9 @@ int RunSectors(SectorsOptions& o)
     else
         PrintText(o, found);
     for (const AddressSpan& s : found.outside)
-        Report(kExitDiffers, "data at " + FormatHex8(s.start, HexCase::Upper) + "-" + FormatHex8(s.end - 1, HexCase::Upper) + " lies outside " + o.choice.strDevice,
+        Report(kExitDiffers,
+               "data at " + FormatHex8(s.start, HexCase::Upper) + "-" + FormatHex8(s.end - 1, HexCase::Upper) +
+                   " lies outside " + o.choice.strDevice,
                where);
     return found.outside.empty() ? kExitOk : kExitDiffers;
 }

@@ -36,7 +36,8 @@ void PrintText(const std::string& path, const IHexScan& scan)
     std::printf("\ndata      %" PRIu64 " bytes in %zu range%s\n", scan.dataBytes, scan.spans.size(),
                 scan.spans.size() == 1 ? "" : "s");
     for (const IHexSpan& s : scan.spans)
-        std::printf("  %s-%s  %" PRIu64 " bytes\n", FormatHex8(s.start, HexCase::Upper).c_str(), FormatHex8(s.end - 1, HexCase::Upper).c_str(), s.end - s.start);
+        std::printf("  %s-%s  %" PRIu64 " bytes\n", FormatHex8(s.start, HexCase::Upper).c_str(),
+                    FormatHex8(s.end - 1, HexCase::Upper).c_str(), s.end - s.start);
     std::printf("problems  %zu\n", scan.issues.size());
     for (const IHexIssue& issue : scan.issues) {
         const std::string where = issue.line ? path + ":" + std::to_string(issue.line) : path;
@@ -57,8 +58,9 @@ void PrintJson(const std::string& path, const IHexScan& scan)
     std::printf("},\"data_bytes\":%" PRIu64 ",\"ranges\":[", scan.dataBytes);
     for (size_t i = 0; i < scan.spans.size(); ++i) {
         const IHexSpan& s = scan.spans[i];
-        std::printf("%s{\"start\":\"%s\",\"last\":\"%s\",\"size\":%" PRIu64 "}", i ? "," : "", FormatHex8(s.start, HexCase::Upper).c_str(),
-                    FormatHex8(s.end - 1, HexCase::Upper).c_str(), s.end - s.start);
+        std::printf("%s{\"start\":\"%s\",\"last\":\"%s\",\"size\":%" PRIu64 "}", i ? "," : "",
+                    FormatHex8(s.start, HexCase::Upper).c_str(), FormatHex8(s.end - 1, HexCase::Upper).c_str(),
+                    s.end - s.start);
     }
     std::printf("],\"problems\":[");
     for (size_t i = 0; i < scan.issues.size(); ++i) {

@@ -149,6 +149,7 @@ struct BadCase {
     const char* name;
     std::string text;
     zx::IHexStatus status;
+    zx::LoadStatus load;   // the same outcome as every image load reports it
     zx::IHexProblem problem;
     uint64_t line;
     uint32_t column = 0;
@@ -163,27 +164,32 @@ const std::string kGoodLine = IHexRecord(0, 0, {1, 2});
 
 const BadCase kBad[] = {
     {"Checksum", Lines({kGoodLine, IHexRecord(0, 2, {3}, 1), kIHexEnd}), zx::IHexStatus::BadRecord,
-     zx::IHexProblem::Checksum, 2},
+     zx::LoadStatus::Checksum, zx::IHexProblem::Checksum, 2},
     // A record far outside the window is checked all the same.
     {"ChecksumOutsideWindow", Lines({IHexLinear(0x0100), IHexRecord(0, 2, {3}, -1), kIHexEnd}),
-     zx::IHexStatus::BadRecord, zx::IHexProblem::Checksum, 2},
+     zx::IHexStatus::BadRecord, zx::LoadStatus::Checksum, zx::IHexProblem::Checksum, 2},
     {"ShortLine", Lines({kGoodLine, IHexRecord(0, 2, {3, 4}).substr(0, 11), kIHexEnd}), zx::IHexStatus::BadRecord,
-     zx::IHexProblem::ShortLine, 2},
-    {"TooShortForAHeader", Lines({":0000", kIHexEnd}), zx::IHexStatus::BadRecord, zx::IHexProblem::ShortLine, 1},
-    {"LongLine", Lines({kGoodLine + "00", kIHexEnd}), zx::IHexStatus::BadRecord, zx::IHexProblem::LongLine, 1},
-    {"TrailingBlank", Lines({kGoodLine + " ", kIHexEnd}), zx::IHexStatus::BadRecord, zx::IHexProblem::BadCharacter, 1,
-     16},
+     zx::LoadStatus::BadRecord, zx::IHexProblem::ShortLine, 2},
+    {"TooShortForAHeader", Lines({":0000", kIHexEnd}), zx::IHexStatus::BadRecord, zx::LoadStatus::BadRecord,
+     zx::IHexProblem::ShortLine, 1},
+    {"LongLine", Lines({kGoodLine + "00", kIHexEnd}), zx::IHexStatus::BadRecord, zx::LoadStatus::BadRecord,
+     zx::IHexProblem::LongLine, 1},
+    {"TrailingBlank", Lines({kGoodLine + " ", kIHexEnd}), zx::IHexStatus::BadRecord, zx::LoadStatus::BadRecord,
+     zx::IHexProblem::BadCharacter, 1, 16},
     {"BadCharacter", Lines({kGoodLine, ":0100000G01", kIHexEnd}), zx::IHexStatus::BadRecord,
-     zx::IHexProblem::BadCharacter, 2, 9},
-    {"NoColon", Lines({kGoodLine, "S1030000FC", kIHexEnd}), zx::IHexStatus::BadRecord, zx::IHexProblem::BadCharacter,
-     2, 1},
-    {"UnknownType", Lines({IHexRecord(6, 0, {}), kIHexEnd}), zx::IHexStatus::BadRecord, zx::IHexProblem::UnknownType,
-     1},
+     zx::LoadStatus::BadRecord, zx::IHexProblem::BadCharacter, 2, 9},
+    {"NoColon", Lines({kGoodLine, "S1030000FC", kIHexEnd}), zx::IHexStatus::BadRecord, zx::LoadStatus::BadRecord,
+     zx::IHexProblem::BadCharacter, 2, 1},
+    {"UnknownType", Lines({IHexRecord(6, 0, {}), kIHexEnd}), zx::IHexStatus::BadRecord, zx::LoadStatus::BadRecord,
+     zx::IHexProblem::UnknownType, 1},
     {"LinearRecordOfOneByte", Lines({IHexRecord(4, 0, {1}), kIHexEnd}), zx::IHexStatus::BadRecord,
+     zx::LoadStatus::BadRecord, zx::IHexProblem::BadCount, 1},
+    {"EndRecordWithData", Lines({IHexRecord(1, 0, {1})}), zx::IHexStatus::BadRecord, zx::LoadStatus::BadRecord,
      zx::IHexProblem::BadCount, 1},
-    {"EndRecordWithData", Lines({IHexRecord(1, 0, {1})}), zx::IHexStatus::BadRecord, zx::IHexProblem::BadCount, 1},
-    {"NoEndRecord", Lines({kGoodLine}), zx::IHexStatus::NoEndRecord, zx::IHexProblem::NoEndRecord, 0},
-    {"BlankLinesOnly", "\r\n\r\n", zx::IHexStatus::NoRecords, zx::IHexProblem::NoRecords, 0},
+    {"NoEndRecord", Lines({kGoodLine}), zx::IHexStatus::NoEndRecord, zx::LoadStatus::BadRecord,
+     zx::IHexProblem::NoEndRecord, 0},
+    {"BlankLinesOnly", "\r\n\r\n", zx::IHexStatus::NoRecords, zx::LoadStatus::NoRecords, zx::IHexProblem::NoRecords,
+     0},
 };
 
 class IHexBad : public ::testing::TestWithParam<BadCase> {};
@@ -198,6 +204,11 @@ TEST_P(IHexBad, RefusedWithTheLineOfTheFirstFault)
         EXPECT_EQ(r.result.fault.line, c.line);
         EXPECT_EQ(r.result.fault.column, c.column);
         EXPECT_TRUE(r.guardsIntact);
+        const zx::CLoadResult load = zx::ToLoadResult(r.result);
+        EXPECT_EQ(load.status, c.load);
+        // A fault of the whole file blames the first line, as the S-record reader does for
+        // a text without records.
+        EXPECT_EQ(load.line, c.line ? c.line : (c.load == zx::LoadStatus::NoRecords ? 1u : 0u));
     }
     // The checking pass names the same fault at the same line.
     zx::IHexScan scan;
@@ -219,6 +230,9 @@ TEST(IHexReader, FileErrorsAndEmptyFiles)
     zx::IHexLoadResult r = zx::LoadIHexFile(dir.file("missing.hex"), w);
     EXPECT_EQ(r.status, zx::IHexStatus::ReadFailed);
     EXPECT_EQ(r.error, uint32_t{ENOENT});
+    const zx::CLoadResult load = zx::ToLoadResult(r);
+    EXPECT_EQ(load.status, zx::LoadStatus::SystemError);
+    EXPECT_EQ(load.error, uint32_t{ENOENT});
     zxtest::WriteText(dir.file("empty.hex"), "");
     r = zx::LoadIHexFile(dir.file("empty.hex"), w);
     EXPECT_EQ(r.status, zx::IHexStatus::ReadFailed);

@@ -65,7 +65,8 @@ TEST_F(IntelHexLoad, FailedMergeLeavesImageMarksAndTypedBytes)
     EXPECT_TRUE(history.IsModified(0x10));
 
     // A merge that succeeds forgets the typed byte it overwrote and widens the range.
-    ASSERT_EQ(Load(true, File({IHexRecord(0, 0x0010, {6}), IHexRecord(0, 0x0100, {7})}), 0, 0).result.status, LoadStatus::Ok);
+    ASSERT_EQ(Load(true, File({IHexRecord(0, 0x0010, {6}), IHexRecord(0, 0x0100, {7})}), 0, 0).result.status,
+              LoadStatus::Ok);
     EXPECT_FALSE(history.IsModified(0x10));
     EXPECT_EQ(doc.Image()[0x10], 6);
     EXPECT_EQ(range.m_nDataStart, 0u);
