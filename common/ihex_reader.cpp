@@ -1,5 +1,6 @@
 #include "common/ihex.h"
 
+#include "common/numparse.h"
 #include "common/progress.h"
 #include "common/srecord_lines.h"
 #include "common/platform/fileread.h"
@@ -16,16 +17,13 @@ namespace {
 constexpr uint32_t kMask29 = 0x1FFFFFFF;
 constexpr uint64_t kSpace32 = uint64_t{1} << 32;
 
-// Value of every hex digit of either case, -1 for every other character.
+// The shared digit rule as a table: one lookup a character on the reader's hot path.
 struct NibbleTable {
     int8_t value[256];
     constexpr NibbleTable() : value()
     {
         for (int c = 0; c < 256; ++c)
-            value[c] = c >= '0' && c <= '9' ? static_cast<int8_t>(c - '0')
-                     : c >= 'A' && c <= 'F' ? static_cast<int8_t>(c - 'A' + 10)
-                     : c >= 'a' && c <= 'f' ? static_cast<int8_t>(c - 'a' + 10)
-                                            : int8_t{-1};
+            value[c] = static_cast<int8_t>(HexDigitValue(static_cast<char>(c)));
     }
 };
 constexpr NibbleTable kNibble;
