@@ -4,6 +4,7 @@
 #include "common/numparse.h"
 #include "hexwright/adrjumpdlg.h"
 #include "hexwright/core/memfill.h"
+#include "hexwright/focusreturn.h"
 #include "hexwright/mainframe.h"
 #include "hexwright/memfilldlg.h"
 
@@ -21,6 +22,7 @@ QString CaretText(const zx::CImageParams& params, const zx::CHexCaret& caret)
 
 void CChildView::OnAddressJump()
 {
+    const CFocusReturn focus(window());
     CAdrJumpDlg dlg(this, CaretText(m_params, m_caret));
     if (dlg.exec() != QDialog::Accepted)
         return;
@@ -30,6 +32,7 @@ void CChildView::OnAddressJump()
 
 void CChildView::OnMemoryFill()
 {
+    const CFocusReturn focus(window());
     // The fill runs from the caret to the image end unless the user shortens it: the Size
     // field starts with the frame's Size text.
     const auto* frame = qobject_cast<const CMainFrame*>(window());

@@ -3,6 +3,7 @@
 #include "common/qt/messagebox.h"
 #include "hexwright/aboutdlg.h"
 #include "hexwright/filedrop.h"
+#include "hexwright/focusreturn.h"
 #include "hexwright/hexwrightstrings.h"
 #include "hexwright/mainframe.h"
 #include "hexwright/resource.h"
@@ -83,6 +84,7 @@ void CHexwrightApp::ExitInstance()
 
 void CHexwrightApp::OnAppAbout()
 {
+    const CFocusReturn focus(m_pMainWnd.get());
     CAboutDlg about(m_pMainWnd.get());
     about.exec();
 }

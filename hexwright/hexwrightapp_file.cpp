@@ -10,6 +10,7 @@
 #include "hexwright/core/imagesave.h"
 #include "hexwright/filedrop.h"
 #include "hexwright/filetypes.h"
+#include "hexwright/focusreturn.h"
 #include "hexwright/hexwrighttexts.h"
 #include "hexwright/mainframe.h"
 #include "hexwright/waitdlg.h"
@@ -96,6 +97,7 @@ void RunLoadDialog(CHexwrightApp& app, bool bMerge)
     CMainFrame* frame = app.MainFrame();
     if (!frame || !frame->View())
         return;
+    const CFocusReturn focus(frame);
     const zx::CImageParams& params = frame->Params();
     CZXOpenDlg dlg(frame, Text(bMerge ? kTextMerge : kTextOpen), params.m_dwBaseAddr, params.m_dwSize,
                    QString::fromStdString(app.Settings().m_strLoadPath));
@@ -159,6 +161,7 @@ void CHexwrightApp::OnFileSave()
     CMainFrame* frame = m_pMainWnd.get();
     if (!frame)
         return;
+    const CFocusReturn focus(frame);
     const zx::CImageParams& params = frame->Params();
     CZXSaveDlg dlg(frame, params.m_dwBaseAddr, params.m_dwSize, QString::fromStdString(m_settings.m_strSavePath));
     if (dlg.exec() != QDialog::Accepted)
@@ -188,6 +191,7 @@ void OpenDroppedFile(CHexwrightApp& app, const QString& path)
     CMainFrame* frame = app.MainFrame();
     if (!frame || !frame->View() || !frame->isEnabled())
         return;
+    const CFocusReturn focus(frame);
     const zx::CImageParams& params = frame->Params();
     zx::CLoadRequest request;
     request.path = path.toStdString();

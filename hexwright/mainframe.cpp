@@ -5,6 +5,7 @@
 #include "common/qt/iconlabel.h"
 #include "common/qt/messagebox.h"
 #include "hexwright/childview.h"
+#include "hexwright/focusreturn.h"
 #include "hexwright/hexwrightapp.h"
 #include "hexwright/hexwrighticon.h"
 #include "hexwright/hexwrightstrings.h"
@@ -302,6 +303,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         return;
     }
     m_app.SaveSettings(m_app.Settings().m_strIniPath);
+    const CFocusReturn focus(this);
     if (zx::messageBox(this, LoadHexwrightString(IDS_QUIT), QMessageBox::Question,
                        QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
         event->ignore();
