@@ -117,10 +117,11 @@ int32_t LoadBinaryAs(Staging staging, CDataRange& range, const CImageParams& par
     return 0;
 }
 
-// As LoadSRecord; pLine receives the line to blame for a failure.
+// As LoadSRecord; pLine receives the line to blame for a failure. With pText the records come
+// from that text instead of the file.
 int32_t LoadSRecordAs(Staging staging, CDataRange& range, const CImageParams& params, const std::string& path,
                       uint32_t dwFileStart, uint32_t dwSize, uint32_t dwBufferOffset, CEditHistory* pHistory,
-                      uint32_t* pLine)
+                      uint32_t* pLine, const std::string* pText = nullptr)
 {
     const uint32_t imageSize = UsableSize(params.m_dwSize);
     if (dwBufferOffset > imageSize)
@@ -131,8 +132,10 @@ int32_t LoadSRecordAs(Staging staging, CDataRange& range, const CImageParams& pa
     uint8_t* target = PrepareTarget(staging);
 
     CMotoSFile file;
-    const int32_t r = file.Load(path, wantRecords ? &records : nullptr, target + dwBufferOffset, dwFileStart,
-                                imageSize - dwBufferOffset);
+    std::vector<uint32_t>* list = wantRecords ? &records : nullptr;
+    const int32_t r = pText ? file.ParseText(pText->data(), pText->size(), list, target + dwBufferOffset, dwFileStart,
+                                             imageSize - dwBufferOffset)
+                            : file.Load(path, list, target + dwBufferOffset, dwFileStart, imageSize - dwBufferOffset);
     if (r != 0) {
         if (pLine)
             *pLine = r == kLoadChecksum ? file.m_nErrorLine : (r == kLoadNoRecords ? file.m_nForeignLine : 0);
@@ -183,7 +186,7 @@ CLoadOutcome RunLoader(Staging staging, CDataRange& range, CEditHistory& history
         out.nResult = LoadBinaryAs(staging, range, params, request.path, request.dwFileStart, request.dwSize, offset);
     else
         out.nResult = LoadSRecordAs(staging, range, params, request.path, request.dwFileStart, request.dwSize,
-                                    offset, staging == Staging::Merge ? &history : nullptr, &out.nLine);
+                                    offset, staging == Staging::Merge ? &history : nullptr, &out.nLine, request.pText);
     out.message = LoadFailureMessage(out.format, out.nResult);
     return out;
 }

@@ -18,8 +18,10 @@
 #include <QAbstractButton>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 
 using namespace hxtest;
@@ -389,26 +391,36 @@ TEST_F(FileCommands, EveryCommandGivesTheKeysBackWhereTheyWere)
             run.Cmd(command)->trigger();
         };
     };
+    // Enter in the dialog's field, the fill's value typed first.
     const auto accepted = [this](int command) {
         return [this, command] {
             hwtest::WhenModal([](QWidget* w) {
-                auto* field = w->findChild<QLineEdit*>();
-                ASSERT_NE(field, nullptr);
-                QTest::keyClick(field, Qt::Key_Return);
+                auto* value = zx::FindControl<QLineEdit>(w, CMemFillDlg::kIdValue);
+                if (value)
+                    TypeInto(value, QStringLiteral("5a"));
+                QTest::keyClick(value ? value : w->findChild<QLineEdit*>(), Qt::Key_Return);
             });
             run.Cmd(command)->trigger();
         };
     };
     // The boxes themselves, not the recorded ones: they take the keys as a user sees them.
+    // The dialogs before a box, and a question with other buttons, pass it by.
     const auto realBox = [](QMessageBox::StandardButton answer, const std::function<void()>& command) {
         return [answer, command] {
             const zx::CScopedMessageHandler realBoxes{zx::MessageHandler()};
-            hwtest::WhenModal([answer](QWidget* w) {
-                auto* box = qobject_cast<QMessageBox*>(w);
-                ASSERT_NE(box, nullptr);
-                box->button(answer)->click();
+            auto answered = std::make_shared<bool>(false);
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&poll, answered, answer] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (box && box->isVisible() && box->button(answer)) {
+                    poll.stop();
+                    *answered = true;
+                    box->button(answer)->click();
+                }
             });
+            poll.start(10);
             command();
+            EXPECT_TRUE(*answered) << "no box";
         };
     };
     QWidget* view = &run.View();
@@ -425,10 +437,10 @@ TEST_F(FileCommands, EveryCommandGivesTheKeysBackWhereTheyWere)
         {"Merge", view, [this] { Load(ID_FILE_MERGE, "b.mot"); }},
         {"Merge cancelled", view, cancelled(ID_FILE_MERGE)},
         {"Merge failing", view, realBox(QMessageBox::Ok, [this] { Load(ID_FILE_MERGE, "a.bin", {"200"}); })},
-        {"Save S-records", view, [this] { Save("out", 0); }},
-        {"Save binary", view, [this] { Save("out", 1); }},
-        {"Save from the Size field", size, [this] { Save("out", 0); }},
-        {"Save from the byte order", endian, [this] { Save("out", 1); }},
+        {"Save S-records", view, [this] { Save("s1", 0); }},
+        {"Save binary", view, [this] { Save("b1", 1); }},
+        {"Save from the Size field", size, [this] { Save("s2", 0); }},
+        {"Save from the byte order", endian, [this] { Save("b2", 1); }},
         {"Save cancelled", view, cancelled(ID_FILE_SAVE)},
         {"Save failing", view, realBox(QMessageBox::Ok, [this] { Save("locked.mot", 0); })},
         {"Memory fill", view, accepted(ID_MEMORY_FILL)},
@@ -453,7 +465,7 @@ TEST_F(FileCommands, EveryCommandGivesTheKeysBackWhereTheyWere)
     // And the next digit typed lands at the caret.
     run.FocusView();
     run.View().MoveCaret(0x10, false, false);
-    Save("out", 0);
+    Save("s3", 0);
     QApplication::setActiveWindow(&run.Frame());
     ASSERT_EQ(0, run.View().CaretDigit());
     run.Key(Qt::Key_7);
