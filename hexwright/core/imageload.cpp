@@ -150,8 +150,17 @@ int32_t LoadSRecordAs(Staging staging, CDataRange& range, const CImageParams& pa
     range.m_nDataEnd = static_cast<uint32_t>(end);
     MarkBlocks(range.m_nDataStart, range.m_nDataEnd);
     if (pHistory) {
-        for (size_t i = 0; i < records.size(); i += 2)
-            records[i] += dwBufferOffset;
+        // Only the bytes a record can have placed are forgotten: a record that begins before
+        // File Start (a negative start) or runs past the window is cut to the window, which
+        // starts at Buffer Start. Cut at the image's start alone, it would forget typed bytes
+        // below a Buffer Start above the base that the load never touched.
+        const int64_t window = imageSize - dwBufferOffset;
+        for (size_t i = 0; i < records.size(); i += 2) {
+            const int64_t from = std::max<int64_t>(static_cast<int32_t>(records[i]), 0);
+            const int64_t to = std::min<int64_t>(int64_t{static_cast<int32_t>(records[i])} + records[i + 1], window);
+            records[i] = static_cast<uint32_t>(from + dwBufferOffset);
+            records[i + 1] = static_cast<uint32_t>(std::max<int64_t>(to - from, 0));
+        }
         pHistory->ForgetRanges(records);
     }
     return range.HasData() ? 0 : kLoadNothingInRange;

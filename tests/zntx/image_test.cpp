@@ -97,7 +97,7 @@ TEST_F(ZntxImage, SavedBothWaysAsHexwrightSavesThem)
 TEST_F(ZntxImage, InputsOfEveryShape)
 {
     WriteBytes(dir.file("rev@2.bin"), m_second);
-    WriteBytes(dir.file("at@12"), m_second);
+    WriteText(dir.file("at@12"), zxtest::SRecordFile(0, m_second));
     const auto padded = [](Bytes bytes, size_t at = 0) {
         bytes.insert(bytes.begin(), at, 0xFF);
         bytes.resize((bytes.size() + 63) / 64 * 64, 0xFF);
@@ -117,7 +117,7 @@ TEST_F(ZntxImage, InputsOfEveryShape)
         {"two fills without input", {"--fill", "0:4:1", "--fill", "2:4:2"}, padded({1, 1, 2, 2, 2, 2})},
         {"'@' inside the name", {"--in", "rev@2.bin"}, padded(m_second)},
         {"'@' inside the name, with fields", {"--in", "rev@2.bin@10::20"}, padded(secondPart)},
-        {"a name ending in '@' and hex", {"--in", "at@12@"}, padded(m_second)},
+        {"an S-record name ending in '@' and hex", {"--in", "at@12@"}, padded(m_second)},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"image"};
