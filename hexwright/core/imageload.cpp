@@ -108,9 +108,10 @@ CLoadResult LoadBinaryAs(Staging staging, CImageDocument& doc, const std::string
 // Places every record from File Start on at the buffer offset; Size only cuts the data range.
 // The spans of the records read are forgotten by the history (both its stacks emptied) when
 // bForget is set. A file read whole but with nothing inside the range keeps its bytes in the
-// image and gives NothingInWindow.
+// image and gives NothingInWindow. With pText the records come from that text instead of the
+// file.
 CLoadResult LoadSRecordAs(Staging staging, CImageDocument& doc, const std::string& path, uint32_t dwFileStart,
-                          uint32_t dwSize, uint32_t dwBufferOffset, bool bForget)
+                          uint32_t dwSize, uint32_t dwBufferOffset, bool bForget, const std::string* pText = nullptr)
 {
     const uint32_t imageSize = doc.UsableSize(doc.Params().m_dwSize);
     if (dwBufferOffset > imageSize)
@@ -122,8 +123,10 @@ CLoadResult LoadSRecordAs(Staging staging, CImageDocument& doc, const std::strin
     uint8_t* target = PrepareTarget(doc, staging);
 
     CMotoSFile file;
-    CLoadResult result = file.Load(path, wantRecords ? &records : nullptr, target + dwBufferOffset, dwFileStart,
-                                   imageSize - dwBufferOffset);
+    std::vector<uint32_t>* list = wantRecords ? &records : nullptr;
+    CLoadResult result = pText ? file.ParseText(pText->data(), pText->size(), list, target + dwBufferOffset,
+                                                dwFileStart, imageSize - dwBufferOffset)
+                               : file.Load(path, list, target + dwBufferOffset, dwFileStart, imageSize - dwBufferOffset);
     if (!result.Ok())
         return result;
 
@@ -136,8 +139,17 @@ CLoadResult LoadSRecordAs(Staging staging, CImageDocument& doc, const std::strin
     range.m_nDataEnd = static_cast<uint32_t>(end);
     doc.MarkBlocks(range.m_nDataStart, range.m_nDataEnd);
     if (bForget) {
-        for (size_t i = 0; i < records.size(); i += 2)
-            records[i] += dwBufferOffset;
+        // Only the bytes a record can have placed are forgotten: a record that begins before
+        // File Start (a negative start) or runs past the window is cut to the window, which
+        // starts at Buffer Start. Cut at the image's start alone, it would forget typed bytes
+        // below a Buffer Start above the base that the load never touched.
+        const int64_t window = imageSize - dwBufferOffset;
+        for (size_t i = 0; i < records.size(); i += 2) {
+            const int64_t from = std::max<int64_t>(static_cast<int32_t>(records[i]), 0);
+            const int64_t to = std::min<int64_t>(int64_t{static_cast<int32_t>(records[i])} + records[i + 1], window);
+            records[i] = static_cast<uint32_t>(from + dwBufferOffset);
+            records[i + 1] = static_cast<uint32_t>(std::max<int64_t>(to - from, 0));
+        }
         history.ForgetRanges(records);
     }
     if (!range.HasData())
@@ -165,7 +177,7 @@ CLoadOutcome RunLoader(Staging staging, CImageDocument& doc, const CLoadRequest&
         out.result = LoadBinaryAs(staging, doc, request.path, request.dwFileStart, request.dwSize, offset);
     else
         out.result = LoadSRecordAs(staging, doc, request.path, request.dwFileStart, request.dwSize, offset,
-                                   staging == Staging::Merge);
+                                   staging == Staging::Merge, request.pText);
     out.message = LoadFailureMessage(out.format, out.result);
     return out;
 }

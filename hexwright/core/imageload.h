@@ -29,6 +29,10 @@ struct CLoadRequest {
     uint32_t dwFileStart = 0;
     uint32_t dwSize = 0;
     uint32_t dwBufferStart = 0;
+    // The file's text when the caller holds it already (the fuzz target): S-records are then
+    // read from it in memory, the path only choosing the loader. Binary files are read from
+    // the path all the same.
+    const std::string* pText = nullptr;
 };
 
 struct CLoadOutcome {
