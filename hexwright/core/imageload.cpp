@@ -101,8 +101,8 @@ CLoadResult LoadBinaryAs(Staging staging, CImageDocument& doc, const std::string
 
 // A record file read whole: the target becomes the image, the data range the window offsets
 // [low, high) the reader placed data at, cut by Size, and the history forgets the spans of
-// the records read when bForget is set. Nothing inside the range gives NothingInWindow, the
-// bytes staying in the image.
+// the records read (both its stacks emptied) when bForget is set. Nothing inside the range
+// gives NothingInWindow, the bytes staying in the image.
 CLoadResult TakeRecordLoad(Staging staging, CImageDocument& doc, uint32_t imageSize, uint32_t dwBufferOffset,
                            uint32_t dwSize, uint32_t low, uint32_t high, std::vector<uint32_t>& records,
                            bool bForget, CLoadResult result)
@@ -117,8 +117,17 @@ CLoadResult TakeRecordLoad(Staging staging, CImageDocument& doc, uint32_t imageS
     range.m_nDataEnd = static_cast<uint32_t>(end);
     doc.MarkBlocks(range.m_nDataStart, range.m_nDataEnd);
     if (bForget) {
-        for (size_t i = 0; i < records.size(); i += 2)
-            records[i] += dwBufferOffset;
+        // Only the bytes a record can have placed are forgotten: a record that begins before
+        // File Start (a negative start) or runs past the window is cut to the window, which
+        // starts at Buffer Start. Cut at the image's start alone, it would forget typed bytes
+        // below a Buffer Start above the base that the load never touched.
+        const int64_t window = imageSize - dwBufferOffset;
+        for (size_t i = 0; i < records.size(); i += 2) {
+            const int64_t from = std::max<int64_t>(static_cast<int32_t>(records[i]), 0);
+            const int64_t to = std::min<int64_t>(int64_t{static_cast<int32_t>(records[i])} + records[i + 1], window);
+            records[i] = static_cast<uint32_t>(from + dwBufferOffset);
+            records[i + 1] = static_cast<uint32_t>(std::max<int64_t>(to - from, 0));
+        }
         doc.History().ForgetRanges(records);
     }
     if (!range.HasData())
@@ -127,8 +136,9 @@ CLoadResult TakeRecordLoad(Staging staging, CImageDocument& doc, uint32_t imageS
 }
 
 // Places every record from File Start on at the buffer offset; Size only cuts the data range.
+// With pText the records come from that text instead of the file.
 CLoadResult LoadSRecordAs(Staging staging, CImageDocument& doc, const std::string& path, uint32_t dwFileStart,
-                          uint32_t dwSize, uint32_t dwBufferOffset, bool bForget)
+                          uint32_t dwSize, uint32_t dwBufferOffset, bool bForget, const std::string* pText = nullptr)
 {
     const uint32_t imageSize = doc.UsableSize(doc.Params().m_dwSize);
     if (dwBufferOffset > imageSize)
@@ -140,8 +150,10 @@ CLoadResult LoadSRecordAs(Staging staging, CImageDocument& doc, const std::strin
     uint8_t* target = PrepareTarget(doc, staging);
 
     CMotoSFile file;
-    CLoadResult result = file.Load(path, wantRecords ? &records : nullptr, target + dwBufferOffset, dwFileStart,
-                                   imageSize - dwBufferOffset);
+    std::vector<uint32_t>* list = wantRecords ? &records : nullptr;
+    CLoadResult result = pText ? file.ParseText(pText->data(), pText->size(), list, target + dwBufferOffset,
+                                                dwFileStart, imageSize - dwBufferOffset)
+                               : file.Load(path, list, target + dwBufferOffset, dwFileStart, imageSize - dwBufferOffset);
     if (!result.Ok())
         return result;
 
@@ -152,7 +164,8 @@ CLoadResult LoadSRecordAs(Staging staging, CImageDocument& doc, const std::strin
 // As LoadSRecordAs for an Intel HEX file, whose reader checks every record. ihex receives
 // what the reader said; the result is its CLoadResult.
 CLoadResult LoadIHexAs(Staging staging, CImageDocument& doc, const std::string& path, uint32_t dwFileStart,
-                       uint32_t dwSize, uint32_t dwBufferOffset, bool bForget, IHexLoadResult& ihex)
+                       uint32_t dwSize, uint32_t dwBufferOffset, bool bForget, const std::string* pText,
+                       IHexLoadResult& ihex)
 {
     const uint32_t imageSize = doc.UsableSize(doc.Params().m_dwSize);
     if (dwBufferOffset > imageSize)
@@ -164,7 +177,7 @@ CLoadResult LoadIHexAs(Staging staging, CImageDocument& doc, const std::string& 
     window.capacity = imageSize - dwBufferOffset;
     window.fileStart = dwFileStart;
     window.records = wantRecords ? &records : nullptr;
-    ihex = LoadIHexFile(path, window);
+    ihex = pText ? ParseIHexText(pText->data(), pText->size(), window) : LoadIHexFile(path, window);
     CLoadResult result = ToLoadResult(ihex);
     if (!result.Ok())
         return result;
@@ -194,9 +207,10 @@ CLoadOutcome RunLoader(Staging staging, CImageDocument& doc, const CLoadRequest&
         out.result = LoadBinaryAs(staging, doc, request.path, request.dwFileStart, request.dwSize, offset);
     else if (out.format == ImageFormat::IntelHex)
         out.result = LoadIHexAs(staging, doc, request.path, request.dwFileStart, request.dwSize, offset, bForget,
-                                out.ihex);
+                                request.pText, out.ihex);
     else
-        out.result = LoadSRecordAs(staging, doc, request.path, request.dwFileStart, request.dwSize, offset, bForget);
+        out.result = LoadSRecordAs(staging, doc, request.path, request.dwFileStart, request.dwSize, offset, bForget,
+                                   request.pText);
     out.message = LoadFailureMessage(out.format, out.result);
     return out;
 }

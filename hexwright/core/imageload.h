@@ -34,6 +34,10 @@ struct CLoadRequest {
     // The reader to use; without one it is chosen by the name (FormatForPath). Callers that
     // read Intel HEX give DetectImageFormat's answer.
     std::optional<ImageFormat> format = std::nullopt;
+    // The file's text when the caller holds it already (the fuzz target): record files are
+    // then read from it in memory, the path and format only choosing the loader. Binary files
+    // are read from the path all the same.
+    const std::string* pText = nullptr;
 };
 
 struct CLoadOutcome {
