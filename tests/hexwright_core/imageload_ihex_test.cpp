@@ -73,6 +73,34 @@ TEST_F(IntelHexLoad, FailedMergeLeavesImageMarksAndTypedBytes)
     EXPECT_EQ(range.m_nDataEnd, 0x101u);
 }
 
+// As for S-records: a Merge forgets the typed bytes its records land on, wherever Buffer Start
+// puts them, a record cut by File Start only for the part that lands.
+TEST_F(IntelHexLoad, MergeForgetsExactlyTheTypedBytesUnderItsData)
+{
+    params.m_dwBaseAddr = 0x00400000;
+    const std::vector<uint8_t> data = Counting(0x20);
+    const std::string text = File({IHexLinear(0x0040), IHexRecord(0, 0x1000, {data.begin(), data.begin() + 16}),
+                                   IHexRecord(0, 0x1010, {data.begin() + 16, data.end()})});
+    const std::vector<uint32_t> typed = {0x4, 0xFFF, 0x1000, 0x101F, 0x1020, 0x2FFF, 0x3000, 0x3017, 0x3018};
+    const struct {
+        const char* name;
+        uint32_t fileStart, bufferStart;
+        std::vector<uint32_t> kept;
+    } cases[] = {
+        {"where the file says", 0x00401000, 0x00401000, {0x4, 0xFFF, 0x1020, 0x2FFF, 0x3000, 0x3017, 0x3018}},
+        {"moved up by Buffer Start", 0x00401000, 0x00403000, {0x4, 0xFFF, 0x1000, 0x101F, 0x1020, 0x2FFF}},
+        {"moved and cut by File Start", 0x00401008, 0x00403000,
+         {0x4, 0xFFF, 0x1000, 0x101F, 0x1020, 0x2FFF, 0x3018}},
+    };
+    for (const auto& c : cases) {
+        history.ResetHistory();
+        for (uint32_t o : typed)
+            history.RecordEdit(o, 0xFF);
+        ASSERT_EQ(Load(true, text, c.fileStart, c.bufferStart).result.status, LoadStatus::Ok) << c.name;
+        EXPECT_EQ(c.kept, history.Modified()) << c.name;
+    }
+}
+
 TEST_F(IntelHexLoad, FailedOpenLeavesTheImageErased)
 {
     const CLoadOutcome out = Load(false, IHexRecord(0, 0, {1, 2}) + "\r\n", 0, 0);
