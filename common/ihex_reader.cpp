@@ -3,6 +3,7 @@
 #include "common/numparse.h"
 #include "common/progress.h"
 #include "common/srecord_lines.h"
+#include "common/srecord_record.h"
 #include "common/platform/fileread.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@ namespace zx {
 
 namespace {
 
-constexpr uint32_t kMask29 = 0x1FFFFFFF;
 constexpr uint64_t kSpace32 = uint64_t{1} << 32;
 
 // The shared digit rule as a table: one lookup a character on the reader's hot path.
@@ -170,7 +170,7 @@ uint32_t ForEachFileLine(int fd, LineFn&& line, CProgress* pProgress, uint64_t t
 
 class CLoader {
 public:
-    explicit CLoader(const IHexWindow& window) : m_window(window), m_fileStart(window.fileStart & kMask29) {}
+    explicit CLoader(const IHexWindow& window) : m_window(window), m_fileStart(window.fileStart & kAddressMask29) {}
 
     int Line(const char* p, size_t n)
     {
@@ -218,7 +218,7 @@ public:
 private:
     void Place(uint32_t address, const uint8_t* bytes, uint32_t n)
     {
-        const uint64_t a = address & kMask29;
+        const uint64_t a = address & kAddressMask29;
         if (a + n <= m_fileStart)
             return;
         const uint64_t start = std::max<uint64_t>(a, m_fileStart);
@@ -319,8 +319,8 @@ private:
         uint64_t start = address;
         uint64_t end = start + n;
         if (m_options.bMask29) {
-            start &= kMask29;
-            end = std::min<uint64_t>(start + n, uint64_t{kMask29} + 1);
+            start &= kAddressMask29;
+            end = std::min<uint64_t>(start + n, kAddressSpace29);
         }
         if (m_bOpen && start == m_span.end) {
             m_span.end = end;
