@@ -1,5 +1,7 @@
 #include "tests/support/ihex_text.h"
 
+#include "tests/support/srecord_text.h"
+
 #include <cstdio>
 
 namespace zxtest {
@@ -17,11 +19,7 @@ std::string IHexRecord(int type, uint16_t offset, const std::vector<uint8_t>& da
         std::snprintf(buf, sizeof buf, "%02X", b);
         line += buf;
     }
-    for (uint8_t b : data) {
-        sum += b;
-        std::snprintf(buf, sizeof buf, "%02X", b);
-        line += buf;
-    }
+    sum += AppendHexBytes(line, data);
     std::snprintf(buf, sizeof buf, "%02X", (0x100u - (sum & 0xFF) + static_cast<unsigned>(delta)) & 0xFF);
     return line + buf;
 }
