@@ -82,6 +82,7 @@ void CChildView::OnInitialUpdate()
 
 void CChildView::SetImageSize(int32_t nSize)
 {
+    ClearFindHit();
     m_doc.SetImageSize(static_cast<uint32_t>(nSize));
     m_caret.m_nImageSize = nSize;
     UpdateScrollSizes();
@@ -91,6 +92,7 @@ void CChildView::SetImageSize(int32_t nSize)
 
 void CChildView::ImageChanged(bool bCaretToStart)
 {
+    ClearFindHit();
     Repaint();
     if (bCaretToStart)
         MoveCaret(0, false, false);
@@ -193,6 +195,9 @@ void CChildView::SetCaretUnit(int32_t nUnit)
 {
     if (m_bCaretShown)
         DrawCaret(false);
+    // A find's match stays highlighted only while the caret stays on it.
+    if (nUnit != m_caret.m_nCaretUnit)
+        ClearFindHit();
     m_caret.SetCaretUnit(nUnit);
 }
 
@@ -219,10 +224,12 @@ void CChildView::keyPressEvent(QKeyEvent* event)
     const zx::HexKey key = MapKey(event->key(), digit);
     const bool bControl = event->modifiers() & Qt::ControlModifier;
     int32_t unit;
-    if (key == zx::HexKey::Digit)
+    if (key == zx::HexKey::Digit) {
+        ClearFindHit();
         unit = m_caret.TypeDigit(m_doc, digit);
-    else
+    } else {
         unit = m_caret.KeyTarget(key, bControl);
+    }
     MoveCaret(unit, key == zx::HexKey::Digit, false);
     if (key == zx::HexKey::Digit)
         emit commandStateChanged();
@@ -259,6 +266,7 @@ void CChildView::AfterHistoryStep(std::optional<uint32_t> offset)
 {
     if (!offset)
         return;
+    ClearFindHit();
     // A step typed before the Size was cut still lands in the kept storage; the caret stays
     // inside the image all the same.
     MoveCaret(m_caret.ClampUnit(static_cast<int64_t>(*offset >> m_caret.Shift())), true, false);

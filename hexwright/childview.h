@@ -11,9 +11,11 @@
 #include "hexwright/core/hexcaret.h"
 #include "hexwright/core/hexlayout.h"
 #include "hexwright/core/imagedocument.h"
+#include "hexwright/dialogs/finddlg.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QRawFont>
@@ -79,10 +81,28 @@ public:
     void OnViewLong();
     void OnAddressJump();
     void OnMemoryFill();
+    // Find with its dialog, and again forward (F3) or backward (Shift+F3) with the last
+    // pattern; without one yet they open the dialog.
+    void OnFind();
+    void OnFindNext();
+    void OnFindPrevious();
+    void OnChecksum();
+
+    // The bytes the last find shows highlighted, as an image offset and a count, until the
+    // caret moves or the image changes.
+    struct CFindHighlight {
+        uint32_t offset = 0;
+        uint32_t size = 0;
+    };
+    std::optional<CFindHighlight> FindHighlight() const { return m_findHit; }
+    // The colour the digits of the unit from an image offset are drawn in.
+    QColor UnitColour(uint32_t offset) const;
 
 signals:
     // Undo, Redo, the view width or the data range may have changed.
     void commandStateChanged();
+    // What a find has to tell (found after wrapping, not found); empty to clear it.
+    void statusMessage(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -102,6 +122,10 @@ private:
     void OnVScrollAction(int action);
     void SetTopRow(int32_t nRow);
     void SetCaretUnit(int32_t nUnit);
+    // Searches with the last pattern from the caret, or from the match shown.
+    void FindAgain(zx::FindDirection direction);
+    // Drops the highlight and the find's status text, repainting when there was one.
+    void ClearFindHit();
     void SetViewWidth(zx::UnitWidth width);
     void AfterHistoryStep(std::optional<uint32_t> offset);
     // Paints rows [first, last) of the window into the off-screen image.
@@ -130,4 +154,8 @@ private:
     QImage m_imgRows;
     std::vector<std::string> m_rowsShown;
     QBasicTimer m_timerCaret;
+    CFindRequest m_findLast;
+    std::optional<zx::FindPattern> m_findPattern;
+    std::optional<CFindHighlight> m_findHit;
+    QString m_strFindStatus;
 };

@@ -44,6 +44,7 @@ void CChildView::OnMemoryFill()
     request.endian = params.m_endian;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    ClearFindHit();
     zx::MemoryFill(m_doc, request);
     // The caret goes to the fill's start, its row centred when it lies outside the window.
     const int32_t unit = zx::JumpUnit(params.m_dwBaseAddr, request.dwStart, m_caret.Shift(), m_caret.UnitCount());

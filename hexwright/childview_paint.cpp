@@ -2,6 +2,7 @@
 #include "hexwright/childview.h"
 
 #include "common/qt/fonts.h"
+#include "hexwright/core/byteshade.h"
 #include "hexwright/core/hexrow.h"
 
 #include <QFocusEvent>
@@ -16,6 +17,23 @@ namespace {
 constexpr int kFontPixels = 14;
 constexpr int kCaretPen = 3;
 const QColor kModifiedColour(255, 0, 0);
+// Behind the bytes of a find's match.
+const QColor kFindHitColour(255, 224, 112);
+// How far the bytes of a block without data fade from the text colour towards the background.
+constexpr int kNoDataFadePercent = 55;
+
+QColor ShadeColour(zx::ByteShade shade, const QPalette& palette)
+{
+    const QColor text = palette.color(QPalette::Text);
+    switch (shade) {
+    case zx::ByteShade::Typed: return kModifiedColour;
+    case zx::ByteShade::Data: return text;
+    case zx::ByteShade::NoData: break;
+    }
+    const QColor base = palette.color(QPalette::Base);
+    const auto mix = [](int from, int to) { return from + (to - from) * kNoDataFadePercent / 100; };
+    return QColor(mix(text.red(), base.red()), mix(text.green(), base.green()), mix(text.blue(), base.blue()));
+}
 
 // Glyphs and their places for one colour, collected over all rows and drawn in one call.
 struct GlyphBatch {
@@ -84,12 +102,16 @@ void CChildView::RepaintBand(int32_t nCaretRow)
     viewport()->update(QRect(0, rel * rowH, viewport()->width(), 3 * rowH));
 }
 
+QColor CChildView::UnitColour(uint32_t offset) const
+{
+    return ShadeColour(zx::UnitShade(m_doc, offset, static_cast<uint32_t>(m_caret.UnitBytes())), palette());
+}
+
 void CChildView::RenderRows(int first, int last)
 {
     const int rowH = m_layout.m_nRowHeight;
     const int cw = m_layout.m_nCharWidth;
     QPainter p(&m_imgRows);
-    const QColor text = palette().color(QPalette::Text);
     const bool toBottom = last >= static_cast<int>(m_rowsShown.size());
     p.fillRect(QRect(0, first * rowH, m_imgRows.width(), toBottom ? m_imgRows.height() : (last - first) * rowH),
                palette().color(QPalette::Base));
@@ -100,9 +122,13 @@ void CChildView::RenderRows(int first, int last)
     const int half = m_caret.UnitsPerHalfRow();
     const int unitCells = m_caret.UnitCells();
     const int x0 = -HScroll();
-    const zx::CEditHistory& history = m_doc.History();
-    GlyphBatch plain, modified;
-    bool red[96];
+    // The byte shown at place k of a row (hex and character column alike) is the row's byte
+    // k ^ swap: WORD and LONG units show their bytes reversed in the Little byte order.
+    const uint32_t swap = m_doc.Params().m_endian == zx::Endian::Little ? static_cast<uint32_t>(unitBytes - 1) : 0;
+    const int charColumn = zx::kAddressCells + perRow * unitCells + zx::kHalfGapCells + 2;
+    // Batches by shade: data, no data, typed.
+    GlyphBatch batches[3];
+    uint8_t shade[96];
     for (int i = first; i < last; ++i) {
         const uint64_t offset = (static_cast<uint64_t>(m_nTopRow) + static_cast<uint64_t>(i)) * 16;
         std::string& row = m_rowsShown[static_cast<size_t>(i)];
@@ -111,13 +137,32 @@ void CChildView::RenderRows(int first, int last)
             continue;
         }
         row = FormatRow(static_cast<uint32_t>(offset));
-        std::fill(std::begin(red), std::end(red), false);
+        // A row of 16 bytes lies inside one 64-byte block: its bytes and character column
+        // share the block's shade; typed units turn red over it. The address keeps the text's.
+        const uint8_t rowShade = static_cast<uint8_t>(zx::BlockHoldsData(m_doc, static_cast<uint32_t>(offset))
+                                                          ? zx::ByteShade::Data
+                                                          : zx::ByteShade::NoData);
+        std::fill(std::begin(shade), std::begin(shade) + zx::kAddressCells, static_cast<uint8_t>(zx::ByteShade::Data));
+        std::fill(std::begin(shade) + zx::kAddressCells, std::end(shade), rowShade);
         for (int u = 0; u < perRow; ++u) {
-            if (!history.IsModified(static_cast<uint32_t>(offset) + static_cast<uint32_t>(u * unitBytes),
-                                      static_cast<uint32_t>(unitBytes)))
+            const zx::ByteShade s = zx::UnitShade(m_doc, static_cast<uint32_t>(offset) + static_cast<uint32_t>(u * unitBytes),
+                                                  static_cast<uint32_t>(unitBytes));
+            if (s != zx::ByteShade::Typed)
                 continue;
             const int cell = zx::kAddressCells + u * unitCells + (u >= half ? zx::kHalfGapCells : 0);
-            std::fill(red + cell, red + cell + (2 << shift), true);
+            std::fill(shade + cell, shade + cell + (2 << shift), static_cast<uint8_t>(zx::ByteShade::Typed));
+        }
+        if (m_findHit && offset + 16 > m_findHit->offset && offset < uint64_t{m_findHit->offset} + m_findHit->size) {
+            for (uint32_t k = 0; k < 16; ++k) {
+                const uint64_t at = offset + (k ^ swap);
+                if (at < m_findHit->offset || at >= uint64_t{m_findHit->offset} + m_findHit->size)
+                    continue;
+                const int u = static_cast<int>(k) >> shift;
+                const int cell = zx::kAddressCells + u * unitCells + (u >= half ? zx::kHalfGapCells : 0) +
+                                 2 * static_cast<int>(k & static_cast<uint32_t>(unitBytes - 1));
+                p.fillRect(QRect(x0 + cell * cw, i * rowH, 2 * cw, rowH), kFindHitColour);
+                p.fillRect(QRect(x0 + (charColumn + static_cast<int>(k)) * cw, i * rowH, cw, rowH), kFindHitColour);
+            }
         }
         const qreal baseline = i * rowH + m_nAscent;
         const int cells = std::min(static_cast<int>(row.size()), 96);
@@ -125,13 +170,13 @@ void CChildView::RenderRows(int first, int last)
             const uint8_t b = static_cast<uint8_t>(row[static_cast<size_t>(c)]);
             if (b == ' ')
                 continue;
-            GlyphBatch& batch = red[c] ? modified : plain;
+            GlyphBatch& batch = batches[shade[c]];
             batch.glyphs.append(m_glyphs[b]);
             batch.positions.append(QPointF(x0 + c * cw, baseline));
         }
     }
-    plain.Draw(p, m_rawFont, text);
-    modified.Draw(p, m_rawFont, kModifiedColour);
+    for (zx::ByteShade s : {zx::ByteShade::Data, zx::ByteShade::NoData, zx::ByteShade::Typed})
+        batches[static_cast<int>(s)].Draw(p, m_rawFont, ShadeColour(s, palette()));
 }
 
 void CChildView::paintEvent(QPaintEvent* event)

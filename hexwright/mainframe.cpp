@@ -87,6 +87,13 @@ bool CMainFrame::Create()
     auto* indicator = new QLabel(Text(kTextIndicator), m_wndStatusBar);
     indicator->setObjectName(QStringLiteral("IDS_INDICATOR"));
     m_wndStatusBar->addWidget(indicator);
+    // What a find tells, beside the indicator; the data range at the right end.
+    m_wndFindMessage = new QLabel(m_wndStatusBar);
+    m_wndFindMessage->setObjectName(QStringLiteral("IDS_FIND_MESSAGE"));
+    m_wndStatusBar->addWidget(m_wndFindMessage, 1);
+    m_wndDataRange = new QLabel(m_wndStatusBar);
+    m_wndDataRange->setObjectName(QStringLiteral("IDS_DATA_RANGE"));
+    m_wndStatusBar->addPermanentWidget(m_wndDataRange);
     setStatusBar(m_wndStatusBar);
 
     auto* client = new QWidget(this);
@@ -116,6 +123,7 @@ bool CMainFrame::Create()
     connect(m_wndParamBar->AboutIcon(), &zx::CIconLabel::clicked, this,
             [this] { m_commands.at(ID_APP_ABOUT)->trigger(); });
     connect(m_pView, &CChildView::commandStateChanged, this, &CMainFrame::UpdateCommandUI);
+    connect(m_pView, &CChildView::statusMessage, m_wndFindMessage, &QLabel::setText);
 
     m_pView->OnInitialUpdate();
     UpdateCommandUI();
@@ -146,6 +154,11 @@ void CMainFrame::CreateCommands()
                                {key(Qt::CTRL | Qt::Key_Z), key(Qt::ALT | Qt::Key_Backspace)});
     QAction* redo = AddCommand(ID_EDIT_REDO, Text(kTextCmdRedo), {key(Qt::CTRL | Qt::Key_Y)});
     QAction* fill = AddCommand(ID_MEMORY_FILL, Text(kTextCmdFill), {key(Qt::CTRL | Qt::Key_F)});
+    // Ctrl+F stays Memory fill's: Find takes Ctrl+Shift+F.
+    QAction* find = AddCommand(ID_EDIT_FIND, Text(kTextCmdFind), {key(Qt::CTRL | Qt::SHIFT | Qt::Key_F)});
+    QAction* findNext = AddCommand(ID_EDIT_FIND_NEXT, Text(kTextCmdFindNext), {key(Qt::Key_F3)});
+    QAction* findPrev = AddCommand(ID_EDIT_FIND_PREV, Text(kTextCmdFindPrev), {key(Qt::SHIFT | Qt::Key_F3)});
+    QAction* checksum = AddCommand(ID_TOOLS_CHECKSUM, Text(kTextCmdChecksum), {});
     QAction* byteView = AddCommand(ID_VIEW_BYTE, Text(kTextCmdByteView), {});
     QAction* wordView = AddCommand(ID_VIEW_WORD, Text(kTextCmdWordView), {});
     QAction* longView = AddCommand(ID_VIEW_LONG, Text(kTextCmdLongView), {});
@@ -170,6 +183,10 @@ void CMainFrame::CreateCommands()
     connect(redo, &QAction::triggered, m_pView, &CChildView::OnEditRedo);
     connect(fill, &QAction::triggered, m_pView, &CChildView::OnMemoryFill);
     connect(jump, &QAction::triggered, m_pView, &CChildView::OnAddressJump);
+    connect(find, &QAction::triggered, m_pView, &CChildView::OnFind);
+    connect(findNext, &QAction::triggered, m_pView, &CChildView::OnFindNext);
+    connect(findPrev, &QAction::triggered, m_pView, &CChildView::OnFindPrevious);
+    connect(checksum, &QAction::triggered, m_pView, &CChildView::OnChecksum);
     connect(byteView, &QAction::triggered, m_pView, &CChildView::OnViewByte);
     connect(wordView, &QAction::triggered, m_pView, &CChildView::OnViewWord);
     connect(longView, &QAction::triggered, m_pView, &CChildView::OnViewLong);
@@ -187,13 +204,17 @@ void CMainFrame::CreateCommands()
     edit->addActions({undo, redo});
     edit->addSeparator();
     edit->addAction(fill);
+    edit->addSeparator();
+    edit->addActions({find, findNext, findPrev});
     QMenu* view = bar->addMenu(Text(kTextMenuView));
     view->addActions({byteView, wordView, longView});
     view->addSeparator();
     view->addAction(jump);
+    QMenu* tools = bar->addMenu(Text(kTextMenuTools));
+    tools->addAction(checksum);
     QMenu* help = bar->addMenu(Text(kTextMenuHelp));
     help->addAction(about);
-    for (QMenu* menu : {file, edit, view, help})
+    for (QMenu* menu : {file, edit, view, tools, help})
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
 }
 
@@ -215,6 +236,21 @@ void CMainFrame::UpdateCommandUI()
     m_commands.at(ID_VIEW_BYTE)->setChecked(width == zx::UnitWidth::Byte);
     m_commands.at(ID_VIEW_WORD)->setChecked(width == zx::UnitWidth::Word);
     m_commands.at(ID_VIEW_LONG)->setChecked(width == zx::UnitWidth::Long);
+    ShowDataRange();
+}
+
+void CMainFrame::ShowDataRange()
+{
+    const zx::CDataRange& range = m_doc.Range();
+    if (!range.HasData()) {
+        m_wndDataRange->setText(Text(kTextNoData));
+        return;
+    }
+    // As flash addresses, the last one inclusive.
+    const uint32_t base = m_doc.Params().m_dwBaseAddr;
+    const auto address = [](uint32_t a) { return QString::fromStdString(zx::FormatHex8(a, zx::HexCase::Upper)); };
+    m_wndDataRange->setText(
+        Text(kTextDataRange).arg(address(base + range.m_nDataStart), address(base + range.m_nDataEnd - 1)));
 }
 
 bool CMainFrame::FilterHexField(QLineEdit* field, QString& member, uint32_t& value)
@@ -233,8 +269,10 @@ bool CMainFrame::FilterHexField(QLineEdit* field, QString& member, uint32_t& val
 
 void CMainFrame::OnBaseAddrChange()
 {
-    if (FilterHexField(m_wndParamBar->BaseAddrField(), m_strBaseAddr, m_doc.Params().m_dwBaseAddr))
+    if (FilterHexField(m_wndParamBar->BaseAddrField(), m_strBaseAddr, m_doc.Params().m_dwBaseAddr)) {
         m_pView->Repaint();
+        ShowDataRange();
+    }
 }
 
 void CMainFrame::OnSizeChange()

@@ -16,6 +16,7 @@ class CChildView;
 class CParamDlgBar;
 class QAction;
 class QKeySequence;
+class QLabel;
 class QLineEdit;
 class QStatusBar;
 
@@ -74,6 +75,8 @@ private:
     void OnSizeChange();
     void OnKillFocusSize();
     void OnEndianChange(int index);
+    // The data range as flash addresses at the status bar's right end.
+    void ShowDataRange();
 
     zx::CImageDocument& m_doc;
     CChildView* m_pView = nullptr;
@@ -83,5 +86,7 @@ private:
     bool m_bValidating = false;
     QString m_strLastSize;
     QStatusBar* m_wndStatusBar = nullptr;
+    QLabel* m_wndFindMessage = nullptr;
+    QLabel* m_wndDataRange = nullptr;
     std::map<int, QAction*> m_commands;
 };

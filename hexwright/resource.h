@@ -27,6 +27,10 @@ inline constexpr int ID_VIEW_WORD = 32777;
 inline constexpr int ID_VIEW_LONG = 32779;
 inline constexpr int ID_ADDRESS_JUMP = 32781;
 inline constexpr int ID_APP_ABOUT = 57664;
+inline constexpr int ID_EDIT_FIND = 32810;
+inline constexpr int ID_EDIT_FIND_NEXT = 32811;
+inline constexpr int ID_EDIT_FIND_PREV = 32812;
+inline constexpr int ID_TOOLS_CHECKSUM = 32813;
 // Taken by accelerators, handled by nothing: their keys do nothing.
 inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_CUT = 57635;

@@ -52,3 +52,31 @@ inline constexpr char kTextCmdWordView[] = "&WORD View";
 inline constexpr char kTextCmdLongView[] = "&LONG View";
 inline constexpr char kTextCmdJump[] = "Address &jump...\tCtrl+J";
 inline constexpr char kTextCmdAbout[] = "&About ZNTX Binary Editor...";
+
+// Find, Checksum and the data range in the status bar. Addresses in them are eight upper-case
+// hex digits.
+inline constexpr char kTextMenuTools[] = "&Tools";
+inline constexpr char kTextCmdFind[] = "&Find...\tCtrl+Shift+F";
+inline constexpr char kTextCmdFindNext[] = "Find &Next\tF3";
+inline constexpr char kTextCmdFindPrev[] = "Find &Previous\tShift+F3";
+inline constexpr char kTextCmdChecksum[] = "&Checksum...";
+inline constexpr char kTextDataRange[] = "Data %1-%2";
+inline constexpr char kTextNoData[] = "No data";
+inline constexpr char kTextFindCaption[] = "Find";
+inline constexpr char kTextFound[] = "Found at %1.";
+inline constexpr char kTextFoundWrappedEnd[] = "Found at %1, after passing the end of the image and going on from its start.";
+inline constexpr char kTextFoundWrappedStart[] = "Found at %1, after passing the start of the image and going on from its end.";
+inline constexpr char kTextNotFound[] = "Not found: %1";
+inline constexpr char kTextPatternEmpty[] = "Type the bytes or the text to find.";
+inline constexpr char kTextPatternNotHex[] =
+    "Character %1 is not a hex digit. Type each byte as two hex digits, ?? for any byte: 12 34 ?? 56.";
+inline constexpr char kTextPatternHalfByte[] = "Character %1: a byte is two hex digits, or ?? for any byte.";
+inline constexpr char kTextPatternNotAscii[] =
+    "Character %1 is not ASCII. Tick \"Code page 932\" to find Japanese text.";
+inline constexpr char kTextPatternNotCp932[] = "Character %1 has no code in code page 932.";
+inline constexpr char kTextPatternNotText[] = "Character %1 is not a character that can be searched for.";
+inline constexpr char kTextChecksumCaption[] = "Checksum";
+inline constexpr char kTextChecksumOf[] = "%1 of %2-%3 (%4 bytes), Endian %5";
+inline constexpr char kTextChecksumStart[] = "Start must lie in the image, from %1 to %2.";
+inline constexpr char kTextChecksumSizeZero[] = "Size must be 1 or more.";
+inline constexpr char kTextChecksumPastEnd[] = "Start + Size passes the image end: the last address is %1.";
