@@ -133,7 +133,7 @@ bool CChecksumDlg::Compute()
             m_edStart->setFocus();
             m_edStart->selectAll();
         } else {
-            ShowFault(Text(size == 0 ? kTextChecksumSizeZero : kTextChecksumPastEnd).arg(Address(last)));
+            ShowFault(size == 0 ? Text(kTextChecksumSizeZero) : Text(kTextChecksumPastEnd).arg(Address(last)));
             m_edSize->setFocus();
             m_edSize->selectAll();
         }

@@ -3,6 +3,7 @@
 // folders remembered, and a file dropped on the window.
 
 #include "hexwright/dialogs/adrjumpdlg.h"
+#include "hexwright/dialogs/finddlg.h"
 #include "hexwright/dialogs/memfilldlg.h"
 #include "hexwright/dialogs/zxopendlg.h"
 #include "hexwright/dialogs/zxsavedlg.h"
@@ -449,6 +450,16 @@ TEST_F(FileCommands, EveryCommandGivesTheKeysBackWhereTheyWere)
         {"Memory fill cancelled", view, cancelled(ID_MEMORY_FILL)},
         {"Address jump", view, accepted(ID_ADDRESS_JUMP)},
         {"Address jump cancelled", view, cancelled(ID_ADDRESS_JUMP)},
+        {"Find", view, [this] {
+             hwtest::WhenModal([](QWidget* w) {
+                 auto* pattern = zx::FindControl<QLineEdit>(w, CFindDlg::kIdPattern);
+                 TypeInto(pattern, QStringLiteral("ff"));
+                 QTest::keyClick(pattern, Qt::Key_Return);
+             });
+             run.Cmd(ID_EDIT_FIND)->trigger();
+         }},
+        {"Find cancelled", view, cancelled(ID_EDIT_FIND)},
+        {"Checksum", view, cancelled(ID_TOOLS_CHECKSUM)},
         {"Exit, the question cancelled", view, realBox(QMessageBox::Cancel, [this] { run.Cmd(ID_APP_EXIT)->trigger(); })},
         {"About", view, cancelled(ID_APP_ABOUT)},
     };
