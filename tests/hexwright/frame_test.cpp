@@ -28,7 +28,7 @@ QStringList MenuItems(const QMenu* menu)
     return items;
 }
 
-TEST(HexwrightFrame, MenuHoldsTheFourMenusWithTheirCommands)
+TEST(HexwrightFrame, MenuHoldsTheFiveMenusWithTheirCommands)
 {
     HexwrightRun run;
     ASSERT_TRUE(run.started);
@@ -38,14 +38,17 @@ TEST(HexwrightFrame, MenuHoldsTheFourMenusWithTheirCommands)
         titles << a->text();
         menus.push_back(MenuItems(a->menu()));
     }
-    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Help"}));
-    ASSERT_EQ(menus.size(), 4u);
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Tools", "&Help"}));
+    ASSERT_EQ(menus.size(), 5u);
     EXPECT_EQ(menus[0], (QStringList{"&Open...\tCtrl+O=57601", "&Merge...\tCtrl+M=32772", "&Save...\tCtrl+S=57603",
                                      "-", "E&xit=57665"}));
-    EXPECT_EQ(menus[1], (QStringList{"&Undo\tCtrl+Z=57643", "&Redo\tCtrl+Y=57644", "-", "Memory &fill...\tCtrl+F=32791"}));
+    EXPECT_EQ(menus[1], (QStringList{"&Undo\tCtrl+Z=57643", "&Redo\tCtrl+Y=57644", "-", "Memory &fill...\tCtrl+F=32791", "-",
+                                     "&Find...\tCtrl+Shift+F=32810", "Find &Next\tF3=32811",
+                                     "Find &Previous\tShift+F3=32812"}));
     EXPECT_EQ(menus[2],
               (QStringList{"&BYTE View=32775", "&WORD View=32777", "&LONG View=32779", "-", "Address &jump...\tCtrl+J=32781"}));
-    EXPECT_EQ(menus[3], (QStringList{"&About ZNTX Binary Editor...=57664"}));
+    EXPECT_EQ(menus[3], (QStringList{"&Checksum...=32813"}));
+    EXPECT_EQ(menus[4], (QStringList{"&About ZNTX Binary Editor...=57664"}));
 }
 
 TEST(HexwrightFrame, AcceleratorTableTakesItsKeys)
@@ -60,6 +63,9 @@ TEST(HexwrightFrame, AcceleratorTableTakesItsKeys)
         {ID_EDIT_REDO, {QKeySequence(Qt::CTRL | Qt::Key_Y)}},
         {ID_MEMORY_FILL, {QKeySequence(Qt::CTRL | Qt::Key_F)}},
         {ID_ADDRESS_JUMP, {QKeySequence(Qt::CTRL | Qt::Key_J)}},
+        {ID_EDIT_FIND, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}},
+        {ID_EDIT_FIND_NEXT, {QKeySequence(Qt::Key_F3)}},
+        {ID_EDIT_FIND_PREV, {QKeySequence(Qt::SHIFT | Qt::Key_F3)}},
         {ID_EDIT_COPY, {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
         {ID_EDIT_CUT, {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}},
         {ID_EDIT_PASTE, {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}},

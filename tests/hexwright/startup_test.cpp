@@ -33,9 +33,11 @@ TEST(HexwrightStartup, FirstStartMakesTheSettingsFileAndCloseWritesTheFiveLines)
     EXPECT_EQ(run.Ctl<QComboBox>(IDC_ENDIAN)->currentText(), "Big");
     EXPECT_EQ(run.Settings().m_strLoadPath, run.Dir());
     EXPECT_EQ(run.Settings().m_strSavePath, run.Dir());
-    const QList<QLabel*> panes = run.Frame().statusBar()->findChildren<QLabel*>();
-    ASSERT_EQ(panes.size(), 1);
-    EXPECT_EQ(panes[0]->text(), "Corvanta");
+    // The indicator, the place for what a find tells (nothing yet) and the data range.
+    QStringList panes;
+    for (const QLabel* pane : run.Frame().statusBar()->findChildren<QLabel*>())
+        panes << pane->text();
+    EXPECT_EQ(panes, (QStringList{"Corvanta", "", "No data"}));
 
     // The image is erased and holds no data: nothing to merge into or save.
     EXPECT_EQ(run.View().ImageSize(), 0x20000);
