@@ -1,8 +1,10 @@
 // Hexwright's window as a user meets it, in one process on the offscreen platform:
-//   repaint  a 1920 x 1080 view of a 128 MiB image: whole repaints with no typed byte, with
-//            1,000,000 typed bytes (all of the window red, or spread over the image), and the
-//            floor: the same rows formatted and drawn as plain text into an image; then thumb
-//            positions across the whole bar, each timed as one drag step with its repaint.
+//   repaint  a 1920 x 1080 view of a 128 MiB image: whole repaints with no typed byte and no
+//            block holding data (every byte drawn paler), with 1,000,000 typed bytes (all of
+//            the window red, or spread over the image), with every other 64-byte block holding
+//            data (rows of both shades) and with every block holding data, and the floor: the
+//            same rows formatted and drawn as plain text into an image; then thumb positions
+//            across the whole bar, each timed as one drag step with its repaint.
 //   rss      resident memory of the started program with the default Size, then with a
 //            128 MiB image loaded the way Open stages it.
 // Rounds alternate the kinds; medians are printed with their ratios.
@@ -127,17 +129,23 @@ int Repaint()
     FitClient(s, 1920, 1080);
     std::printf("client %dx%d, %d rows of %d px, char %d px\n", view.viewport()->width(), view.viewport()->height(),
                 view.VisibleRows(), view.Layout().m_nRowHeight, view.Layout().m_nCharWidth);
-    uint8_t* image = s.app.Document().Image();
-    for (uint32_t i = 0; i < kSize; i += 4096)
-        image[i] = static_cast<uint8_t>(i >> 12);
+    zx::CImageDocument& doc = s.app.Document();
+    uint8_t* image = doc.Image();
+    // The image as every round starts it: no block holds data.
+    const auto erase = [&doc, image] {
+        doc.Clear();
+        for (uint32_t i = 0; i < kSize; i += 4096)
+            image[i] = static_cast<uint8_t>(i >> 12);
+    };
 
     QImage plainImage(view.viewport()->size(), QImage::Format_RGB32);
-    std::vector<double> none, allRed, spread, plain;
+    std::vector<double> none, allRed, spread, plain, halfMarked, allMarked;
     // The history with a million typed bytes: the first million (every unit shown is red), or
     // one in every 134 bytes across the image.
     zx::CEditHistory& history = view.History();
     for (int round = 0; round < kRounds; ++round) {
         history.ResetHistory();
+        erase();
         none.push_back(FullRepaint(view));
         plain.push_back(PlainRows(view, plainImage));
         for (uint32_t o = 0; o < 1000000; ++o)
@@ -147,6 +155,13 @@ int Repaint()
         for (uint32_t k = 0; k < 1000000; ++k)
             history.RecordEdit(k * 134, image[k * 134]);
         spread.push_back(FullRepaint(view));
+        history.ResetHistory();
+        erase();
+        for (uint32_t b = 0; b < kSize / zx::kBlockSize; b += 2)
+            doc.MarkBlocks(b * zx::kBlockSize, (b + 1) * zx::kBlockSize);
+        halfMarked.push_back(FullRepaint(view));
+        doc.MarkBlocks(0, kSize);
+        allMarked.push_back(FullRepaint(view));
     }
     const double mNone = Median(none), mRed = Median(allRed), mSpread = Median(spread), mPlain = Median(plain);
     std::printf("repaint_none_ms %.3f\nrepaint_1M_all_red_ms %.3f\nrepaint_1M_spread_ms %.3f\nplain_rows_ms %.3f\n",
@@ -154,6 +169,10 @@ int Repaint()
     std::printf("ratio 1M_all_red/none %.2f (target <= 1.5)\n", mRed / mNone);
     std::printf("ratio 1M_spread/none %.2f (target <= 1.5)\n", mSpread / mNone);
     std::printf("ratio none/plain %.2f, 1M_all_red/plain %.2f (target <= 2)\n", mNone / mPlain, mRed / mPlain);
+    const double mHalf = Median(halfMarked), mMarked = Median(allMarked);
+    std::printf("repaint_half_marked_ms %.3f\nrepaint_all_marked_ms %.3f\n", mHalf, mMarked);
+    std::printf("ratio half_marked/all_marked %.2f, none/all_marked %.2f (paler blocks against one shade)\n",
+                mHalf / mMarked, mNone / mMarked);
 
     // Thumb drag: positions across the whole bar, each as one drag step (the bar moves, the
     // view and the bar repaint), set against a whole repaint of the same rows with the bar
