@@ -90,9 +90,12 @@ bool CMainFrame::Create()
     // What a find tells, beside the indicator; the data range at the right end.
     m_wndFindMessage = new QLabel(m_wndStatusBar);
     m_wndFindMessage->setObjectName(QStringLiteral("IDS_FIND_MESSAGE"));
+    // A long text is cut at the pane's end; it never widens the window.
+    m_wndFindMessage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_wndStatusBar->addWidget(m_wndFindMessage, 1);
     m_wndDataRange = new QLabel(m_wndStatusBar);
     m_wndDataRange->setObjectName(QStringLiteral("IDS_DATA_RANGE"));
+    m_wndDataRange->setContentsMargins(6, 0, 6, 0);
     m_wndStatusBar->addPermanentWidget(m_wndDataRange);
     setStatusBar(m_wndStatusBar);
 
