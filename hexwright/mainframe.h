@@ -1,6 +1,7 @@
 #pragma once
 // Hexwright's main window: the parameter bar with the image's base address, Size and byte
-// order, the hex view below it, a one-pane status bar, menu 128 and accelerator table 128.
+// order, the hex view below it, a status bar (the indicator, what a find tells, the data
+// range), menu 128 and accelerator table 128.
 // It keeps the document's parameters, checks every new Size, grows the image store and
 // resizes the view when one is accepted, and runs the close sequence (check the Size, have the
 // settings written, ask before quitting). The application's commands and the close go up as

@@ -52,29 +52,28 @@ CFindDlg::CFindDlg(QWidget* parent, const CFindRequest& last)
     m_edPattern->setText(last.text);
     du.Place(m_edPattern, 50, 7, 163, 14);
 
-    m_rbHex = new QRadioButton(QStringLiteral("&Hex bytes"), this);
-    zx::SetControlId(m_rbHex, kIdHex, "IDC_FINDHEX");
-    du.Place(m_rbHex, 50, 26, 50, 10);
-    m_rbText = new QRadioButton(QStringLiteral("&Text"), this);
-    zx::SetControlId(m_rbText, kIdText, "IDC_FINDTEXT");
-    du.Place(m_rbText, 104, 26, 34, 10);
-    m_chkCp932 = new QCheckBox(QStringLiteral("Code page &932"), this);
-    zx::SetControlId(m_chkCp932, kIdCp932, "IDC_FINDCP932");
-    du.Place(m_chkCp932, 142, 26, 71, 10);
-    auto* mode = new QButtonGroup(this);
-    mode->addButton(m_rbHex);
-    mode->addButton(m_rbText);
+    // A control with its number, placed in dialog units.
+    const auto place = [&du](auto* control, int id, const char* name, int x, int y, int w) {
+        zx::SetControlId(control, id, name);
+        du.Place(control, x, y, w, 10);
+        return control;
+    };
+    // Two choices of one group, side by side on a row.
+    const auto pair = [this](QRadioButton* first, QRadioButton* second) {
+        auto* group = new QButtonGroup(this);
+        group->addButton(first);
+        group->addButton(second);
+    };
+    m_rbHex = place(new QRadioButton(QStringLiteral("&Hex bytes"), this), kIdHex, "IDC_FINDHEX", 50, 26, 50);
+    m_rbText = place(new QRadioButton(QStringLiteral("&Text"), this), kIdText, "IDC_FINDTEXT", 104, 26, 34);
+    m_chkCp932 = place(new QCheckBox(QStringLiteral("Code page &932"), this), kIdCp932, "IDC_FINDCP932", 142, 26, 71);
+    pair(m_rbHex, m_rbText);
 
     du.Place(new QLabel(QStringLiteral("Direction :"), this), 7, 41, 40, 8);
-    m_rbForward = new QRadioButton(QStringLiteral("&Forward"), this);
-    zx::SetControlId(m_rbForward, kIdForward, "IDC_FINDFORWARD");
-    du.Place(m_rbForward, 50, 40, 50, 10);
-    m_rbBackward = new QRadioButton(QStringLiteral("&Backward"), this);
-    zx::SetControlId(m_rbBackward, kIdBackward, "IDC_FINDBACKWARD");
-    du.Place(m_rbBackward, 104, 40, 60, 10);
-    auto* direction = new QButtonGroup(this);
-    direction->addButton(m_rbForward);
-    direction->addButton(m_rbBackward);
+    m_rbForward = place(new QRadioButton(QStringLiteral("&Forward"), this), kIdForward, "IDC_FINDFORWARD", 50, 40, 50);
+    m_rbBackward =
+        place(new QRadioButton(QStringLiteral("&Backward"), this), kIdBackward, "IDC_FINDBACKWARD", 104, 40, 60);
+    pair(m_rbForward, m_rbBackward);
 
     // Faults are told here, so that nothing has to be closed before the pattern is mended.
     m_lblMessage = new QLabel(this);
