@@ -240,7 +240,7 @@ TEST_F(FindAndSum, ABadPatternIsNamedInTheDialogWhichStaysOpen)
             QTest::keyClick(field, Qt::Key_Return);
             EXPECT_TRUE(dlg->isVisible()) << c.pattern;
             EXPECT_EQ(c.message, Ctl<QLabel>(*dlg, CFindDlg::kIdMessage)->text()) << c.pattern;
-            EXPECT_TRUE(field->hasFocus());
+            EXPECT_EQ(field, dlg->focusWidget());
             // Mended, the same dialog finds.
             Ctl<QRadioButton>(*dlg, CFindDlg::kIdHex)->setChecked(true);
             TypeInto(field, QStringLiteral("ff ff"));
@@ -377,7 +377,8 @@ TEST_F(ChecksumDialog, ABadRangeIsNamedAndLeavesNoFigure)
             EXPECT_EQ(c.message, Ctl<QLabel>(dlg, CChecksumDlg::kIdMessage)->text()) << c.start;
             EXPECT_EQ(QString(), Field(dlg, CChecksumDlg::kIdResult)) << c.start;
             EXPECT_FALSE(Ctl<QPushButton>(dlg, CChecksumDlg::kIdCopy)->isEnabled()) << c.start;
-            EXPECT_TRUE(Ctl<QWidget>(dlg, c.focus)->hasFocus()) << c.start;
+            // The dialog's focus child: whether the dialog is active yet depends on the machine.
+            EXPECT_EQ(Ctl<QWidget>(dlg, c.focus), dlg.focusWidget()) << c.start;
         }
         TypeInto(Ctl<QLineEdit>(dlg, CChecksumDlg::kIdStart), QStringLiteral("1fff0"));
         TypeInto(Ctl<QLineEdit>(dlg, CChecksumDlg::kIdSize), QStringLiteral("10"));
