@@ -185,4 +185,12 @@ std::vector<AddressSpan> SpansOutsideSectors(const std::vector<uint32_t>& offset
     return outside;
 }
 
+std::string FormatEraseList(const std::vector<uint32_t>& addresses)
+{
+    std::string list;
+    for (uint32_t addr : addresses)
+        list += (list.empty() ? "" : ",") + FormatHex8(addr, HexCase::Upper);
+    return list;
+}
+
 } // namespace zx

@@ -63,6 +63,10 @@ struct AddressSpan {
 // the positions CollectEraseSectors takes to erase exactly what an image is written over.
 std::vector<int> SectorsTouched(const std::vector<uint32_t>& offsets, uint32_t dwBase,
                                 const std::vector<AddressSpan>& spans);
+// Sector start addresses as `zntx module --erase` takes them: eight upper-case hex digits
+// each, separated by commas ("00010000,00020000"); empty for none.
+std::string FormatEraseList(const std::vector<uint32_t>& addresses);
+
 // The parts of the spans that lie outside every sector: before the first or past the end.
 std::vector<AddressSpan> SpansOutsideSectors(const std::vector<uint32_t>& offsets, uint32_t dwBase,
                                              const std::vector<AddressSpan>& spans);
