@@ -22,6 +22,11 @@
 #include <string>
 #include <vector>
 
+namespace zx {
+class CSectorMap;
+}
+class QPainter;
+
 class CChildView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -58,6 +63,8 @@ public:
     bool CanRedo() const { return m_doc.History().CanRedo(); }
 
     int32_t CaretUnit() const { return m_caret.m_nCaretUnit; }
+    // Image offset of the caret unit's first byte.
+    uint32_t CaretOffset() const { return static_cast<uint32_t>(m_caret.m_nCaretUnit) << m_caret.Shift(); }
     int32_t CaretDigit() const { return m_caret.m_nCaretDigit; }
     zx::UnitWidth ViewWidth() const { return m_caret.m_width; }
     int32_t ImageSize() const { return m_caret.m_nImageSize; }
@@ -80,9 +87,15 @@ public:
     void OnAddressJump();
     void OnMemoryFill();
 
+    // The sector map whose boundaries are drawn as lines between the rows; null for none.
+    // The map stays the caller's and must outlive its use here.
+    void SetSectorMap(const zx::CSectorMap* map);
+
 signals:
     // Undo, Redo, the view width or the data range may have changed.
     void commandStateChanged();
+    // The caret went to another unit, or the unit's width changed.
+    void caretMoved();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -106,6 +119,8 @@ private:
     void AfterHistoryStep(std::optional<uint32_t> offset);
     // Paints rows [first, last) of the window into the off-screen image.
     void RenderRows(int first, int last);
+    // The sector boundaries among rows [first, last) of the off-screen image.
+    void DrawSectorLines(QPainter& p, int first, int last);
     void RepaintBand(int32_t nCaretRow);
     void DrawCaret(bool bShow);
     QRect CaretRect() const;
@@ -130,4 +145,5 @@ private:
     QImage m_imgRows;
     std::vector<std::string> m_rowsShown;
     QBasicTimer m_timerCaret;
+    const zx::CSectorMap* m_pSectorMap = nullptr;
 };

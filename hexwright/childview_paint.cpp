@@ -132,6 +132,7 @@ void CChildView::RenderRows(int first, int last)
     }
     plain.Draw(p, m_rawFont, text);
     modified.Draw(p, m_rawFont, kModifiedColour);
+    DrawSectorLines(p, first, last);
 }
 
 void CChildView::paintEvent(QPaintEvent* event)

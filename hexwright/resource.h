@@ -27,6 +27,7 @@ inline constexpr int ID_VIEW_WORD = 32777;
 inline constexpr int ID_VIEW_LONG = 32779;
 inline constexpr int ID_ADDRESS_JUMP = 32781;
 inline constexpr int ID_APP_ABOUT = 57664;
+inline constexpr int ID_VIEW_SECTOR_MAP = 32795;
 // Taken by accelerators, handled by nothing: their keys do nothing.
 inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_CUT = 57635;
