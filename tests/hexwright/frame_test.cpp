@@ -44,7 +44,8 @@ TEST(HexwrightFrame, MenuHoldsTheFourMenusWithTheirCommands)
                                      "-", "E&xit=57665"}));
     EXPECT_EQ(menus[1], (QStringList{"&Undo\tCtrl+Z=57643", "&Redo\tCtrl+Y=57644", "-", "Memory &fill...\tCtrl+F=32791"}));
     EXPECT_EQ(menus[2],
-              (QStringList{"&BYTE View=32775", "&WORD View=32777", "&LONG View=32779", "-", "Address &jump...\tCtrl+J=32781"}));
+              (QStringList{"&BYTE View=32775", "&WORD View=32777", "&LONG View=32779", "-", "Address &jump...\tCtrl+J=32781",
+                           "-", "&Sector map... (no Modsmith catalogue)=32795"}));
     EXPECT_EQ(menus[3], (QStringList{"&About ZNTX Binary Editor...=57664"}));
 }
 
