@@ -162,6 +162,7 @@ void CSectorMapCtl::CreateWindow()
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_list->header()->setStretchLastSection(false);
     m_outside = new QLabel(body);
     m_outside->setObjectName(QStringLiteral("IDC_SECTORS_OUTSIDE"));
     m_outside->setStyleSheet(QStringLiteral("color: #c00000"));
@@ -180,6 +181,8 @@ void CSectorMapCtl::CreateWindow()
     layout->addLayout(copyRow);
     m_dock->setWidget(body);
     m_frame.addDockWidget(Qt::BottomDockWidgetArea, m_dock);
+    // A few rows of the list; the view keeps the rest of the window.
+    m_frame.resizeDocks({m_dock}, {m_list->fontMetrics().height() * 11}, Qt::Vertical);
     m_dock->installEventFilter(this);
 
     m_pane = new QLabel(&m_frame);
