@@ -52,7 +52,8 @@ QMenu* ViewMenu(CMainFrame& frame)
 } // namespace
 
 CSectorMapCtl::CSectorMapCtl(CMainFrame& frame, zx::CImageDocument& doc, std::string appDir)
-    : QObject(&frame), m_frame(frame), m_view(*frame.View()), m_doc(doc), m_strAppDir(std::move(appDir))
+    : QObject(&frame), m_frame(frame), m_view(*frame.View()), m_pViewAlive(frame.View()), m_doc(doc),
+      m_strAppDir(std::move(appDir))
 {
     setObjectName(QStringLiteral("CSectorMapCtl"));
     m_action = new QAction(Text(kTextCmdSectorMap), &frame);
@@ -78,6 +79,12 @@ CSectorMapCtl::CSectorMapCtl(CMainFrame& frame, zx::CImageDocument& doc, std::st
     if (auto* base = zx::FindControl<QLineEdit>(&frame, IDC_BASE_ADDR))
         connect(base, &QLineEdit::textChanged, this, &CSectorMapCtl::Recount);
     CheckCatalogue();
+}
+
+CSectorMapCtl::~CSectorMapCtl()
+{
+    if (m_pViewAlive)
+        m_pViewAlive->SetSectorMap(nullptr);
 }
 
 CSectorMapCtl* CSectorMapCtl::Of(const CMainFrame& frame)

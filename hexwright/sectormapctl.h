@@ -11,6 +11,7 @@
 #include "hexwright/core/sectormap.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <string>
@@ -34,6 +35,8 @@ class CSectorMapCtl : public QObject {
 public:
     // appDir: the program folder, ending in '/'. Adds the command to the frame's View menu.
     CSectorMapCtl(CMainFrame& frame, zx::CImageDocument& doc, std::string appDir);
+    // The view, should it outlive the controller, no longer draws the map.
+    ~CSectorMapCtl() override;
 
     // Loads the catalogue unless it is loaded; the command is enabled only then, and otherwise
     // tells why in its text and tooltip. Runs at start and whenever the View menu opens.
@@ -73,6 +76,7 @@ private:
 
     CMainFrame& m_frame;
     CChildView& m_view;
+    QPointer<CChildView> m_pViewAlive;
     zx::CImageDocument& m_doc;
     std::string m_strAppDir;
     QAction* m_action = nullptr;

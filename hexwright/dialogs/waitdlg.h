@@ -1,7 +1,8 @@
 #pragma once
-// The small modeless window of a long S-record or Intel HEX save: "Saving File...", a progress bar and
-// Cancel. The save asks it between blocks whether to stop; it lets the program's events run
-// about every 16 ms meanwhile, so both windows stay painted and Cancel can be pressed.
+// The small modeless window of a long S-record or Intel HEX save: "Saving File...", a
+// progress bar and Cancel. The save asks it between blocks whether to stop; it lets the
+// program's events run about every 16 ms meanwhile, so both windows stay painted and Cancel
+// can be pressed.
 
 #include "common/imageformat.h"
 #include "common/progress.h"

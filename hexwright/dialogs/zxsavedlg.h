@@ -1,7 +1,8 @@
 #pragma once
 // The Save dialog: Qt's own file chooser with "File Start :" and "Size :" below it. The file
-// type (S-records, binary or Intel HEX) chooses the format and the extension added to a name typed without one; a name typed
-// with another extension keeps it and is still written in the chosen format.
+// type (S-records, binary or Intel HEX) chooses the format and the extension added to a name
+// typed without one; a name typed with another extension keeps it and is still written in
+// the chosen format.
 
 #include "common/imageformat.h"
 

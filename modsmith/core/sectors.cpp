@@ -135,15 +135,8 @@ namespace {
 std::vector<AddressSpan> MergedSpans(std::vector<AddressSpan> spans)
 {
     std::erase_if(spans, [](const AddressSpan& s) { return s.start >= s.end; });
-    std::sort(spans.begin(), spans.end(), [](const AddressSpan& a, const AddressSpan& b) { return a.start < b.start; });
-    std::vector<AddressSpan> merged;
-    for (const AddressSpan& s : spans) {
-        if (!merged.empty() && s.start <= merged.back().end)
-            merged.back().end = std::max(merged.back().end, s.end);
-        else
-            merged.push_back(s);
-    }
-    return merged;
+    MergeSpans(spans);
+    return spans;
 }
 
 // Whether any of the merged spans meets [start, end).
