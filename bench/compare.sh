@@ -6,6 +6,13 @@
 # by run, each on an output removed beforehand, and prints the median of each and their
 # ratio (peer / ours: above 1 means we are faster).
 
+# The bench program of this build folder, tool=BUILD_DIR/bench/NAME, built beforehand.
+#   zx_bench_tool NAME [BUILD_DIR]
+zx_bench_tool() {
+  tool=${2:-build}/bench/$1
+  [ -x "$tool" ] || { echo "build $tool first (cmake --build ${2:-build} --target $1)" >&2; exit 1; }
+}
+
 zx_bench_args() {
   build=${1:-build}
   mib=${2:-128}

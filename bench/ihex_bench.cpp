@@ -2,6 +2,7 @@
 //   bench_ihex write IN.bin OUT.hex              write a binary image as 04 + 00 records
 //   bench_ihex read IN.hex OUT.bin CAPACITY      load Intel HEX into a window, with a record
 //                                                list, and write the bytes read to OUT.bin
+#include "bench/placedbytes.h"
 #include "common/ihex.h"
 #include "common/platform/fileread.h"
 #include "common/platform/oserror.h"
@@ -44,15 +45,7 @@ int ReadCommand(const char* in, const char* out, const char* capacityText)
         return 1;
     }
     const size_t used = r.Placed() ? r.highOffset : 0;
-    FILE* f = std::fopen(out, "wb");
-    bool ok = f && std::fwrite(window.data(), 1, used, f) == used;
-    if (f && std::fclose(f) != 0)
-        ok = false;
-    if (!ok) {
-        std::fprintf(stderr, "cannot write %s\n", out);
-        return 1;
-    }
-    return 0;
+    return WritePlacedBytes(out, window, used);
 }
 
 } // namespace

@@ -4,8 +4,7 @@
 #   bench/ihex_vs_objcopy.sh [BUILD_DIR] [SIZE_MIB] [RUNS]    (see bench/compare.sh)
 set -euo pipefail
 source "$(dirname "$0")/compare.sh"
-tool=${1:-build}/bench/bench_ihex
-[ -x "$tool" ] || { echo "build $tool first (cmake --build ${1:-build} --target bench_ihex)" >&2; exit 1; }
+zx_bench_tool bench_ihex "${1:-build}"
 zx_bench_args "$@"
 
 zx_compare "write (image to Intel HEX)" "$work/out.hex" \

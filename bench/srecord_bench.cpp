@@ -4,6 +4,7 @@
 //   bench_srecord read IN.mot OUT.bin CAPACITY   load S-records into a window, with a record
 //                                         list, and write the bytes read to OUT.bin
 // bench/srecord_vs_objcopy.sh times the two command forms against objcopy in one run.
+#include "bench/placedbytes.h"
 #include "common/motos.h"
 #include "common/platform/oserror.h"
 
@@ -97,15 +98,7 @@ int ReadCommand(const char* in, const char* out, const char* capacityText)
         return 1;
     }
     const size_t used = file.m_dwHighOffset > file.m_dwLowOffset ? file.m_dwHighOffset : 0;
-    FILE* f = std::fopen(out, "wb");
-    bool ok = f && std::fwrite(window.data(), 1, used, f) == used;
-    if (f && std::fclose(f) != 0)
-        ok = false;
-    if (!ok) {
-        std::fprintf(stderr, "cannot write %s\n", out);
-        return 1;
-    }
-    return 0;
+    return WritePlacedBytes(out, window, used);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 // on linearly; each of the two replaces the other's base. Lines are cut as S-record lines
 // are (common/srecord_lines.h); empty lines are skipped, text after the 01 record is not read.
 
+#include "common/dataspans.h"
 #include "common/motos.h"
 
 #include <array>
@@ -92,10 +93,7 @@ CLoadResult ToLoadResult(const IHexLoadResult& result);
 IHexLoadResult LoadIHexFile(const std::string& path, const IHexWindow& window);
 IHexLoadResult ParseIHexText(const char* text, size_t length, const IHexWindow& window);
 
-struct IHexSpan {
-    uint64_t start = 0;      // [start, end)
-    uint64_t end = 0;
-};
+using IHexSpan = DataSpan;
 
 struct IHexScan {
     uint64_t lines = 0;

@@ -291,17 +291,7 @@ public:
 
     void Finish()
     {
-        CloseSpan();
-        auto& spans = m_scan.spans;
-        std::sort(spans.begin(), spans.end(), [](const IHexSpan& a, const IHexSpan& b) { return a.start < b.start; });
-        size_t out = 0;
-        for (const IHexSpan& s : spans) {
-            if (out > 0 && s.start <= spans[out - 1].end)
-                spans[out - 1].end = std::max(spans[out - 1].end, s.end);
-            else
-                spans[out++] = s;
-        }
-        spans.resize(out);
+        m_spans.Finish(m_scan.spans);
         if (!m_bSeen)
             m_scan.issues.push_back(IHexIssue{0, IHexProblem::NoRecords});
         else if (!m_bEnded)
@@ -316,34 +306,14 @@ private:
 
     void AddData(uint32_t address, uint32_t n)
     {
-        uint64_t start = address;
-        uint64_t end = start + n;
-        if (m_options.bMask29) {
-            start &= kAddressMask29;
-            end = std::min<uint64_t>(start + n, kAddressSpace29);
-        }
-        if (m_bOpen && start == m_span.end) {
-            m_span.end = end;
-            return;
-        }
-        CloseSpan();
-        m_span = {start, end};
-        m_bOpen = true;
-    }
-
-    void CloseSpan()
-    {
-        if (m_bOpen)
-            m_scan.spans.push_back(m_span);
-        m_bOpen = false;
+        m_spans.Add(address, n, m_options.bMask29);
     }
 
     IHexScan& m_scan;
     const IHexScanOptions& m_options;
     CAddressing m_addressing;
     Record m_record;
-    IHexSpan m_span;
-    bool m_bOpen = false;
+    CSpanCollector m_spans;
     bool m_bSeen = false;
     bool m_bEnded = false;
     bool m_bToldAfterEnd = false;

@@ -43,17 +43,7 @@ public:
     }
     void Finish()
     {
-        CloseSpan();
-        auto& spans = m_scan.spans;
-        std::sort(spans.begin(), spans.end(), [](const SRecSpan& a, const SRecSpan& b) { return a.start < b.start; });
-        size_t out = 0;
-        for (const SRecSpan& s : spans) {
-            if (out > 0 && s.start <= spans[out - 1].end)
-                spans[out - 1].end = std::max(spans[out - 1].end, s.end);
-            else
-                spans[out++] = s;
-        }
-        spans.resize(out);
+        m_spans.Finish(m_scan.spans);
         if (!m_seen)
             m_scan.issues.push_back(SRecIssue{0, SRecProblem::NoRecords});
     }
@@ -162,33 +152,13 @@ private:
 
     void AddData(uint32_t address, uint32_t f)
     {
-        uint64_t start = address;
-        uint64_t end = start + f;
-        if (m_options.bMask29) {
-            start = address & kAddressMask29;
-            end = std::min(start + f, kAddressSpace29);
-        }
-        if (m_open && start == m_span.end) {
-            m_span.end = end;
-            return;
-        }
-        CloseSpan();
-        m_span = {start, end};
-        m_open = true;
-    }
-
-    void CloseSpan()
-    {
-        if (m_open)
-            m_scan.spans.push_back(m_span);
-        m_open = false;
+        m_spans.Add(address, f, m_options.bMask29);
     }
 
     SRecScan& m_scan;
     const SRecScanOptions& m_options;
     const char* m_pReadable = nullptr;
-    SRecSpan m_span;
-    bool m_open = false;
+    CSpanCollector m_spans;
     bool m_seen = false;
 };
 

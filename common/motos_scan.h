@@ -4,6 +4,7 @@
 // same record decoder in common/srecord_record.h), but nothing is placed; instead
 // each problem is kept with its line number, and the address ranges the data covers.
 
+#include "common/dataspans.h"
 #include "common/progress.h"
 
 #include <array>
@@ -36,10 +37,7 @@ struct SRecIssue {
 };
 
 // [start, end): 64 bits, so that a range may end at 4 GiB.
-struct SRecSpan {
-    uint64_t start = 0;
-    uint64_t end = 0;
-};
+using SRecSpan = DataSpan;
 
 struct SRecScan {
     uint64_t lines = 0;

@@ -1,10 +1,11 @@
-// Hexwright's Open and Merge, binary or S-records, with random base address, image size, File
+// Hexwright's Open and Merge, binary, S-records or Intel HEX, with random base address, image size, File
 // Start, Buffer Start and Size over an image that already holds data. Beyond not crashing:
 // a failed Merge changes nothing; a failed Open leaves the image erased and empty; a binary
-// Open holds exactly the file's bytes in its data range and erased bytes everywhere else; an
-// S-record Open writes nothing below Buffer Start; a Merge never narrows the data range nor
-// drops a block's mark. S-record text is read in memory, as the file reader's single chunk
-// for a file this size; binary files go through the file.
+// Open holds exactly the file's bytes in its data range and erased bytes everywhere else; a
+// record Open writes nothing below Buffer Start; a Merge never narrows the data range nor
+// drops a block's mark. Record text is read in memory, as the file reader's single chunk
+// for a file this size; binary files go through the file. The first byte's flags choose the
+// form: bit 0 binary, else bit 4 Intel HEX, else S-records.
 
 #include "fuzz/fuzzsupport.h"
 #include "hexwright/core/imagedocument.h"
@@ -56,12 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     zxfuzz::CInput in(data, size);
     const uint8_t flags = in.U8();
-    const bool binary = flags & 1, merge = flags & 2;
+    const bool binary = flags & 1, merge = flags & 2, ihex = !binary && (flags & 0x10);
     zx::CImageParams& params = doc.Params();
     params.m_dwBaseAddr = in.U32();
     params.m_dwSize = zx::kMinImageSize + in.U16() % (kStoreSize - zx::kMinImageSize + 1);
     zx::CLoadRequest request;
-    request.path = zxfuzz::ScratchDir() + (binary ? "/in.bin" : "/in.mot");
+    request.path = zxfuzz::ScratchDir() + (binary ? "/in.bin" : ihex ? "/in.hex" : "/in.mot");
+    request.format = binary ? zx::ImageFormat::Binary : ihex ? zx::ImageFormat::IntelHex : zx::ImageFormat::SRecord;
     request.dwFileStart = flags & 4 ? in.U32() : in.U16();
     request.dwSize = flags & 8 ? in.U32() : in.U16();
     // One past the image end is refused; the rest must be taken.
@@ -87,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const zx::CLoadOutcome out = merge ? zx::MergeImageFile(doc, request) : zx::OpenImageFile(doc, request);
     const Snapshot after = Take(doc);
     const bool refused = out.message == zx::LoadMessage::InvalidAddress;
-    // An S-record load with nothing inside the data range has kept its bytes: no failure.
+    // A record load with nothing inside the data range has kept its bytes: no failure.
     const bool failed = !out.result.Ok() && out.result.status != zx::LoadStatus::NothingInWindow;
     const uint32_t offset = request.dwBufferStart - params.m_dwBaseAddr;
 

@@ -199,6 +199,7 @@ void CChildView::SetCaretUnit(int32_t nUnit)
     if (nUnit != m_caret.m_nCaretUnit)
         ClearFindHit();
     m_caret.SetCaretUnit(nUnit);
+    emit caretMoved();
 }
 
 void CChildView::MoveCaret(int32_t nUnit, bool bRedrawRow, bool bCentre)
@@ -293,6 +294,7 @@ void CChildView::SetViewWidth(zx::UnitWidth width)
     // the caret rescaled from there would lie past the last unit.
     m_caret.m_nCaretUnit = m_caret.ClampUnit(m_caret.m_nCaretUnit);
     Repaint();
+    emit caretMoved();
     emit commandStateChanged();
 }
 

@@ -24,6 +24,11 @@
 #include <string>
 #include <vector>
 
+namespace zx {
+class CSectorMap;
+}
+class QPainter;
+
 class CChildView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -60,6 +65,8 @@ public:
     bool CanRedo() const { return m_doc.History().CanRedo(); }
 
     int32_t CaretUnit() const { return m_caret.m_nCaretUnit; }
+    // Image offset of the caret unit's first byte.
+    uint32_t CaretOffset() const { return static_cast<uint32_t>(m_caret.m_nCaretUnit) << m_caret.Shift(); }
     int32_t CaretDigit() const { return m_caret.m_nCaretDigit; }
     zx::UnitWidth ViewWidth() const { return m_caret.m_width; }
     int32_t ImageSize() const { return m_caret.m_nImageSize; }
@@ -98,11 +105,17 @@ public:
     // The colour the digits of the unit from an image offset are drawn in.
     QColor UnitColour(uint32_t offset) const;
 
+    // The sector map whose boundaries are drawn as lines between the rows; null for none.
+    // The map stays the caller's and must outlive its use here.
+    void SetSectorMap(const zx::CSectorMap* map);
+
 signals:
     // Undo, Redo, the view width or the data range may have changed.
     void commandStateChanged();
     // What a find has to tell (found after wrapping, not found); empty to clear it.
     void statusMessage(const QString& text);
+    // The caret went to another unit, or the unit's width changed.
+    void caretMoved();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -130,6 +143,8 @@ private:
     void AfterHistoryStep(std::optional<uint32_t> offset);
     // Paints rows [first, last) of the window into the off-screen image.
     void RenderRows(int first, int last);
+    // The sector boundaries among rows [first, last) of the off-screen image.
+    void DrawSectorLines(QPainter& p, int first, int last);
     void RepaintBand(int32_t nCaretRow);
     void DrawCaret(bool bShow);
     QRect CaretRect() const;
@@ -158,4 +173,5 @@ private:
     std::optional<zx::FindPattern> m_findPattern;
     std::optional<CFindHighlight> m_findHit;
     QString m_strFindStatus;
+    const zx::CSectorMap* m_pSectorMap = nullptr;
 };

@@ -177,6 +177,7 @@ void CChildView::RenderRows(int first, int last)
     }
     for (zx::ByteShade s : {zx::ByteShade::Data, zx::ByteShade::NoData, zx::ByteShade::Typed})
         batches[static_cast<int>(s)].Draw(p, m_rawFont, ShadeColour(s, palette()));
+    DrawSectorLines(p, first, last);
 }
 
 void CChildView::paintEvent(QPaintEvent* event)

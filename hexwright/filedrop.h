@@ -7,6 +7,6 @@ class CHexwrightApp;
 
 // Lets the main window take a dropped file; called once the window exists.
 void InstallFileDrop(CHexwrightApp& app);
-// Opens the file as a drop does: File Start the base address for S-records and 0 for a
-// binary file, Buffer Start the base address, Size the image size; the same messages as Open.
+// Opens the file as a drop does: File Start the base address for a record file (S-records,
+// Intel HEX) and 0 for a binary file, Buffer Start the base address, Size the image size; the same messages as Open.
 void OpenDroppedFile(CHexwrightApp& app, const QString& path);

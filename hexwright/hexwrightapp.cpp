@@ -7,6 +7,7 @@
 #include "hexwright/focusreturn.h"
 #include "hexwright/mainframe.h"
 #include "hexwright/resource.h"
+#include "hexwright/sectormapctl.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -51,6 +52,7 @@ bool CHexwrightApp::InitInstance(const std::string& appDir)
         m_pMainWnd->move(frame.topLeft());
     }
     InstallFileDrop(*this);
+    InstallSectorMap(*m_pMainWnd, m_doc, appDir);
     m_pMainWnd->show();
     return true;
 }

@@ -2,6 +2,8 @@
 // dropped on the window, which opens as Open would with the dialog's defaults.
 #include "hexwright/hexwrightapp.h"
 
+#include "common/ihex.h"
+#include "common/imageformat.h"
 #include "common/numparse.h"
 #include "common/platform/oserror.h"
 #include "common/qt/messagebox.h"
@@ -54,10 +56,29 @@ QString LoadDetail(const zx::CLoadRequest& request, const zx::CLoadOutcome& out)
     case zx::LoadStatus::NothingInWindow:
         break;
     case zx::LoadStatus::BadRecord:
-        // Intel HEX's alone, which the window's Open and Merge never read.
+        // Intel HEX's alone, whose reason IHexReason gives.
         return detail;
     }
     return detail + Text(kTextDetailNothingInside).arg(Hex8(request.dwFileStart), Hex8(request.dwSize));
+}
+
+// Why an Intel HEX file was refused, with the line to look at: the reader's own account of a
+// record, the system's reason, or the stretch nothing fell into.
+QString IHexReason(const zx::CLoadRequest& request, const zx::CLoadOutcome& out)
+{
+    const zx::CLoadResult& result = out.result;
+    if (result.status == zx::LoadStatus::SystemError)
+        return QString::fromStdString(zx::ErrorText(result.error));
+    if (result.status == zx::LoadStatus::NothingInWindow)
+        return Text(kTextDetailNothingInside).arg(Hex8(request.dwFileStart), Hex8(request.dwSize));
+    QString what = QString::fromStdString(zx::DescribeIHexIssue(out.ihex.fault));
+    if (out.ihex.fault.line == 0) {
+        // A problem of the whole file (no record, no end record).
+        if (!what.isEmpty())
+            what[0] = what[0].toUpper();
+        return what + QLatin1Char('.');
+    }
+    return Text(kTextDetailRecordLine).arg(QString::number(out.ihex.fault.line), what);
 }
 
 void TellLoadOutcome(QWidget* parent, const zx::CLoadRequest& request, const zx::CLoadOutcome& out)
@@ -80,16 +101,22 @@ void TellLoadOutcome(QWidget* parent, const zx::CLoadRequest& request, const zx:
         zx::messageBox(parent, Text(kTextSRecordFailed), QMessageBox::Critical, QMessageBox::Ok,
                        LoadDetail(request, out));
         return;
-    case zx::LoadMessage::IntelHexFailed:
-        // The window's Open and Merge choose their reader by the name, which never gives
-        // Intel HEX: only zntx asks for it.
+    case zx::LoadMessage::IntelHexFailed: {
+        // The line is told at once: there is no older text for this format to keep to.
+        const QString reason = IHexReason(request, out);
+        zx::messageBox(parent, Text(kTextIHexFailed) + QLatin1Char('\n') + reason, QMessageBox::Critical,
+                       QMessageBox::Ok, Text(kTextDetailFile).arg(QString::fromStdString(request.path)) + reason);
         return;
+    }
     }
 }
 
-// Open (fresh) or Merge of a chosen file, then the view and the message.
-void LoadImageFile(CHexwrightApp& app, const zx::CLoadRequest& request, bool bMerge)
+// Open (fresh) or Merge of a chosen file, then the view and the message. The file's content
+// chooses its reader when the request does not name one.
+void LoadImageFile(CHexwrightApp& app, zx::CLoadRequest request, bool bMerge)
 {
+    if (!request.format)
+        request.format = zx::DetectImageFormat(request.path);
     CMainFrame* frame = app.MainFrame();
     CChildView* view = frame->View();
     app.Settings().m_strLoadPath = FolderOf(QString::fromStdString(request.path)).toStdString();
@@ -178,12 +205,12 @@ void CHexwrightApp::OnFileSave()
     m_settings.m_strSavePath = FolderOf(QString::fromStdString(choice.path)).toStdString();
 
     uint32_t err = 0;
-    if (choice.bBinary) {
+    if (choice.format == zx::ImageFormat::Binary) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         err = zx::SaveBinary(m_doc, choice.path, choice.dwFileStart, choice.dwSize);
         QApplication::restoreOverrideCursor();
     } else {
-        err = SaveSRecordWithProgress(frame, m_doc, choice.path, choice.dwFileStart, choice.dwSize);
+        err = SaveRecordsWithProgress(frame, m_doc, choice.path, choice.dwFileStart, choice.dwSize, choice.format);
     }
     // The savers write beside the file and replace it only when the new one is whole, so the
     // user is told, and whatever the file held before is still there.
@@ -204,9 +231,10 @@ void OpenDroppedFile(CHexwrightApp& app, const QString& path)
     const zx::CImageParams& params = app.Document().Params();
     zx::CLoadRequest request;
     request.path = path.toStdString();
-    // The open dialog's defaults: an S-record file from the base address on, a binary one
-    // from its first byte, placed at the base address, as much as the image holds.
-    request.dwFileStart = zx::FormatForPath(request.path) == zx::ImageFormat::SRecord ? params.m_dwBaseAddr : 0;
+    // The open dialog's defaults: a record file from the base address on, a binary one from
+    // its first byte, placed at the base address, as much as the image holds.
+    request.format = zx::DetectImageFormat(request.path);
+    request.dwFileStart = request.format != zx::ImageFormat::Binary ? params.m_dwBaseAddr : 0;
     request.dwSize = params.m_dwSize;
     request.dwBufferStart = params.m_dwBaseAddr;
     LoadImageFile(app, request, false);

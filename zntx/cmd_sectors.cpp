@@ -24,10 +24,7 @@ struct SectorsOptions {
 
 std::string EraseList(const ImageSectors& found)
 {
-    std::string list;
-    for (uint32_t addr : found.EraseAddresses())
-        list += (list.empty() ? "" : ",") + FormatHex8(addr, HexCase::Upper);
-    return list;
+    return FormatEraseList(found.EraseAddresses());
 }
 
 void PrintText(const SectorsOptions& o, const ImageSectors& found)

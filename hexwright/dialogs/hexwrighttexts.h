@@ -25,6 +25,8 @@ inline constexpr char kTextOpen[] = "Open";                                     
 inline constexpr char kTextAllFiles[] = "All Files (*.*)";                                            // 61442
 inline constexpr char kTextSRecordType[] = "Motorola S Format Files (*.mot, *.sr)";
 inline constexpr char kTextBinaryType[] = "Binary Files (*.bin)";
+inline constexpr char kTextIHexType[] = "Intel HEX Files (*.hex)";
+inline constexpr char kTextIHexFailed[] = "Failed to load Intel HEX file.";
 inline constexpr char kTextSaving[] = "Saving File...";
 
 // Why a file could not be loaded ("Show Details..." under the message) or saved.
@@ -34,6 +36,23 @@ inline constexpr char kTextDetailChecksum[] = "Line %1: the checksum of this rec
 inline constexpr char kTextDetailNoRecords[] = "Line %1 is not an S-record, and the file holds none.";
 inline constexpr char kTextDetailNothingInside[] = "No record lies inside the stretch from File Start %1 over Size %2.";
 inline constexpr char kTextSaveFailed[] = "Failed to save %1.\n%2";
+// An Intel HEX record the reader refused: its line and what is wrong with it.
+inline constexpr char kTextDetailRecordLine[] = "Line %1: %2.";
+
+// The sector map: its command, dialog, list and status-bar pane.
+inline constexpr char kTextCmdSectorMap[] = "&Sector map...";
+inline constexpr char kTextNoCatalogue[] = " (no Modsmith catalogue)";
+inline constexpr char kTextNoCatalogueWhy[] =
+    "The sector map reads the flash devices from Modsmith's catalogue (ZNTXF.LST and the other list "
+    "files) beside Hexwright, and cannot load it: %1";
+inline constexpr char kTextSectorMapTitle[] = "Sector Map";
+inline constexpr char kTextSectorSummary[] = "%1 sectors, %2 KB: %3";
+inline constexpr char kTextSectorsTitle[] = "Sectors";
+inline constexpr char kTextSectorsHeader[] = "%1 on Bus Size %2 at %3: %4 of %5 sectors hold data";
+inline constexpr char kTextSectorsOutside[] = "Data at %1-%2 lies outside %3.";
+inline constexpr char kTextCopyEraseList[] = "Copy erase list";
+inline constexpr char kTextSectorPane[] = "Sector %1 of %2: %3, %4 KB";
+inline constexpr char kTextNoSectorPane[] = "Outside %1";
 
 // Menu 128.
 inline constexpr char kTextMenuFile[] = "&File";

@@ -65,8 +65,8 @@ void CWaitDlg::Progress(uint64_t done, uint64_t total)
     m_progress->setValue(zx::ProgressPercent(done, total));
 }
 
-uint32_t SaveSRecordWithProgress(QWidget* mainWindow, const zx::CImageDocument& doc, const std::string& path,
-                                 uint32_t dwFileStart, uint32_t dwSize)
+uint32_t SaveRecordsWithProgress(QWidget* mainWindow, const zx::CImageDocument& doc, const std::string& path,
+                                 uint32_t dwFileStart, uint32_t dwSize, zx::ImageFormat format)
 {
     // The wait window belongs to the main window, and disabling a window disables the windows
     // it owns: it is enabled again on its own so that Cancel works.
@@ -79,7 +79,8 @@ uint32_t SaveSRecordWithProgress(QWidget* mainWindow, const zx::CImageDocument& 
         wait.SetText(QString::fromLatin1(kTextSaving));
         wait.show();
         QApplication::processEvents();
-        err = zx::SaveSRecord(doc, path, dwFileStart, dwSize, &wait);
+        err = format == zx::ImageFormat::IntelHex ? zx::SaveIntelHex(doc, path, dwFileStart, dwSize, &wait)
+                                                  : zx::SaveSRecord(doc, path, dwFileStart, dwSize, &wait);
     }
     if (mainWindow)
         mainWindow->setEnabled(true);

@@ -1,8 +1,10 @@
 #pragma once
-// The small modeless window of a long S-record save: "Saving File...", a progress bar and
-// Cancel. The save asks it between blocks whether to stop; it lets the program's events run
-// about every 16 ms meanwhile, so both windows stay painted and Cancel can be pressed.
+// The small modeless window of a long S-record or Intel HEX save: "Saving File...", a
+// progress bar and Cancel. The save asks it between blocks whether to stop; it lets the
+// program's events run about every 16 ms meanwhile, so both windows stay painted and Cancel
+// can be pressed.
 
+#include "common/imageformat.h"
 #include "common/progress.h"
 #include "hexwright/core/imagedocument.h"
 
@@ -42,7 +44,9 @@ private:
     bool m_bCancel = false;
 };
 
-// Runs an S-record save with the wait window in front of the disabled main window and
-// enables the window again afterwards, whatever happened. Returns the save's error code.
-uint32_t SaveSRecordWithProgress(QWidget* mainWindow, const zx::CImageDocument& doc, const std::string& path,
-                                 uint32_t dwFileStart, uint32_t dwSize);
+// Runs a record save (S-records, or Intel HEX) with the wait window in front of the disabled
+// main window and enables the window again afterwards, whatever happened. Returns the save's
+// error code.
+uint32_t SaveRecordsWithProgress(QWidget* mainWindow, const zx::CImageDocument& doc, const std::string& path,
+                                 uint32_t dwFileStart, uint32_t dwSize,
+                                 zx::ImageFormat format = zx::ImageFormat::SRecord);

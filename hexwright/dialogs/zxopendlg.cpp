@@ -22,7 +22,10 @@ CZXOpenDlg::CZXOpenDlg(QWidget* parent, const QString& title, uint32_t dwBase, u
     setFileMode(QFileDialog::ExistingFile);
     setOption(QFileDialog::ReadOnly, false);
     setDirectory(startFolder);
-    SetFileTypes(*this, {{kTextSRecordType, "*.mot;*.sr"}, {kTextBinaryType, "*.bin"}, {kTextAllFiles, "*.*"}});
+    SetFileTypes(*this, {{kTextSRecordType, "*.mot;*.sr"},
+                         {kTextBinaryType, "*.bin"},
+                         {kTextIHexType, "*.hex"},
+                         {kTextAllFiles, "*.*"}});
 
     m_edFileStart = NewFileDlgField(this, kIdFileStart, "IDC_FILESTART", dwBase);
     m_edSize = NewFileDlgField(this, kIdSize, "IDC_SIZE", dwImageSize);
@@ -39,9 +42,9 @@ CZXOpenDlg::CZXOpenDlg(QWidget* parent, const QString& title, uint32_t dwBase, u
 
 void CZXOpenDlg::OnTypeChange(int index)
 {
-    // Binary and other files are read from their first byte on; an S-record file is placed
-    // from the address at the base on.
-    m_edFileStart->SetValue(index == 0 ? m_dwTypeStart : 0);
+    // Binary and other files are read from their first byte on; a record file (S-records or
+    // Intel HEX) is placed from the address at the base on.
+    m_edFileStart->SetValue(index == kTypeSRecord || index == kTypeIntelHex ? m_dwTypeStart : 0);
 }
 
 zx::CLoadRequest CZXOpenDlg::Request() const

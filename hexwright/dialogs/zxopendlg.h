@@ -1,6 +1,7 @@
 #pragma once
 // The Open and Merge dialog: Qt's own file chooser with three hex fields below it,
-// "File Start :", "Buffer Start :" and "Size :". It refuses a Buffer Start outside the image
+// "File Start :", "Buffer Start :" and "Size :". The type list only filters what is shown:
+// the file's content chooses its reader. It refuses a Buffer Start outside the image
 // and stays open; after OK the choice is read back as one load request.
 
 #include "hexwright/core/imageload.h"
@@ -18,6 +19,11 @@ public:
     static constexpr int kIdFileStart = 1003;
     static constexpr int kIdSize = 1004;
     static constexpr int kIdBufferStart = 1005;
+    // The file types in the order the list offers them; All Files comes last.
+    static constexpr int kTypeSRecord = 0;
+    static constexpr int kTypeBinary = 1;
+    static constexpr int kTypeIntelHex = 2;
+    static constexpr int kTypeAll = 3;
 
     // Both fields of addresses start at the base address, Size at the image size.
     CZXOpenDlg(QWidget* parent, const QString& title, uint32_t dwBase, uint32_t dwImageSize,

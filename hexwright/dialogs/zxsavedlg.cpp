@@ -10,7 +10,14 @@
 
 namespace {
 
-const CFileType kSaveTypes[] = {{kTextSRecordType, "*.mot;*.sr"}, {kTextBinaryType, "*.bin"}};
+struct CSaveType {
+    CFileType type;
+    zx::ImageFormat format;
+};
+
+const CSaveType kSaveTypes[] = {{{kTextSRecordType, "*.mot;*.sr"}, zx::ImageFormat::SRecord},
+                                {{kTextBinaryType, "*.bin"}, zx::ImageFormat::Binary},
+                                {{kTextIHexType, "*.hex"}, zx::ImageFormat::IntelHex}};
 
 } // namespace
 
@@ -22,7 +29,7 @@ CZXSaveDlg::CZXSaveDlg(QWidget* parent, uint32_t dwFileStart, uint32_t dwSize, c
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
     setDirectory(startFolder);
-    SetFileTypes(*this, {kSaveTypes[0], kSaveTypes[1]});
+    SetFileTypes(*this, {kSaveTypes[0].type, kSaveTypes[1].type, kSaveTypes[2].type});
 
     m_edFileStart = NewFileDlgField(this, kIdFileStart, "IDC_FILESTART", dwFileStart);
     m_edSize = NewFileDlgField(this, kIdSize, "IDC_SIZE", dwSize);
@@ -38,9 +45,8 @@ void CZXSaveDlg::OnTypeChange(int index)
 {
     if (index < 0 || index >= static_cast<int>(std::size(kSaveTypes)))
         return;
-    const QString extension = TypeExtension(kSaveTypes[index].patterns);
-    setDefaultSuffix(extension);
-    m_bBinary = extension.compare(QLatin1String("bin"), Qt::CaseInsensitive) == 0;
+    setDefaultSuffix(TypeExtension(kSaveTypes[index].type.patterns));
+    m_format = kSaveTypes[index].format;
 }
 
 CZXSaveDlg::CChoice CZXSaveDlg::Choice() const
@@ -49,6 +55,6 @@ CZXSaveDlg::CChoice CZXSaveDlg::Choice() const
     choice.path = selectedFiles().value(0).toStdString();
     choice.dwFileStart = m_edFileStart->Value();
     choice.dwSize = m_edSize->Value();
-    choice.bBinary = m_bBinary;
+    choice.format = m_format;
     return choice;
 }

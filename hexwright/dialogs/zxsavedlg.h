@@ -1,7 +1,10 @@
 #pragma once
 // The Save dialog: Qt's own file chooser with "File Start :" and "Size :" below it. The file
-// type chooses the format and the extension added to a name typed without one; a name typed
-// with another extension keeps it and is still written in the chosen format.
+// type (S-records, binary or Intel HEX) chooses the format and the extension added to a name
+// typed without one; a name typed with another extension keeps it and is still written in
+// the chosen format.
+
+#include "common/imageformat.h"
 
 #include <QFileDialog>
 #include <cstdint>
@@ -21,7 +24,7 @@ public:
         std::string path;
         uint32_t dwFileStart = 0;
         uint32_t dwSize = 0;
-        bool bBinary = false;
+        zx::ImageFormat format = zx::ImageFormat::SRecord;
     };
 
     CZXSaveDlg(QWidget* parent, uint32_t dwFileStart, uint32_t dwSize, const QString& startFolder);
@@ -34,5 +37,5 @@ private:
 
     zx::CHexField* m_edFileStart;
     zx::CHexField* m_edSize;
-    bool m_bBinary = false;
+    zx::ImageFormat m_format = zx::ImageFormat::SRecord;
 };

@@ -135,15 +135,8 @@ namespace {
 std::vector<AddressSpan> MergedSpans(std::vector<AddressSpan> spans)
 {
     std::erase_if(spans, [](const AddressSpan& s) { return s.start >= s.end; });
-    std::sort(spans.begin(), spans.end(), [](const AddressSpan& a, const AddressSpan& b) { return a.start < b.start; });
-    std::vector<AddressSpan> merged;
-    for (const AddressSpan& s : spans) {
-        if (!merged.empty() && s.start <= merged.back().end)
-            merged.back().end = std::max(merged.back().end, s.end);
-        else
-            merged.push_back(s);
-    }
-    return merged;
+    MergeSpans(spans);
+    return spans;
 }
 
 // Whether any of the merged spans meets [start, end).
@@ -183,6 +176,14 @@ std::vector<AddressSpan> SpansOutsideSectors(const std::vector<uint32_t>& offset
             outside.push_back({std::max(s.start, last), s.end});
     }
     return outside;
+}
+
+std::string FormatEraseList(const std::vector<uint32_t>& addresses)
+{
+    std::string list;
+    for (uint32_t addr : addresses)
+        list += (list.empty() ? "" : ",") + FormatHex8(addr, HexCase::Upper);
+    return list;
 }
 
 } // namespace zx

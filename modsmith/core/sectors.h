@@ -4,6 +4,8 @@
 // the sector offsets of its sector layout and the erase runs of the selected sectors.
 // Plain functions, so that the rules are tested without a window.
 
+#include "common/dataspans.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,10 +54,7 @@ void CollectEraseSectors(const std::vector<uint32_t>& itemOffsets, uint32_t dwFl
                          const std::vector<int>& selected, std::vector<ERASE_SECTOR>& runs);
 
 // A stretch of addresses [start, end) that holds data, in 64 bits so that it may end at 4 GiB.
-struct AddressSpan {
-    uint64_t start = 0;
-    uint64_t end = 0;
-};
+using AddressSpan = DataSpan;
 
 // List positions, ascending, of the sectors that data touch: sector i covers
 // [dwBase + offsets[i], dwBase + offsets[i + 1]) of ParseSectorLayout's array, counted in 64
@@ -63,6 +62,10 @@ struct AddressSpan {
 // the positions CollectEraseSectors takes to erase exactly what an image is written over.
 std::vector<int> SectorsTouched(const std::vector<uint32_t>& offsets, uint32_t dwBase,
                                 const std::vector<AddressSpan>& spans);
+// Sector start addresses as `zntx module --erase` takes them: eight upper-case hex digits
+// each, separated by commas ("00010000,00020000"); empty for none.
+std::string FormatEraseList(const std::vector<uint32_t>& addresses);
+
 // The parts of the spans that lie outside every sector: before the first or past the end.
 std::vector<AddressSpan> SpansOutsideSectors(const std::vector<uint32_t>& offsets, uint32_t dwBase,
                                              const std::vector<AddressSpan>& spans);

@@ -46,7 +46,8 @@ TEST(HexwrightFrame, MenuHoldsTheFiveMenusWithTheirCommands)
                                      "&Find...\tCtrl+Shift+F=32810", "Find &Next\tF3=32811",
                                      "Find &Previous\tShift+F3=32812"}));
     EXPECT_EQ(menus[2],
-              (QStringList{"&BYTE View=32775", "&WORD View=32777", "&LONG View=32779", "-", "Address &jump...\tCtrl+J=32781"}));
+              (QStringList{"&BYTE View=32775", "&WORD View=32777", "&LONG View=32779", "-", "Address &jump...\tCtrl+J=32781",
+                           "-", "&Sector map... (no Modsmith catalogue)=32795"}));
     EXPECT_EQ(menus[3], (QStringList{"&Checksum...=32813"}));
     EXPECT_EQ(menus[4], (QStringList{"&About ZNTX Binary Editor...=57664"}));
 }

@@ -14,6 +14,7 @@
 #include "tests/hexwright/hexwright_fixture.h"
 #include "tests/hexwright_core/storefixture.h"
 #include "tests/hexwright_dialogs/dialogtest.h"
+#include "tests/support/ihex_text.h"
 #include "tests/support/srecord_text.h"
 
 #include <QAbstractButton>
@@ -65,7 +66,7 @@ protected:
         run.Cmd(command)->trigger();
         EXPECT_TRUE(shown);
     }
-    // Save through the dialog: the type (0 S-records, 1 binary), the fields, the name; an
+    // Save through the dialog: the type (0 S-records, 1 binary, 2 Intel HEX), the fields, the name; an
     // existing file's question answered Yes.
     void Save(const std::string& name, int type, const char* fileStart = nullptr, const char* size = nullptr)
     {
@@ -185,6 +186,12 @@ TEST_F(FileCommands, FailedLoadsAreToldWithTheirPlace)
     bad.insert(bad.size() - 12, line);
     zxtest::WriteText(File("bad.mot"), bad);
     zxtest::WriteText(File("text.mot"), "hello\r\n");
+    // Intel HEX: a wrong checksum on line 3, a bad digit on line 2, a file cut before its end.
+    const std::string data = zxtest::IHexRecord(0, 0, Counting(0x10)) + "\r\n";
+    zxtest::WriteText(File("sum.hex"), data + data + zxtest::IHexRecord(0, 0x10, {1, 2}, 1) + "\r\n" +
+                                           zxtest::kIHexEnd + "\r\n");
+    zxtest::WriteText(File("digit.hex"), data + ":02002000G102DB\r\n" + zxtest::kIHexEnd + "\r\n");
+    zxtest::WriteText(File("cut.hex"), data + data);
     struct Case {
         const char* name;
         LoadFields fields;
@@ -196,6 +203,14 @@ TEST_F(FileCommands, FailedLoadsAreToldWithTheirPlace)
         {"bad.mot", {}, kTextSRecordChecksum, "Line 4: the checksum of this record is wrong."},
         {"text.mot", {}, kTextSRecordFailed, "Line 1 is not an S-record, and the file holds none."},
         {"missing.mot", {}, kTextSRecordFailed, "No such file or directory"},
+        {"sum.hex", {}, "Failed to load Intel HEX file.\nLine 3: wrong checksum EC, the record's bytes give EB.",
+         "Line 3: wrong checksum"},
+        {"digit.hex", {}, "Failed to load Intel HEX file.\nLine 2: character that is no hex digit at column 10.",
+         "Line 2: character"},
+        {"cut.hex", {}, "Failed to load Intel HEX file.\nNo end-of-file record (01): the file may have been cut short.",
+         "No end-of-file record"},
+        {"sum.hex", {nullptr, "10"}, "Failed to load Intel HEX file.\nLine 3: wrong checksum EC, the record's bytes give EB.",
+         "Line 3"},
     };
     for (const Case& c : cases) {
         Load(ID_FILE_OPEN, "a.bin");
@@ -214,7 +229,7 @@ TEST_F(FileCommands, FailedLoadsAreToldWithTheirPlace)
             Load(ID_FILE_OPEN, c.name, c.fields);
         }
         ASSERT_EQ(1u, log.boxes.size()) << c.name;
-        EXPECT_EQ(QString::fromLatin1(c.message), log.boxes[0].text) << c.name;
+        EXPECT_EQ(std::string(c.message), log.boxes[0].text.toStdString()) << c.name;
         EXPECT_EQ(QMessageBox::Critical, log.boxes[0].icon);
         EXPECT_TRUE(log.boxes[0].detail.contains(QString::fromStdString(File(c.name)))) << c.name;
         EXPECT_TRUE(log.boxes[0].detail.contains(QString::fromLatin1(c.detail)))
@@ -224,16 +239,28 @@ TEST_F(FileCommands, FailedLoadsAreToldWithTheirPlace)
     }
 }
 
-TEST_F(FileCommands, TheLoaderFollowsTheLastThreeLettersOfTheName)
+// The content chooses the reader: a first record line starting with ':' is Intel HEX whatever
+// the name, S-records named .hex stay S-records, and a name ending in BIN is always binary.
+TEST_F(FileCommands, TheLoaderFollowsTheContentAndANameEndingInBin)
 {
     ASSERT_TRUE(run.started);
     const std::vector<uint8_t> bytes = Counting(0x40, 0x30);
+    const std::string ihex = zxtest::IHexRecord(0, 0, bytes) + "\r\n" + zxtest::kIHexEnd + "\r\n";
     zxtest::WriteBytes(File("image.Bin"), bytes);
     zxtest::WriteText(File("image.hex"), SRecordFile(0, bytes));
     zxtest::WriteText(File("image.s19"), SRecordFile(0, bytes, 1));
-    for (const char* name : {"image.Bin", "image.hex", "image.s19"}) {
-        Load(ID_FILE_OPEN, name);
-        EXPECT_EQ(bytes, run.Bytes(0, 0x40)) << name;
+    zxtest::WriteText(File("intel.mot"), ihex);
+    zxtest::WriteText(File("intel"), "\r\n" + ihex);
+    zxtest::WriteText(File("colon.bin"), ihex.substr(0, 0x40));
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<uint8_t> colon(ihex.begin(), ihex.begin() + 0x40);
+    for (const Case& c : {Case{"image.Bin", bytes}, Case{"image.hex", bytes}, Case{"image.s19", bytes},
+                          Case{"intel.mot", bytes}, Case{"intel", bytes}, Case{"colon.bin", colon}}) {
+        Load(ID_FILE_OPEN, c.name);
+        EXPECT_EQ(c.bytes, run.Bytes(0, 0x40)) << c.name;
         ExpectRange(0, 0x40);
     }
 }
@@ -321,6 +348,59 @@ TEST_F(FileCommands, SavesWriteTheStretchAsObjcopyReadsIt)
     ASSERT_EQ(0x1100u, bin.size());
     EXPECT_TRUE(std::all_of(bin.begin(), bin.begin() + 0x1000, [](uint8_t b) { return b == 0xFF; }));
     EXPECT_TRUE(std::equal(bin.begin() + 0x1000, bin.end(), Counting(0x100).begin()));
+}
+
+// Files objcopy wrote: one past 64 KiB from address 0 (segment records), one high up (linear
+// records) merged under a name that says nothing, File Start picking its address; the Intel HEX
+// save reads back through objcopy as the image's marked blocks.
+TEST_F(FileCommands, IntelHexFromObjcopyOpensMergesAndSavesBack)
+{
+    ASSERT_TRUE(run.started);
+    ZX_REQUIRE_PEERS("objcopy");
+    const std::vector<uint8_t> big = zxtest::RandomBytes(0x12000, 21);
+    const std::vector<uint8_t> small = zxtest::RandomBytes(0x800, 22);
+    zxtest::WriteBytes(File("big.bin"), big);
+    zxtest::WriteBytes(File("small.bin"), small);
+    ASSERT_EQ(0, zxtest::RunCommand("objcopy -I binary -O ihex " + zxtest::Quote(File("big.bin")) + " " +
+                                    zxtest::Quote(File("fw.hex"))));
+    ASSERT_EQ(0, zxtest::RunCommand("objcopy -I binary -O ihex --change-addresses 0x01230000 " +
+                                    zxtest::Quote(File("small.bin")) + " " + zxtest::Quote(File("high.txt"))));
+    ASSERT_NE(std::string::npos, zxtest::ReadText(File("high.txt")).find(":020000040123D6"))
+        << "objcopy wrote a linear address record";
+
+    Load(ID_FILE_OPEN, "fw.hex");
+    EXPECT_EQ(big, run.Bytes(0, 0x12000));
+    EXPECT_TRUE(Erased(0x12000, 0x20000));
+    ExpectRange(0, 0x12000);
+
+    run.FocusView();
+    run.Type("5");
+    Load(ID_FILE_MERGE, "high.txt", {"01230000", nullptr, "14000"});
+    EXPECT_EQ(small, run.Bytes(0x14000, 0x800));
+    EXPECT_EQ(std::vector<uint8_t>(big.begin() + 1, big.end()), run.Bytes(1, 0x11FFF)) << "the first file is kept";
+    EXPECT_EQ(0x50, run.Bytes(0, 1)[0] & 0xF0) << "typing outside the merged data stays";
+    EXPECT_FALSE(run.Cmd(ID_EDIT_UNDO)->isEnabled()) << "a record merge empties the history, as S-records do";
+    ExpectRange(0, 0x14800);
+
+    Save("out", 2);
+    const std::string saved = zxtest::ReadText(File("out.hex"));
+    const std::vector<std::string> lines = Lines(saved);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(":020000040000FA", lines.front());
+    EXPECT_EQ(":00000001FF", lines.back());
+    EXPECT_NE(std::string::npos, saved.find(":020000040001F9\r\n")) << "a linear record at 64 KiB";
+    EXPECT_EQ((0x12000u + 0x800u) / 16, std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+                  return l.compare(0, 3, ":10") == 0;
+              })) << "the blocks without data are not written";
+    ASSERT_EQ(0, zxtest::RunCommand("objcopy -I ihex -O binary --gap-fill 0xff " + zxtest::Quote(File("out.hex")) +
+                                    " " + zxtest::Quote(File("back.bin"))));
+    EXPECT_EQ(run.Bytes(0, 0x14800), zxtest::ReadBytes(File("back.bin")));
+
+    // A stretch of it: File Start and Size cut the records as they cut S-records.
+    Save("part", 2, "11ff8", "10");
+    EXPECT_EQ((std::vector<std::string>{":020000040001F9", zxtest::IHexRecord(0, 0x1FF8, run.Bytes(0x11FF8, 8)),
+                                        ":00000001FF"}),
+              Lines(zxtest::ReadText(File("part.hex"))));
 }
 
 TEST_F(FileCommands, AFailedSaveTellsTheFileAndReasonAndKeepsTheOldFile)

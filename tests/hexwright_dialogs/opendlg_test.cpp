@@ -51,16 +51,17 @@ protected:
     CZXOpenDlg dlg{nullptr, QStringLiteral("Merge"), kBase, kSize, QString::fromStdString(dir.path())};
 };
 
-TEST_F(OpenDlgTest, OffersTheThreeTypesAndTheFrameValues)
+TEST_F(OpenDlgTest, OffersTheFourTypesAndTheFrameValues)
 {
     EXPECT_EQ(QStringLiteral("Merge"), dlg.windowTitle());
     EXPECT_TRUE(dlg.testOption(QFileDialog::DontUseNativeDialog));
     EXPECT_EQ(QFileDialog::ExistingFile, dlg.fileMode());
     ASSERT_NE(Types(), nullptr);
-    ASSERT_EQ(3, Types()->count());
-    EXPECT_EQ(QString::fromLatin1(kTextSRecordType), Types()->itemText(0));
-    EXPECT_EQ(QStringLiteral("Binary Files (*.bin)"), Types()->itemText(1));
-    EXPECT_EQ(QStringLiteral("All Files (*.*)"), Types()->itemText(2));
+    ASSERT_EQ(4, Types()->count());
+    EXPECT_EQ(QString::fromLatin1(kTextSRecordType), Types()->itemText(CZXOpenDlg::kTypeSRecord));
+    EXPECT_EQ(QStringLiteral("Binary Files (*.bin)"), Types()->itemText(CZXOpenDlg::kTypeBinary));
+    EXPECT_EQ(QStringLiteral("Intel HEX Files (*.hex)"), Types()->itemText(CZXOpenDlg::kTypeIntelHex));
+    EXPECT_EQ(QStringLiteral("All Files (*.*)"), Types()->itemText(CZXOpenDlg::kTypeAll));
     EXPECT_EQ(0, Types()->currentIndex());
     EXPECT_EQ(QStringLiteral("00400000"), Field(CZXOpenDlg::kIdFileStart)->text());
     EXPECT_EQ(QStringLiteral("00400000"), Field(CZXOpenDlg::kIdBufferStart)->text());
@@ -72,22 +73,28 @@ TEST_F(OpenDlgTest, EachTypeListsItsFilesOnly)
 {
     Show();
     QTRY_COMPARE(Listed(), (QStringList{"a.mot", "b.sr"}));
-    ChooseByKeys(Types(), 1);
+    ChooseByKeys(Types(), CZXOpenDlg::kTypeBinary);
     QTRY_COMPARE(Listed(), QStringList{"c.bin"});
+    ChooseByKeys(Types(), CZXOpenDlg::kTypeIntelHex);
+    QTRY_COMPARE(Listed(), QStringList{"d.hex"});
     // "*.*" stands for every file, those without an extension too.
-    ChooseByKeys(Types(), 2);
+    ChooseByKeys(Types(), CZXOpenDlg::kTypeAll);
     QTRY_COMPARE(Listed(), (QStringList{"a.mot", "b.sr", "c.bin", "d.hex", "plain"}));
 }
 
 TEST_F(OpenDlgTest, FileStartFollowsTheType)
 {
     Show();
-    ChooseByKeys(Types(), 1);
-    EXPECT_EQ(QStringLiteral("00000000"), Field(CZXOpenDlg::kIdFileStart)->text());
-    ChooseByKeys(Types(), 2);
-    EXPECT_EQ(QStringLiteral("00000000"), Field(CZXOpenDlg::kIdFileStart)->text());
-    ChooseByKeys(Types(), 0);
-    EXPECT_EQ(QStringLiteral("00400000"), Field(CZXOpenDlg::kIdFileStart)->text());
+    // Record files' addresses are flash addresses: they are offered the base address.
+    struct Case {
+        int type;
+        const char* fileStart;
+    };
+    for (const Case& c : {Case{CZXOpenDlg::kTypeBinary, "00000000"}, Case{CZXOpenDlg::kTypeIntelHex, "00400000"},
+                          Case{CZXOpenDlg::kTypeAll, "00000000"}, Case{CZXOpenDlg::kTypeSRecord, "00400000"}}) {
+        ChooseByKeys(Types(), c.type);
+        EXPECT_EQ(QString::fromLatin1(c.fileStart), Field(CZXOpenDlg::kIdFileStart)->text()) << c.type;
+    }
     EXPECT_EQ(QStringLiteral("00400000"), Field(CZXOpenDlg::kIdBufferStart)->text()) << "only File Start changes";
 }
 

@@ -36,13 +36,14 @@ protected:
     CZXSaveDlg dlg{nullptr, 0x00400000, 0x20000, QString::fromStdString(dir.path())};
 };
 
-TEST_F(SaveDlgTest, OffersTwoTypesAndTheStretchOfTheImage)
+TEST_F(SaveDlgTest, OffersThreeTypesAndTheStretchOfTheImage)
 {
     EXPECT_EQ(QStringLiteral("Save"), dlg.windowTitle());
     EXPECT_EQ(QFileDialog::AcceptSave, dlg.acceptMode());
-    ASSERT_EQ(2, Types()->count());
+    ASSERT_EQ(3, Types()->count());
     EXPECT_EQ(QString::fromLatin1(kTextSRecordType), Types()->itemText(0));
     EXPECT_EQ(QStringLiteral("Binary Files (*.bin)"), Types()->itemText(1));
+    EXPECT_EQ(QStringLiteral("Intel HEX Files (*.hex)"), Types()->itemText(2));
     EXPECT_EQ(QStringLiteral("00400000"), Ctl<QLineEdit>(dlg, CZXSaveDlg::kIdFileStart)->text());
     EXPECT_EQ(QStringLiteral("00020000"), Ctl<QLineEdit>(dlg, CZXSaveDlg::kIdSize)->text());
     EXPECT_EQ(QStringLiteral("mot"), dlg.defaultSuffix());
@@ -50,20 +51,25 @@ TEST_F(SaveDlgTest, OffersTwoTypesAndTheStretchOfTheImage)
 
 TEST_F(SaveDlgTest, TheTypeChoosesFormatAndExtension)
 {
+    using zx::ImageFormat;
     struct Case {
         int type;
         const char* typed;
         const char* saved;
-        bool binary;
+        ImageFormat format;
     };
-    for (const Case& c : {Case{1, "dump", "dump.bin", true}, Case{0, "dump", "dump.mot", false},
-                          Case{0, "dump.bin", "dump.bin", false}, Case{1, "image.mot", "image.mot", true}}) {
+    for (const Case& c : {Case{1, "dump", "dump.bin", ImageFormat::Binary},
+                          Case{0, "dump", "dump.mot", ImageFormat::SRecord},
+                          Case{2, "dump", "dump.hex", ImageFormat::IntelHex},
+                          Case{0, "dump.bin", "dump.bin", ImageFormat::SRecord},
+                          Case{1, "image.mot", "image.mot", ImageFormat::Binary},
+                          Case{2, "image.mot", "image.mot", ImageFormat::IntelHex}}) {
         Show();
         SaveAs(c.type, QString::fromLatin1(c.typed));
         ASSERT_EQ(QDialog::Accepted, dlg.result()) << c.typed;
         const CZXSaveDlg::CChoice choice = dlg.Choice();
         EXPECT_EQ(dir.file(c.saved), choice.path) << c.typed;
-        EXPECT_EQ(c.binary, choice.bBinary) << c.typed;
+        EXPECT_EQ(c.format, choice.format) << c.typed;
     }
 }
 

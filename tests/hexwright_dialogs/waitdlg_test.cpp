@@ -1,8 +1,9 @@
-// The wait window of the S-record save: it lets events run only every 16 ms or so, keeps the
+// The wait window of the record saves (S-records and Intel HEX): it lets events run only every 16 ms or so, keeps the
 // main window disabled while the save runs, and Cancel ends the save with a well-formed file.
 
 #include "hexwright/dialogs/waitdlg.h"
 
+#include "common/ihex.h"
 #include "hexwright/core/imagedocument.h"
 #include "hexwright/dialogs/hexwrighttexts.h"
 #include "tests/hexwright_dialogs/dialogtest.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <sstream>
 #include <thread>
 
 using namespace hxtest;
@@ -70,52 +72,77 @@ TEST_F(WaitDlgTest, ShowsTheTextAndTheProgress)
     EXPECT_FALSE(wait.isModal());
 }
 
+// Both record forms: the file, its trailer, how a line of 16 data bytes begins and objcopy's
+// name for the form.
+struct RecordForm {
+    zx::ImageFormat format;
+    const char* name;
+    const char* trailer;
+    const char* dataLine;
+    const char* objcopy;
+};
+
+size_t CountLines(const std::string& text, const std::string& prefix)
+{
+    std::istringstream lines(text);
+    size_t n = 0;
+    for (std::string line; std::getline(lines, line);)
+        n += line.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
+    return n;
+}
+
 TEST_F(WaitDlgTest, CancelLeavesAWellFormedFileAndTheWindowEnabled)
 {
     StartImage(0x2000000);
-    QMainWindow main;
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    bool mainEnabledDuringSave = true;
-    bool waitShown = false;
-    bool pressed = false;
-    // Looks at every pump of the save; once some blocks are written, the user presses Cancel.
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* wait = main.findChild<CWaitDlg*>();
-        if (pressed || !wait || Ctl<QProgressBar>(*wait, CWaitDlg::kIdProgress)->value() == 0)
-            return;
-        pressed = true;
-        mainEnabledDuringSave = main.isEnabled();
-        waitShown = wait->isVisible() && wait->isEnabled() &&
-                    Ctl<QLabel>(*wait, CWaitDlg::kIdText)->text() == QString::fromLatin1(kTextSaving);
-        QTest::mouseClick(Ctl<QPushButton>(*wait, CWaitDlg::kIdCancel), Qt::LeftButton);
-    });
-    poll.start();
-    const std::string path = dir.file("cut.mot");
-    EXPECT_EQ(0u, SaveSRecordWithProgress(&main, doc, path, 0, params.m_dwSize));
-    poll.stop();
-    ASSERT_TRUE(pressed);
-    EXPECT_FALSE(mainEnabledDuringSave);
-    EXPECT_TRUE(waitShown);
-    EXPECT_TRUE(main.isEnabled());
-    EXPECT_EQ(nullptr, main.findChild<CWaitDlg*>());
+    const RecordForm forms[] = {{zx::ImageFormat::SRecord, "cut.mot", "S9030000FC\r\n", "S315", "srec"},
+                                {zx::ImageFormat::IntelHex, "cut.hex", zx::kIHexEndRecord, ":10", "ihex"}};
+    for (const RecordForm& form : forms) {
+        QMainWindow main;
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        bool mainEnabledDuringSave = true;
+        bool waitShown = false;
+        bool pressed = false;
+        // Looks at every pump of the save; once some blocks are written, the user presses Cancel.
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* wait = main.findChild<CWaitDlg*>();
+            if (pressed || !wait || Ctl<QProgressBar>(*wait, CWaitDlg::kIdProgress)->value() == 0)
+                return;
+            pressed = true;
+            mainEnabledDuringSave = main.isEnabled();
+            waitShown = wait->isVisible() && wait->isEnabled() &&
+                        Ctl<QLabel>(*wait, CWaitDlg::kIdText)->text() == QString::fromLatin1(kTextSaving);
+            QTest::mouseClick(Ctl<QPushButton>(*wait, CWaitDlg::kIdCancel), Qt::LeftButton);
+        });
+        poll.start();
+        const std::string path = dir.file(form.name);
+        EXPECT_EQ(0u, SaveRecordsWithProgress(&main, doc, path, 0, params.m_dwSize, form.format));
+        poll.stop();
+        ASSERT_TRUE(pressed) << form.name;
+        EXPECT_FALSE(mainEnabledDuringSave) << form.name;
+        EXPECT_TRUE(waitShown) << form.name;
+        EXPECT_TRUE(main.isEnabled()) << form.name;
+        EXPECT_EQ(nullptr, main.findChild<CWaitDlg*>()) << form.name;
 
-    const std::string text = zxtest::ReadText(path);
-    ASSERT_GT(text.size(), 12u);
-    EXPECT_EQ("S9030000FC\r\n", text.substr(text.size() - 12)) << "the trailer ends a cancelled save";
-    const size_t records = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) - 2;
-    EXPECT_GT(records, 0u);
-    EXPECT_LT(records, params.m_dwSize / 16) << "stopped before the end";
-    // Under CI the peer is installed, so this part never passes by not running there.
-    if (zxtest::HaveTool("objcopy") || zxtest::UnderCi()) {
-        // What was written reads back as the start of the image.
-        const std::string bin = dir.file("cut.bin");
-        ASSERT_EQ(0, zxtest::RunCommand("objcopy -I srec -O binary " + zxtest::Quote(path) + " " + zxtest::Quote(bin)));
-        const std::vector<uint8_t> back = zxtest::ReadBytes(bin);
-        ASSERT_EQ(records * 16, back.size());
-        EXPECT_TRUE(std::equal(back.begin(), back.end(), doc.Image()));
+        const std::string text = zxtest::ReadText(path);
+        const std::string trailer = form.trailer;
+        ASSERT_GT(text.size(), trailer.size()) << form.name;
+        EXPECT_EQ(trailer, text.substr(text.size() - trailer.size())) << form.name << ": the trailer ends a cancelled save";
+        const size_t records = CountLines(text, form.dataLine);
+        EXPECT_GT(records, 0u) << form.name;
+        EXPECT_LT(records, params.m_dwSize / 16) << form.name << ": stopped before the end";
+        // Under CI the peer is installed, so this part never passes by not running there.
+        if (zxtest::HaveTool("objcopy") || zxtest::UnderCi()) {
+            // What was written reads back as the start of the image.
+            const std::string bin = dir.file("cut.bin");
+            ASSERT_EQ(0, zxtest::RunCommand("objcopy -I " + std::string(form.objcopy) + " -O binary " +
+                                            zxtest::Quote(path) + " " + zxtest::Quote(bin)));
+            const std::vector<uint8_t> back = zxtest::ReadBytes(bin);
+            ASSERT_EQ(records * 16, back.size()) << form.name;
+            EXPECT_TRUE(std::equal(back.begin(), back.end(), doc.Image())) << form.name;
+        }
     }
 }
 
@@ -123,7 +150,7 @@ TEST_F(WaitDlgTest, AFailedSaveStillEnablesTheWindow)
 {
     StartImage(0x10000);
     QMainWindow main;
-    const uint32_t err = SaveSRecordWithProgress(&main, doc, dir.file("no/such/folder.mot"), 0, 0x10000);
+    const uint32_t err = SaveRecordsWithProgress(&main, doc, dir.file("no/such/folder.mot"), 0, 0x10000);
     EXPECT_EQ(static_cast<uint32_t>(ENOENT), err);
     EXPECT_TRUE(main.isEnabled());
     EXPECT_EQ(nullptr, main.findChild<CWaitDlg*>());

@@ -8,18 +8,12 @@ namespace zxtest {
 
 std::string IHexRecord(int type, uint16_t offset, const std::vector<uint8_t>& data, int delta)
 {
-    const unsigned head[4] = {static_cast<unsigned>(data.size() & 0xFF), static_cast<unsigned>(offset >> 8),
-                              static_cast<unsigned>(offset & 0xFF),
-                              static_cast<unsigned>(type)};
+    const std::vector<uint8_t> head = {static_cast<uint8_t>(data.size()), static_cast<uint8_t>(offset >> 8),
+                                       static_cast<uint8_t>(offset), static_cast<uint8_t>(type)};
     std::string line = ":";
-    unsigned sum = 0;
-    char buf[8];
-    for (unsigned b : head) {
-        sum += b;
-        std::snprintf(buf, sizeof buf, "%02X", b);
-        line += buf;
-    }
+    unsigned sum = AppendHexBytes(line, head);
     sum += AppendHexBytes(line, data);
+    char buf[8];
     std::snprintf(buf, sizeof buf, "%02X", (0x100u - (sum & 0xFF) + static_cast<unsigned>(delta)) & 0xFF);
     return line + buf;
 }
