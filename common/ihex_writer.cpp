@@ -10,8 +10,9 @@ namespace zx {
 
 namespace {
 
-// Records are gathered and written in chunks of this size: a write call per 45-byte record
-// would cost seconds on a large image.
+// Records are gathered and written in chunks of up to this size: a write call per 45-byte
+// record would cost seconds on a large image. The buffer grows with the output instead of
+// being taken whole up front, so that a small file costs no large allocation.
 constexpr size_t kChunk = 256 * 1024;
 // The longest line: 16 data bytes give 45 characters.
 constexpr size_t kMaxLine = 1 + 2 * (4 + 16 + 1) + 2;
@@ -56,7 +57,6 @@ uint32_t CIHexWriter::Create(const std::string& path)
     m_bHaveUpper = false;
     m_error = 0;
     m_buffer.clear();
-    m_buffer.reserve(kChunk);
     return 0;
 }
 

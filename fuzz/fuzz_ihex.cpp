@@ -2,10 +2,16 @@
 // answers as the same text in memory; nothing outside the window is ever written, nor inside
 // it outside the reported span; the checking pass blames the line the reader stopped on; and
 // what the writer writes reads back as the same bytes.
+//
+// Every buffer lives across inputs and the window is sized to the input, so that an execution
+// costs the parsing and not the allocator. The written file is read back in memory: the first
+// part already holds the file reader to the in-memory one.
 
 #include "common/ihex.h"
 #include "fuzz/fuzzsupport.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -21,8 +27,19 @@ struct Loaded {
 
 zx::IHexWindow Window(Loaded& r, uint32_t fileStart, uint32_t capacity)
 {
+    r.result = {};
+    r.records.clear();
     r.buffer.assign(capacity + 2 * kGuard, kUntouched);
     return zx::IHexWindow{r.buffer.data() + kGuard, capacity, fileStart, &r.records};
+}
+
+bool Untouched(const uint8_t* p, size_t n)
+{
+    static const std::vector<uint8_t> pattern(4096, kUntouched);
+    for (size_t done = 0; done < n; done += pattern.size())
+        if (std::memcmp(p + done, pattern.data(), std::min(pattern.size(), n - done)) != 0)
+            return false;
+    return true;
 }
 
 bool SameResult(const zx::IHexLoadResult& a, const zx::IHexLoadResult& b)
@@ -32,18 +49,20 @@ bool SameResult(const zx::IHexLoadResult& a, const zx::IHexLoadResult& b)
            a.startType == b.startType && a.startAddress == b.startAddress;
 }
 
+// Nothing outside the reported span is written: the guards, and the window before and after it.
 void CheckWindow(const Loaded& r, uint32_t capacity)
 {
     ZX_FUZZ_CHECK(r.records.size() % 2 == 0);
-    for (size_t i = 0; i < r.buffer.size(); ++i) {
-        const bool inWindow = i >= kGuard && i < kGuard + capacity;
-        const size_t offset = i - kGuard;
-        const bool inSpan = inWindow && r.result.Placed() && offset >= r.result.lowOffset && offset < r.result.highOffset;
-        if (!inSpan)
-            ZX_FUZZ_CHECK(r.buffer[i] == kUntouched);
+    ZX_FUZZ_CHECK(r.buffer.size() == capacity + 2 * kGuard);
+    const uint8_t* p = r.buffer.data();
+    if (!r.result.Placed()) {
+        ZX_FUZZ_CHECK(Untouched(p, r.buffer.size()));
+        return;
     }
-    if (r.result.Placed())
-        ZX_FUZZ_CHECK(r.result.highOffset <= capacity);
+    ZX_FUZZ_CHECK(r.result.highOffset <= capacity);
+    const size_t low = kGuard + r.result.lowOffset, high = kGuard + r.result.highOffset;
+    ZX_FUZZ_CHECK(Untouched(p, low));
+    ZX_FUZZ_CHECK(Untouched(p + high, r.buffer.size() - high));
 }
 
 void RoundTrip(uint32_t address, const std::string& bytes)
@@ -55,16 +74,18 @@ void RoundTrip(uint32_t address, const std::string& bytes)
         n = 0x20000000 - address;
     if (n == 0)
         return;
-    const std::string path = zxfuzz::ScratchDir() + "/out.hex";
+    static const std::string path = zxfuzz::ScratchDir() + "/out.hex";
+    static std::string written;
+    static Loaded back;
     const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
     ZX_FUZZ_CHECK(zx::IHexWriteFile(path, address, data, n) == 0);
-    Loaded back;
-    back.result = zx::LoadIHexFile(path, Window(back, address, n));
+    zxfuzz::ReadFileInto(path, written);
+    back.result = zx::ParseIHexText(written.data(), written.size(), Window(back, address, n));
     ZX_FUZZ_CHECK(back.result.Ok());
     ZX_FUZZ_CHECK(back.result.lowOffset == 0 && back.result.highOffset == n);
     ZX_FUZZ_CHECK(std::equal(data, data + n, back.buffer.begin() + kGuard));
     zx::IHexScan scan;
-    ZX_FUZZ_CHECK(zx::ScanIHexFile(path, scan) == 0);
+    zx::ScanIHexText(written.data(), written.size(), scan);
     ZX_FUZZ_CHECK(scan.issues.empty());
     ZX_FUZZ_CHECK(scan.spans.size() == 1 && scan.spans[0].start == address && scan.spans[0].end == uint64_t{address} + n);
 }
@@ -76,11 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     zxfuzz::CInput in(data, size);
     const uint32_t capacity = in.U16() % 4096;
     const uint32_t fileStart = in.U32();
-    const std::string text = in.Rest();
-    const std::string path = zxfuzz::ScratchDir() + "/in.hex";
+    static std::string text;
+    in.RestInto(text);
+    static const std::string path = zxfuzz::ScratchDir() + "/in.hex";
     zxfuzz::WriteFile(path, text);
 
-    Loaded fromFile, fromMemory;
+    static Loaded fromFile, fromMemory;
     fromFile.result = zx::LoadIHexFile(path, Window(fromFile, fileStart, capacity));
     fromMemory.result = zx::ParseIHexText(text.data(), text.size(), Window(fromMemory, fileStart, capacity));
     CheckWindow(fromFile, capacity);

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 namespace zxfuzz {
@@ -29,10 +27,16 @@ uint32_t CInput::U32()
 
 std::string CInput::Rest()
 {
-    std::string rest(reinterpret_cast<const char*>(m_p), m_n);
+    std::string rest;
+    RestInto(rest);
+    return rest;
+}
+
+void CInput::RestInto(std::string& rest)
+{
+    rest.assign(reinterpret_cast<const char*>(m_p), m_n);
     m_p += m_n;
     m_n = 0;
-    return rest;
 }
 
 namespace {
@@ -61,18 +65,37 @@ const std::string& ScratchDir()
     return g_scratch;
 }
 
+// Unbuffered stdio: the bytes go to the file in one call, with no stream buffer to allocate.
 void WriteFile(const std::string& path, const std::string& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && std::setvbuf(f, nullptr, _IONBF, 0) == 0 &&
+              std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f)
+        ok = std::fclose(f) == 0 && ok;
+    if (!ok)
         Fail(("cannot write " + path).c_str(), __FILE__, __LINE__);
 }
 
 std::string ReadFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes;
+    ReadFileInto(path, bytes);
+    return bytes;
+}
+
+void ReadFileInto(const std::string& path, std::string& bytes)
+{
+    bytes.clear();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return;
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    char chunk[16384];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.append(chunk, n);
+    std::fclose(f);
 }
 
 void Fail(const char* what, const char* file, int line)

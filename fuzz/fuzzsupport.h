@@ -17,6 +17,8 @@ public:
     uint32_t U32();
     // Everything not taken yet.
     std::string Rest();
+    // The same into a string kept across inputs, so that its room is reused.
+    void RestInto(std::string& rest);
 
 private:
     const uint8_t* m_p;
@@ -27,6 +29,8 @@ private:
 const std::string& ScratchDir();
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
+// The same into a string kept across inputs.
+void ReadFileInto(const std::string& path, std::string& bytes);
 
 [[noreturn]] void Fail(const char* what, const char* file, int line);
 

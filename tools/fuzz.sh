@@ -3,8 +3,10 @@
 #   tools/fuzz.sh [seconds-per-target] [target...]     default: 60 seconds, every target
 # Environment: ZX_FUZZ_RUNS=N also stops a target after N executions (whichever comes first);
 # ZX_FUZZ_SEED=N starts every target from that seed, so that a run can be repeated;
-# ZX_FUZZ_LOGS=dir keeps each target's log there. New inputs go to build-fuzz/corpus/<target>/
-# (the seeds in fuzz/corpus/ stay as they are); an input that breaks a property or crashes is
+# ZX_FUZZ_LOGS=dir keeps each target's log there; ZX_FUZZ_TIMEOUT=N counts an input that runs
+# longer than N seconds (default 10) as a finding: raise it for a long run at low priority on a
+# busy machine, where an input can wait that long for the processor. New inputs go to
+# build-fuzz/corpus/<target>/ (the seeds in fuzz/corpus/ stay as they are); an input that breaks a property or crashes is
 # written to build-fuzz/findings/<target>/ and the script fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,7 +32,7 @@ for t in "${targets[@]}"; do
   [ -n "$t" ] || continue
   mkdir -p "$builddir/corpus/$t" "$builddir/findings/$t"
   echo "== $t: up to $seconds s${ZX_FUZZ_RUNS:+ or $ZX_FUZZ_RUNS runs}"
-  if "$builddir/$t" -max_total_time="$seconds" "${runs[@]}" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+  if "$builddir/$t" -max_total_time="$seconds" "${runs[@]}" -timeout="${ZX_FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048 -max_len=16384 \
        -print_final_stats=1 -artifact_prefix="$builddir/findings/$t/" \
        "$builddir/corpus/$t" "fuzz/corpus/$t" > "$logs/$t.log" 2>&1; then
     # "Done N runs in S second(s)": the rate over the whole run, the seeds' first pass included.

@@ -72,6 +72,7 @@ struct GoodCase {
     uint32_t low, high;
     uint8_t startType = 0;
     uint32_t start = 0;
+    uint32_t capacity = 0x10010;
 };
 
 void PrintTo(const GoodCase& c, std::ostream* os)
@@ -117,7 +118,17 @@ const GoodCase kGood[] = {
     // File Start inside a record: its first bytes are left out.
     {"FileStartInsideRecord", Lines({IHexRecord(0, 0x0100, {1, 2, 3, 4}), kIHexEnd}), 0x102, {{0, {3, 4}}}, 0, 2},
     // The window ends inside a record.
-    {"CapacityCutsRecord", Lines({IHexRecord(0, 0x003E, {1, 2, 3, 4}), kIHexEnd}), 0, {{0x3E, {1, 2}}}, 0x3E, 0x40},
+    {"CapacityCutsRecord", Lines({IHexRecord(0, 0x003E, {1, 2, 3, 4}), kIHexEnd}), 0, {{0x3E, {1, 2}}}, 0x3E, 0x40, 0,
+     0, 0x40},
+    // A record that starts right at the window's end places nothing and widens no span.
+    {"RecordRightAfterTheWindow", Lines({IHexRecord(0, 0x0010, {1}), IHexRecord(0, 0x0040, {2}), kIHexEnd}), 0,
+     {{0x10, {1}}}, 0x10, 0x11, 0, 0, 0x40},
+    // A record that ends right at File Start is all before it: it widens no span either.
+    {"RecordEndingAtFileStart", Lines({IHexRecord(0, 0x00FE, {1, 2}), IHexRecord(0, 0x0105, {3}), kIHexEnd}), 0x100,
+     {{5, {3}}}, 5, 6},
+    // Linear data runs up to the last byte of the 4 GiB space and wraps to 0.
+    {"LinearDataWrapsAt4GiB", Lines({IHexLinear(0xFFFF), IHexRecord(0, 0xFFF8, k16), kIHexEnd}), 0x1FFFFFF0,
+     {{8, kFirst8}}, 8, 16},
 };
 
 class IHexGood : public ::testing::TestWithParam<GoodCase> {};
@@ -126,7 +137,7 @@ TEST_P(IHexGood, PlacesTheBytesWhereTheAddressesSay)
 {
     const GoodCase& c = GetParam();
     for (From from : {From::Memory, From::File}) {
-        const uint32_t capacity = c.name == std::string("CapacityCutsRecord") ? 0x40 : 0x10010;
+        const uint32_t capacity = c.capacity;
         const Loaded r = Load(c.text, c.fileStart, capacity, from);
         ASSERT_EQ(r.result.status, zx::IHexStatus::Ok) << zx::IHexProblemName(r.result.fault.kind) << " line "
                                                        << r.result.fault.line;
@@ -276,6 +287,61 @@ TEST(IHexScan, CountsRangesStartAndEveryProblem)
     EXPECT_EQ(scan.issues[2].line, 9u);
 }
 
+// Records that overlap or touch, in any order, make one range; a gap keeps two. The ends are
+// those of the bytes, not of the record that came last.
+TEST(IHexScan, RangesMergedWhereRecordsOverlapOrTouch)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::pair<uint64_t, uint64_t>> spans;
+    } cases[] = {
+        {"LaterRecordInsideAnEarlierOne",
+         Lines({IHexRecord(0, 0x1000, zxtest::Counting(32)), IHexRecord(0, 0x1008, zxtest::Counting(8)), kIHexEnd}),
+         {{0x1000, 0x1020}}},
+        {"TouchingOutOfOrder", Lines({IHexRecord(0, 0x2004, {1, 2, 3, 4}), IHexRecord(0, 0x2000, {5, 6, 7, 8}), kIHexEnd}),
+         {{0x2000, 0x2008}}},
+        {"OverlappingOutOfOrder", Lines({IHexRecord(0, 0x3004, {1, 2, 3, 4}), IHexRecord(0, 0x3000, {5, 6, 7, 8, 9}),
+                                         kIHexEnd}),
+         {{0x3000, 0x3008}}},
+        {"OneByteApart", Lines({IHexRecord(0, 0x4005, {1}), IHexRecord(0, 0x4000, {5, 6, 7, 8}), kIHexEnd}),
+         {{0x4000, 0x4004}, {0x4005, 0x4006}}},
+    };
+    for (const auto& c : cases) {
+        zx::IHexScan scan;
+        zx::ScanIHexText(c.text.data(), c.text.size(), scan);
+        EXPECT_TRUE(scan.issues.empty()) << c.name;
+        std::vector<std::pair<uint64_t, uint64_t>> spans;
+        for (const zx::IHexSpan& s : scan.spans)
+            spans.emplace_back(s.start, s.end);
+        EXPECT_EQ(spans, c.spans) << c.name;
+    }
+}
+
+// Lines after the end record are one problem, at the first of them, however many follow.
+TEST(IHexScan, TextAfterTheEndIsOneProblem)
+{
+    const std::string text = Lines({kGoodLine, kIHexEnd, kGoodLine, "junk", kGoodLine});
+    zx::IHexScan scan;
+    zx::ScanIHexText(text.data(), text.size(), scan);
+    ASSERT_EQ(scan.issues.size(), 1u);
+    EXPECT_EQ(scan.issues[0].kind, zx::IHexProblem::AfterEnd);
+    EXPECT_EQ(scan.issues[0].line, 3u);
+}
+
+// With the 29-bit fold, a range that runs past 0x1FFFFFFF stops at 0x20000000.
+TEST(IHexScan, FoldedRangesStopAtTheTopOf29Bits)
+{
+    const std::string text = Lines({IHexLinear(0xBFFF), IHexRecord(0, 0xFFF8, k16), kIHexEnd});
+    zx::IHexScanOptions options;
+    options.bMask29 = true;
+    zx::IHexScan scan;
+    zx::ScanIHexText(text.data(), text.size(), scan, options);
+    ASSERT_EQ(scan.spans.size(), 1u);
+    EXPECT_EQ(scan.spans[0].start, 0x1FFFFFF8u);
+    EXPECT_EQ(scan.spans[0].end, 0x20000000u);
+}
+
 // What the writer gives for a run across a 64 KiB boundary, checked in as a file that
 // objcopy and srec_cat read back to the same bytes (see ihex_peer_test.cpp).
 TEST(IHexWriter, GoldenFile)
@@ -316,6 +382,27 @@ TEST(IHexWriter, LargeRunsReadBackEqualFromFileAndMemory)
         EXPECT_EQ(r.result.highOffset, 0xFu + data.size());
         EXPECT_TRUE(std::equal(data.begin(), data.end(), r.window.begin() + 0xF));
     }
+}
+
+// A record never crosses a 64 KiB boundary, whatever the start's low bits.
+TEST(IHexWriter, RecordsStopAtEvery64KiBBoundary)
+{
+    TempDir dir;
+    const auto data = zxtest::Counting(20, 0);
+    ASSERT_EQ(zx::IHexWriteFile(dir.file("out.hex"), 0x0002FFF9, data.data(), 20), 0u);
+    EXPECT_EQ(zxtest::ReadText(dir.file("out.hex")),
+              Lines({IHexLinear(2), IHexRecord(0, 0xFFF9, std::vector<uint8_t>(data.begin(), data.begin() + 7)),
+                     IHexLinear(3), IHexRecord(0, 0x0000, std::vector<uint8_t>(data.begin() + 7, data.end())),
+                     kIHexEnd}));
+}
+
+// A write that fails reaches the caller though the file closes well.
+TEST(IHexWriter, AFailedWriteIsReported)
+{
+    if (!zxtest::FileExists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    const auto data = zxtest::Counting(64, 0);
+    EXPECT_EQ(zx::IHexWriteFile("/dev/full", 0, data.data(), 64), uint32_t{ENOSPC});
 }
 
 TEST(IHexWriter, RefusesWhatCannotBeWritten)

@@ -196,6 +196,11 @@ TEST(Checksum, Ranges)
     EXPECT_EQ(DefaultChecksumSpan(0x100, 0x180, 0x20000).offset, 0x100u);
     EXPECT_EQ(DefaultChecksumSpan(0x100, 0x180, 0x20000).size, 0x80u);
     EXPECT_EQ(DefaultChecksumSpan(0xFFFFFFFF, 0, 0x20000).size, 0x20000u);
+    // Data up to the image's last byte is still the data range.
+    EXPECT_EQ(DefaultChecksumSpan(0x100, 0x20000, 0x20000).offset, 0x100u);
+    EXPECT_EQ(DefaultChecksumSpan(0x100, 0x20000, 0x20000).size, 0x1FF00u);
+    // A range reaching past the image is not one.
+    EXPECT_EQ(DefaultChecksumSpan(0x100, 0x20001, 0x20000).offset, 0u);
 
     struct Case {
         uint32_t base, imageSize, start, size;

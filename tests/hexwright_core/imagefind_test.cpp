@@ -141,6 +141,8 @@ TEST(FindInImage, Cases)
         {"an erased run is not looked for first", "\xFF\xFF\xFF\xFF\x01\x12\xFF\xFF\xFF\x02\x12", "FF FF FF ?? 12", 2,
          F, false, 6, false},
         {"pattern longer than the image", "AB", "41 42 43", 0, F, true, none, false},
+        {"pattern as long as the image", "ABC", "41 42 43", 0, F, false, 0, false},
+        {"pattern as long as the image, backward", "ABC", "41 ?? 43", 3, B, false, 0, false},
         {"from past the end counts as the end", "ABAB", "41 42", 99, B, false, 2, false},
         {"zero bytes are bytes", std::string("\0\0\x01", 3), "00 01", 0, F, false, 1, false},
     };

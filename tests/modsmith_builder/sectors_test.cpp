@@ -30,6 +30,8 @@ TEST(BusSizeEntries, FollowTheDevicesAccessWidths)
         {"0,-8,12,64", {}},
         {"", {}},
         {"24", {}},
+        // A width that is no whole number of bytes names no Bus Size, though it divides one.
+        {"4,8", {"8", "16(8 x 2)", "32(8 x 4)"}},
         {" 16bit", {"16", "32(16 x 2)"}},
     };
     for (const Case& c : cases)
@@ -184,6 +186,11 @@ TEST(SectorsTouched, SectorsMetByAnyByteOfTheData)
         {"BeforeAndPastTheDevice", {{0x00FFFFF0, 0x01000010}, {0x0103FFF0, 0x01040020}}, {0, 10},
          {{0x00FFFFF0, 0x01000000}, {0x01040000, 0x01040020}}},
         {"WhollyOutside", {{0x02000000, 0x02000100}}, {}, {{0x02000000, 0x02000100}}},
+        // Data up to the device's last byte lies inside it.
+        {"EndingAtTheDevicesEnd", {{0x0103FFF0, 0x01040000}}, {10}, {}},
+        // Spans that touch are one stretch of data, outside as inside.
+        {"TouchingSpansPastTheDevice", {{0x01040010, 0x01040020}, {0x01040000, 0x01040010}}, {},
+         {{0x01040000, 0x01040020}}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SectorsTouched(layout, base, c.spans), c.sectors) << c.name;

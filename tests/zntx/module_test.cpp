@@ -134,6 +134,34 @@ TEST(ZntxModuleCatalogue, MissingCatalogueNamesTheFile)
     EXPECT_NE(run.err.find(dir.path() + "/ZNTX.LST"), std::string::npos) << run.err;
 }
 
+// Two makers' devices of one title: the title alone is refused with the makers to choose
+// from, and --maker picks one.
+TEST(ZntxModuleCatalogue, TitleOfSeveralMakersNeedsTheMaker)
+{
+    TempDir dir;
+    const std::string catalogue = dir.file("program");
+    ASSERT_EQ(RunCommand("cp -r " + Quote(ZX_SAMPLE_CATALOGUE_DIR) + " " + Quote(catalogue)), 0);
+    std::string devices = ReadText(catalogue + "/ZNTXF.LST");
+    devices += "Title=AV29F040\r\nType=1\r\nMakerCode=42\r\nDeviceCode=A4\r\nSize=512\r\nAccess=8\r\n"
+               "AddrSpace=80000\r\nSectorBlock=64*8\r\nLock=0\r\nClear=0\r\nSerial=42\r\n---\r\n";
+    WriteText(catalogue + "/ZNTXF.LST", devices);
+    const std::vector<std::string> args = {"module", "--catalogue", catalogue, "--device", "AV29F040",
+                                           "--erase", "all", "--output", dir.file("m.mot")};
+    const ZntxRun both = RunZntx(args);
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.err.find("the title 'AV29F040' is used by several makers; choose one with --maker:\n"
+                            "  Aldervane Semiconductor\n  Brightwell Memory"),
+              std::string::npos)
+        << both.err;
+    EXPECT_FALSE(FileExists(dir.file("m.mot")));
+
+    std::vector<std::string> chosen = args;
+    chosen.insert(chosen.end(), {"--maker", "Brightwell Memory"});
+    const ZntxRun one = RunZntx(chosen);
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_TRUE(FileExists(dir.file("m.mot")));
+}
+
 TEST(ZntxModuleCatalogue, ListShowsEveryChipWithMakerWidthsAndSectors)
 {
     const ZntxRun run = RunZntx({"module", "--catalogue", ZX_SAMPLE_CATALOGUE_DIR, "--list"});

@@ -26,7 +26,8 @@ struct DataRun {
     size_t size;
 };
 
-enum class Form { IntelHex, SRecord, Binary };
+// A binary file is placed at the address after '@', or without one at --base.
+enum class Form { IntelHex, SRecord, Binary, BinaryAtBase };
 
 struct SectorsCase {
     const char* name;
@@ -50,6 +51,7 @@ const SectorsCase kCases[] = {
      {{0x01003FFF, 2}, {0x01010000, 1}, {0x0107FFFF, 1}}},
     // A binary file placed in the P2 area: compared in 29 bits with a base given there too.
     {"BinaryInTheP2Area", "AV29F800B", "16", 0xA0000000, Form::Binary, {{0xA0003000, 0x2000}}},
+    {"BinaryAtANonZeroBase", "AV29LV160B", "16", 0x01000000, Form::BinaryAtBase, {{0x01000000, 0x12000}}},
 };
 
 std::string Hex(uint32_t v)
@@ -70,9 +72,9 @@ protected:
     // Writes the runs (random bytes) as one image; returns its name, with @BASE for binaries.
     std::string WriteImage(const SectorsCase& c)
     {
-        if (c.form == Form::Binary) {
+        if (c.form == Form::Binary || c.form == Form::BinaryAtBase) {
             WriteBytes(dir.file("image.bin"), RandomBytes(c.runs[0].size, 9));
-            return dir.file("image.bin") + "@" + Hex(c.runs[0].address);
+            return dir.file("image.bin") + (c.form == Form::Binary ? "@" + Hex(c.runs[0].address) : "");
         }
         const std::string path = dir.file(c.form == Form::IntelHex ? "image.hex" : "image.mot");
         zx::CIHexWriter ihex;
@@ -182,8 +184,18 @@ TEST_F(ZntxSectorsRefused, DataOutsideTheDevice)
     args.insert(args.end(), device.begin(), device.end());
     const ZntxRun sectors = RunZntx(args);
     EXPECT_EQ(sectors.status, 1);
-    EXPECT_NE(sectors.out.find("\nerase 00070000\n"), std::string::npos) << sectors.out;
+    EXPECT_EQ(sectors.out, "AV29F040 on Bus Size 8 at base 00000000: 1 of 8 sectors\n"
+                           "      7  00070000-0007FFFF      64 KB\n"
+                           "erase 00070000\n");
     EXPECT_NE(sectors.err.find("data at 00080000-00080000 lies outside AV29F040"), std::string::npos) << sectors.err;
+    args.push_back("--json");
+    const ZntxRun json = RunZntx(args);
+    EXPECT_EQ(json.status, 1);
+    EXPECT_NE(json.out.find("\"sector_count\":8,\"sectors\":[{\"index\":7,\"start\":\"00070000\",\"last\":\"0007FFFF\","
+                            "\"size\":65536}],\"erase\":\"00070000\",\"outside\":[{\"start\":\"00080000\","
+                            "\"last\":\"00080000\",\"size\":1}]}"),
+              std::string::npos)
+        << json.out;
 
     args = {"module", "--erase-for", dir.file("wide.hex"), "--output", dir.file("m.mot")};
     args.insert(args.end(), device.begin(), device.end());
@@ -202,6 +214,12 @@ TEST_F(ZntxSectorsRefused, DataOutsideTheDevice)
     args = {"module", "--erase-for", dir.file("wide.hex"), "--erase", "all", "--output", dir.file("m.mot")};
     args.insert(args.end(), device.begin(), device.end());
     EXPECT_EQ(RunZntx(args).status, 2);
+
+    // A device the catalogue lacks is the command line's fault, not the image's: no file named.
+    const ZntxRun unknown =
+        RunZntx({"sectors", dir.file("wide.hex"), "--catalogue", ZX_SAMPLE_CATALOGUE_DIR, "--device", "NOPE"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err.rfind("zntx: unknown device 'NOPE'", 0), 0u) << unknown.err;
 }
 
 TEST(ZntxSectorsCatalogue, ReadingTheCatalogueLeavesModsmithsSettingsAlone)

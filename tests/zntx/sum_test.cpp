@@ -108,10 +108,13 @@ protected:
         return sums;
     }
 
-    void ExpectPeersAgree(const std::vector<std::string>& args, const std::vector<uint8_t>& bytes, bool little)
+    // start: the flash address of the first byte summed, as printed.
+    void ExpectPeersAgree(const std::vector<std::string>& args, const std::vector<uint8_t>& bytes, bool little,
+                          const std::string& start)
     {
         const ZntxRun run = RunZntx(args, dir.path());
         ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("\"start\":\"" + start + "\","), std::string::npos) << run.out;
         for (const auto& [algo, value] : PeerSums(bytes, little))
             EXPECT_EQ(JsonValue(run.out, algo), value) << algo << (little ? " little" : " big") << "\n" << run.out;
     }
@@ -126,7 +129,7 @@ TEST_F(ZntxSumPeers, DataRangeOfAnOddLength)
     for (bool little : {false, true})
         ExpectPeersAgree({"sum", "in.mot", "--base", "400000", "--size", "10000", "--endian", little ? "little" : "big",
                           "--json"},
-                         m_data, little);
+                         m_data, little, "00401000");
 }
 
 TEST_F(ZntxSumPeers, GivenRangeWithErasedBytesAndAnOddStart)
@@ -137,7 +140,7 @@ TEST_F(ZntxSumPeers, GivenRangeWithErasedBytesAndAnOddStart)
     for (bool little : {false, true})
         ExpectPeersAgree({"sum", "in.mot", "--base", "400000", "--size", "10000", "--range", "401301:101",
                           "--endian", little ? "little" : "big", "--json"},
-                         expected, little);
+                         expected, little, "00401301");
 }
 
 TEST(ZntxSum, ChosenAlgorithmsInTheOrderGiven)

@@ -90,6 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
                    Choice("sh4", "LITTLE", "AV29LV160B", "32(16x2)", 0x01000000, false,
                           {0x01008000, 0x0100C000, 0x01020000}),
                    "AV29LV160B", zx::Endian::Little, "32(16 x 2)", {{0x8000, 16, 2}, {0x20000, 128, 1}}, ""},
+        // Letters of a Bus Size match in either case.
+        ChoiceCase{"BusSizeInCapitals", Choice("SH4", "", "AV29LV160B", "32(16X2)", 0, false, {0}), "AV29LV160B",
+                   zx::Endian::Big, "32(16 x 2)", {{0, 16, 1}}, ""},
         // Sectors given out of order are erased in list order.
         ChoiceCase{"BootBlockSectorsInAnyOrder",
                    Choice("SH3", "big", "AV29F800B", "16", 0xA0000000, false, {0xA0006000, 0xA0000000, 0xA0004000}),
@@ -122,10 +125,15 @@ TEST_F(ChoiceCases, SectorAddressesAreTheListsWithTheBase)
     ASSERT_GE(addrs.size(), 4u);
     EXPECT_EQ((std::vector<uint32_t>{0xA0000000, 0xA0004000, 0xA0006000, 0xA0008000}),
               std::vector<uint32_t>(addrs.begin(), addrs.begin() + 4));
+    // One address a sector (16, 8, 8, 32 and fifteen of 64 KB): the last is the last sector's
+    // start, not the end of the chip.
+    ASSERT_EQ(19u, addrs.size());
+    EXPECT_EQ(0xA00F0000u, addrs.back());
     // Two chips side by side double every offset.
     const std::vector<uint32_t> paired = zx::SectorAddresses(flash, "32(16 x 2)", 0);
     ASSERT_EQ(addrs.size(), paired.size());
     EXPECT_EQ(0x8000u, paired[1]);
+    EXPECT_EQ(0x1E0000u, paired.back());
 }
 
 TEST_F(ChoiceCases, EveryDeviceIsListedWithItsBusSizes)

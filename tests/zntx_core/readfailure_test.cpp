@@ -29,6 +29,8 @@ TEST(ReadFailure, TheReadersResultToldByTheScan)
         {"ChecksumOnItsLine", {zx::LoadStatus::Checksum, 0, 0, {}}, badSum, "wrong checksum 00, the record's bytes give DE", 2},
         // The reader reads a long line's last two characters as its checksum.
         {"LongLineExplainsAChecksum", {zx::LoadStatus::Checksum, 0, 0, {}}, longLine, "characters after the checksum, from column 19", 1},
+        // A stray character read as part of the checksum fails as a wrong one too.
+        {"StrayCharacterExplainsAChecksum", {zx::LoadStatus::Checksum, 0, 0, {}}, "S1071000000102Z3E2\n", "character that is no hex digit at column 15", 1},
         {"NoRecordLine", {zx::LoadStatus::NoRecords, 0, 0, {}}, "text\n", "no S-record line (S0-S3, S7-S9) in the file", 0},
         // A file changed between the read and the scan: the scan names nothing.
         {"ChecksumTheScanDoesNotSee", {zx::LoadStatus::Checksum, 0, 0, {}}, "S107100000010203E2\n", "wrong checksum in a record", 0},
