@@ -2,10 +2,31 @@
 # Installs what is missing, builds and runs every test offscreen.
 #   ./test.sh              the normal build (build/)
 #   ./test.sh --sanitize   the same tests built with address and undefined-behaviour sanitizers (build-asan/)
+#   ./test.sh --windows    the cores, zntx and their tests as Windows programs (build-win/), run
+#                          under Wine (64-bit) in a scratch prefix
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
 zx_install_deps
+
+if [ "${1:-}" = "--windows" ]; then
+  zx_install_windows_deps
+  jobs=$(nproc 2>/dev/null || echo 2)
+  cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX_BUILD_TESTS=ON >/dev/null
+  # The test programs that build for Windows today; the others follow as their files move
+  # their system calls into common/platform.
+  windows_tests=(platform_tests enlister_core_tests)
+  cmake --build build-win -j "$jobs" --target "${windows_tests[@]}"
+  # A prefix of this run's own, made anew and removed at the end; Wine's own chatter is off.
+  WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/zx-wine.XXXXXX")
+  export WINEPREFIX WINEDEBUG=-all WINEARCH=win64
+  trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$WINEPREFIX"' EXIT
+  wineboot -i >/dev/null 2>&1
+  labels=$(IFS='|'; echo "^(${windows_tests[*]})\$")
+  ctest --test-dir build-win --output-on-failure -j "$jobs" -L "$labels"
+  exit 0
+fi
 
 builddir=build
 flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX_BUILD_TESTS=ON -DZX_BUILD_BENCH=ON)

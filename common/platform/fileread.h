@@ -5,12 +5,21 @@
 // Every read opens without waiting: a named pipe given as a file would otherwise hold the
 // program until some writer came. Only regular files are read; a pipe, device or socket is
 // refused as holding no file (ENODATA), a folder with EISDIR.
+//
+// The lock keeps writers out while the file is read: an advisory lock here, the share mode of
+// the open on Windows, where a file another program has open for writing cannot be opened and
+// a file being read cannot be opened for writing. Either way a file someone else holds gives
+// EBUSY.
 
 #include "common/platform/filehandle.h"
+#include "common/platform/filesystem.h"
 
 #include <cstdint>
 #include <string>
-#include <sys/stat.h>
+
+#ifndef _WIN32
+struct stat;
+#endif
 
 namespace zx {
 
@@ -19,13 +28,15 @@ enum class ReadLock {
     Exclusive,   // the caller rewrites the file and wants no one else in it meanwhile
 };
 
-// Opens a regular file for reading under a lock taken without waiting (a file someone else
-// holds gives EBUSY). st, when given, receives the file's status. 0 or the error code.
+// Opens a regular file for reading under a lock taken without waiting. st, when given,
+// receives the file's status. 0 or the error code.
 uint32_t OpenForReading(const std::string& path, CFileHandle& file, ReadLock lock = ReadLock::Shared,
-                        struct stat* st = nullptr);
+                        FileStatus* st = nullptr);
+#ifndef _WIN32
+// The same with the system's own status, for the readers that have not moved to FileStatus.
+uint32_t OpenForReading(const std::string& path, CFileHandle& file, ReadLock lock, struct stat* st);
+#endif
 
-// Appends everything left to read from fd; 0 or the errno of the failed read.
-uint32_t ReadToEnd(int fd, std::string& text);
 // The file's contents; 0 or the error of the failed open or read.
 uint32_t ReadWholeFile(const std::string& path, std::string& text);
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <initializer_list>
@@ -13,6 +14,11 @@
 #include <vector>
 
 namespace zxtest {
+
+// A UTF-8 path as std::filesystem takes it, and back: on Windows a plain std::string path
+// would be read in the ANSI code page.
+std::filesystem::path Fs(const std::string& utf8);
+std::string Utf8(const std::filesystem::path& path);
 
 class TempDir {
 public:
@@ -52,7 +58,11 @@ bool UnderCi();
 } // namespace zxtest
 
 // Ends a test whose peer tools are missing: a skip on a developer's machine, a failure under
-// CI, so that a comparison with a peer can never pass there by not running.
+// CI, so that a comparison with a peer can never pass there by not running. The peers are
+// Linux programs: the Windows build leaves these comparisons to the Linux one.
+#ifdef _WIN32
+#define ZX_REQUIRE_PEERS(...) GTEST_SKIP() << "the peer tools run in the Linux build"
+#else
 #define ZX_REQUIRE_PEERS(...)                                                              \
     do {                                                                                   \
         const std::string zxMissing = zxtest::MissingTools({__VA_ARGS__});                 \
@@ -62,7 +72,9 @@ bool UnderCi();
             GTEST_SKIP() << zxMissing << " not installed";                                 \
         }                                                                                  \
     } while (0)
+#endif
 
+#ifndef _WIN32
 namespace zxtest {
 
 // Opens and closes both ends of a named pipe once: whatever waits in an open of it goes on.
@@ -88,3 +100,13 @@ int RunUnprivileged(const std::function<int()>& body);
 void OpenToOthers(const std::string& dir);
 
 } // namespace zxtest
+#endif
+
+#ifdef _WIN32
+namespace zxtest {
+
+// The id of a process that ran and has ended: a writer that is gone.
+unsigned long EndedProcessId();
+
+} // namespace zxtest
+#endif

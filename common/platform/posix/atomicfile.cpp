@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -179,6 +180,32 @@ uint32_t OpenForWriting(const std::string& path, int flags, CFileHandle& file)
     return 0;
 }
 
+uint32_t OpenForWriting(const std::string& path, WriteOpen how, CFileHandle& file)
+{
+    const int flags = how == WriteOpen::Existing ? 0 : how == WriteOpen::Create ? O_CREAT : O_CREAT | O_TRUNC;
+    return OpenForWriting(path, flags, file);
+}
+
+uint32_t OpenForRewriting(const std::string& path, CFileHandle& file)
+{
+    // Opened without truncation first so that a file another writer holds is left intact.
+    if (uint32_t err = OpenForWriting(path, O_CREAT, file))
+        return err;
+    if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
+        const uint32_t err = errno == EWOULDBLOCK ? EBUSY : LastError();
+        file.Close();
+        return err;
+    }
+    struct stat st {};
+    // Devices and pipes cannot be truncated; only a regular file loses its old contents.
+    if (::fstat(file.Get(), &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(file.Get(), 0) != 0) {
+        const uint32_t err = LastError();
+        file.Close();
+        return err;
+    }
+    return 0;
+}
+
 namespace {
 
 // Large contents bypass the page cache. A replacement is flushed to disk before its rename in
@@ -250,9 +277,9 @@ uint32_t ReplaceFileContents(const std::string& path, const void* p, size_t n)
             return err ? err : save.Commit();
     }
     CFileHandle file;
-    if (uint32_t err = OpenForWriting(save.WritePath(), 0, file))
+    if (uint32_t err = OpenForWriting(save.WritePath(), WriteOpen::Existing, file))
         return err;
-    if (uint32_t err = WriteAll(file.Get(), p, n))
+    if (uint32_t err = WriteAll(file, p, n))
         return err;
     if (save.Mode() != WriteMode::Direct) {
         // In place the old contents were written over, so a longer old file is cut here.

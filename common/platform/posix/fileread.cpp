@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zx {
@@ -29,19 +30,16 @@ uint32_t OpenForReading(const std::string& path, CFileHandle& file, ReadLock loc
     return 0;
 }
 
-uint32_t ReadToEnd(int fd, std::string& text)
+uint32_t OpenForReading(const std::string& path, CFileHandle& file, ReadLock lock, FileStatus* st)
 {
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return LastError();
-        if (n == 0)
-            return 0;
-        text.append(buf, static_cast<size_t>(n));
+    struct stat status {};
+    const uint32_t err = OpenForReading(path, file, lock, &status);
+    if (err == 0 && st) {
+        st->kind = FileKind::Regular;
+        st->size = static_cast<uint64_t>(status.st_size);
+        st->readOnly = (status.st_mode & 0222) == 0;
     }
+    return err;
 }
 
 uint32_t ReadWholeFile(const std::string& path, std::string& text)
@@ -50,7 +48,7 @@ uint32_t ReadWholeFile(const std::string& path, std::string& text)
     CFileHandle file;
     if (uint32_t err = OpenForReading(path, file))
         return err;
-    return ReadToEnd(file.Get(), text);
+    return ReadToEnd(file, text);
 }
 
 } // namespace zx
