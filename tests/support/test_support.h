@@ -45,6 +45,21 @@ int RunCommand(const std::string& commandLine);
 bool HaveTool(const std::string& name);
 std::string Quote(const std::string& s);
 
+// Holds a file as another program writing it would: under an exclusive lock here, opened
+// without sharing on Windows. Let go at the end of its scope.
+class HeldFile {
+public:
+    explicit HeldFile(const std::string& path);
+    ~HeldFile();
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    bool held() const { return m_held; }
+
+private:
+    std::intptr_t m_handle = -1;
+    bool m_held = false;
+};
+
 // n bytes counting up from first (wrapping past 0xFF): data that shows where each byte landed.
 std::vector<uint8_t> Counting(size_t n, uint8_t first = 0);
 // n bytes of a fixed pseudo-random sequence: every byte value, no pattern a fault could hide in.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,18 @@ TempDir::TempDir()
     std::string pattern = (std::filesystem::temp_directory_path() / "zxtest-XXXXXX").string();
     char* made = mkdtemp(pattern.data());
     m_path = made ? made : "";
+}
+
+HeldFile::HeldFile(const std::string& path)
+{
+    m_handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    m_held = m_handle >= 0 && ::flock(static_cast<int>(m_handle), LOCK_EX) == 0;
+}
+
+HeldFile::~HeldFile()
+{
+    if (m_handle >= 0)
+        ::close(static_cast<int>(m_handle));
 }
 
 int RunCommand(const std::string& commandLine)

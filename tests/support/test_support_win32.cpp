@@ -26,6 +26,19 @@ TempDir::TempDir()
     }
 }
 
+HeldFile::HeldFile(const std::string& path)
+{
+    const HANDLE h = ::CreateFileW(Fs(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    m_handle = reinterpret_cast<std::intptr_t>(h);
+    m_held = h != INVALID_HANDLE_VALUE;
+}
+
+HeldFile::~HeldFile()
+{
+    if (m_held)
+        ::CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+}
+
 int RunCommand(const std::string& commandLine)
 {
     return std::system(commandLine.c_str());

@@ -150,8 +150,17 @@ uint32_t CFileReplacement::Commit()
     if (err == 0) {
         const std::wstring target = win32::Widen(m_target);
         const std::wstring temp = win32::Widen(m_writePath);
-        // ReplaceFileW keeps what the old file had besides its contents (attributes, security,
-        // creation time), as the rename here keeps the mode bits; a new target is moved.
+        // The new file keeps what the old one had besides its contents (attributes, security,
+        // creation time), as the rename elsewhere keeps the mode bits: ReplaceFileW carries
+        // most of it, the attributes are set on the temporary first, since not every
+        // implementation of ReplaceFileW carries them. A new target is moved.
+        const DWORD attributes = ::GetFileAttributesW(target.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES) {
+            constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                    FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+            if (attributes & kKept)
+                ::SetFileAttributesW(temp.c_str(), attributes & kKept);
+        }
         bool done = PathExists(m_target) &&
                     ::ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
         if (!done) {
