@@ -1,6 +1,7 @@
 #include "common/platform/atomicfile.h"
 
 #include "common/platform/oserror.h"
+#include "common/platform/tempname.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,8 +21,6 @@ namespace zx {
 
 namespace {
 
-constexpr char kTempMarker[] = ".zxtmp-";
-
 // The file a save really lands on: the target of a symbolic link, else the path itself
 // (also for a dangling link, which the rename then replaces).
 std::string ResolveTarget(const std::string& path)
@@ -37,23 +36,6 @@ std::string ResolveTarget(const std::string& path)
     return path;
 }
 
-// The writing process of a temporary named "<base>.zxtmp-<pid>-XXXXXX", or 0 when the name is
-// not one of ours for that base.
-pid_t TempWriter(const char* name, const std::string& base)
-{
-    const std::string prefix = base + kTempMarker;
-    if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0)
-        return 0;
-    const char* p = name + prefix.size();
-    pid_t pid = 0;
-    const char* digits = p;
-    while (*p >= '0' && *p <= '9' && p - digits < 10)
-        pid = pid * 10 + (*p++ - '0');
-    if (p == digits || *p != '-' || std::strlen(p + 1) != 6)
-        return 0;
-    return pid;
-}
-
 // Removes the temporaries that saves of this target left when their process died (killed,
 // crashed, the machine went down). A live writer's file, even another program's, is kept.
 void RemoveLeftovers(const std::string& target)
@@ -65,7 +47,8 @@ void RemoveLeftovers(const std::string& target)
     if (!dir)
         return;
     while (const dirent* e = ::readdir(dir)) {
-        const pid_t pid = TempWriter(e->d_name, base);
+        const uint64_t id = TempWriterId(e->d_name, base);
+        const pid_t pid = id <= 0x7FFFFFFF ? static_cast<pid_t>(id) : 0;
         if (pid <= 0 || pid == ::getpid())
             continue;
         if (::kill(pid, 0) == 0 || errno != ESRCH)

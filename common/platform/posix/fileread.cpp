@@ -42,13 +42,4 @@ uint32_t OpenForReading(const std::string& path, CFileHandle& file, ReadLock loc
     return err;
 }
 
-uint32_t ReadWholeFile(const std::string& path, std::string& text)
-{
-    text.clear();
-    CFileHandle file;
-    if (uint32_t err = OpenForReading(path, file))
-        return err;
-    return ReadToEnd(file, text);
-}
-
 } // namespace zx

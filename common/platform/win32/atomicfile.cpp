@@ -2,6 +2,7 @@
 
 #include "common/platform/filesystem.h"
 #include "common/platform/oserror.h"
+#include "common/platform/tempname.h"
 #include "common/platform/win32/widepath.h"
 
 #include <cerrno>
@@ -12,25 +13,6 @@
 namespace zx {
 
 namespace {
-
-constexpr char kTempMarker[] = ".zxtmp-";
-
-// The writing process of a temporary named "<base>.zxtmp-<pid>-XXXXXX", or 0 when the name is
-// not one of ours for that base.
-DWORD TempWriter(const std::string& name, const std::string& base)
-{
-    const std::string prefix = base + kTempMarker;
-    if (name.size() <= prefix.size() || _strnicmp(name.c_str(), prefix.c_str(), prefix.size()) != 0)
-        return 0;
-    const char* p = name.c_str() + prefix.size();
-    uint64_t pid = 0;
-    const char* digits = p;
-    while (*p >= '0' && *p <= '9' && p - digits < 10)
-        pid = pid * 10 + static_cast<uint64_t>(*p++ - '0');
-    if (p == digits || *p != '-' || std::strlen(p + 1) != 6 || pid > 0xFFFFFFFFu)
-        return 0;
-    return static_cast<DWORD>(pid);
-}
 
 // Whether a process of that id still runs. A process that cannot be opened for lack of
 // rights runs (it is someone else's); one that is not there at all is gone.
@@ -56,7 +38,8 @@ void RemoveLeftovers(const std::string& target)
     if (ListDirectory(folder, names) != 0)
         return;
     for (const std::string& name : names) {
-        const DWORD pid = TempWriter(name, base);
+        const uint64_t id = TempWriterId(name, base);
+        const DWORD pid = id <= 0xFFFFFFFFu ? static_cast<DWORD>(id) : 0;
         if (pid == 0 || pid == ::GetCurrentProcessId() || ProcessRuns(pid))
             continue;
         const std::string path = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + name;

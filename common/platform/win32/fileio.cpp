@@ -61,19 +61,6 @@ uint32_t ReadAt(const CFileHandle& file, void* p, size_t n, uint64_t position, s
     return 0;
 }
 
-uint32_t ReadToEnd(const CFileHandle& file, std::string& text)
-{
-    char buf[65536];
-    for (;;) {
-        size_t got = 0;
-        if (uint32_t err = ReadSome(file, buf, sizeof buf, got))
-            return err;
-        if (got == 0)
-            return 0;
-        text.append(buf, got);
-    }
-}
-
 uint32_t WriteAll(const CFileHandle& file, const void* p, size_t n)
 {
     const char* cur = static_cast<const char*>(p);
