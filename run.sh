@@ -19,7 +19,7 @@ esac
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset): $program is a desktop program" >&2
   echo "and needs one. Run it from a desktop session, or under Xvfb: xvfb-run ./run.sh $program" >&2
-  echo "(README.md, \"First hour\", shows how to see it through VNC or X forwarding.)" >&2
+  echo "(docs/guide.md, \"Without a desktop\", shows how to see it through VNC or X forwarding.)" >&2
   exit 1
 fi
 

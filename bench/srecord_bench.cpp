@@ -55,7 +55,7 @@ void BM_Load(benchmark::State& state)
     for (auto _ : state) {
         std::vector<uint32_t> list;
         CMotoSFile file;
-        if (file.Load(path, &list, window.data(), 0, static_cast<uint32_t>(window.size())) != 0)
+        if (!file.Load(path, &list, window.data(), 0, static_cast<uint32_t>(window.size())).Ok())
             state.SkipWithError("load failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
@@ -90,9 +90,10 @@ int ReadCommand(const char* in, const char* out, const char* capacityText)
     std::vector<uint8_t> window(capacity, 0xFF);
     std::vector<uint32_t> list;
     CMotoSFile file;
-    int32_t r = file.Load(in, &list, window.data(), 0, capacity);
-    if (r != 0) {
-        std::fprintf(stderr, "load failed: %d\n", r);
+    const zx::CLoadResult r = file.Load(in, &list, window.data(), 0, capacity);
+    if (!r.Ok()) {
+        std::fprintf(stderr, "load failed: status %d, error %u, line %u\n", static_cast<int>(r.status), r.error,
+                     r.line);
         return 1;
     }
     const size_t used = file.m_dwHighOffset > file.m_dwLowOffset ? file.m_dwHighOffset : 0;

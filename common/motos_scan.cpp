@@ -1,23 +1,15 @@
 #include "common/motos_scan.h"
 
-#include "common/motos.h"
 #include "common/srecord_lines.h"
-#include "common/platform/oserror.h"
+#include "common/srecord_record.h"
+#include "common/platform/fileread.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zx {
 
 namespace {
-
-constexpr uint32_t kMask29 = 0x1FFFFFFF;
-constexpr uint64_t kSpace29 = uint64_t{kMask29} + 1;
 
 struct HexTable {
     bool isHex[256];
@@ -29,16 +21,19 @@ struct HexTable {
 };
 constexpr HexTable kHex;
 
-// Address characters of each record type; 0 for S4, which holds nothing of a known form.
-constexpr unsigned kAddrChars[10] = {4, 4, 6, 8, 0, 4, 6, 8, 6, 4};
+// The pieces the file is read in, and how often a long scan tells how far it is.
+constexpr size_t kChunkSize = size_t{1} << 20;
+constexpr uint64_t kProgressStep = uint64_t{16} << 20;
 
 class CScanner {
 public:
     CScanner(SRecScan& scan, const SRecScanOptions& options) : m_scan(scan), m_options(options) {}
 
-    // The reader's line cut, so that line numbers agree.
-    const char* LfLines(const char* cur, const char* end)
+    // The reader's line cut, so that line numbers agree. readable: the end of the memory that
+    // may be read while decoding.
+    const char* LfLines(const char* cur, const char* end, const char* readable)
     {
+        m_pReadable = readable;
         CutLfLines(cur, end, [this](const char* p, size_t n) { Line(p, n); return 0; });
         return cur;
     }
@@ -104,32 +99,32 @@ private:
                 return;
             }
         }
-        const unsigned k = kAddrChars[type];
-        if (n < 4 + k) {
+        const unsigned k = kRecordAddressChars[type];
+        SRecordHead head;
+        switch (DecodeRecordHead(p, n, k, head)) {
+        case SRecordFit::NoAddress:
             Issue(SRecProblem::ShortLine);
             return;
-        }
-        const uint32_t count = CMotoSFile::HexValue(p + 2, 2);
-        if (count < k / 2 + 1) {
+        case SRecordFit::CountTooSmall:
             Issue(SRecProblem::CountTooSmall);
             return;
+        case SRecordFit::Fits:
+            break;
         }
-        const size_t need = 2 * size_t{count} + 4;
-        if (n < need) {
+        if (n < head.lineLength) {
             Issue(SRecProblem::ShortLine);
             return;
         }
-        if (n > need) {
-            Issue(SRecProblem::LongLine, static_cast<uint32_t>(need + 1));
+        if (n > head.lineLength) {
+            Issue(SRecProblem::LongLine, static_cast<uint32_t>(head.lineLength + 1));
             return;
         }
-        const uint32_t address = CMotoSFile::HexValue(p + 4, k);
-        const uint32_t f = count - k / 2 - 1;
-        const char* data = p + 4 + k;
-        unsigned sum = CMotoSFile::HexBytes(p + 2, 1 + k / 2, 0, 0, nullptr);
-        sum += CMotoSFile::HexBytes(data, f, 0, 0, nullptr);
-        const uint8_t computed = static_cast<uint8_t>(~sum);
-        const uint8_t stored = static_cast<uint8_t>(CMotoSFile::HexValue(p + n - 2, 2));
+        const uint32_t address = head.address;
+        const uint32_t f = head.dataCount;
+        // Only a header's data is wanted as bytes.
+        uint8_t data[256];
+        const uint8_t computed = DecodeRecordBytes(p, head, 0, type == 0 ? f : 0, data, m_pReadable);
+        const uint8_t stored = StoredChecksum(p, n);
         if (stored != computed)
             Issue(SRecProblem::Checksum, 0, stored, computed);
 
@@ -140,7 +135,7 @@ private:
             m_scan.startAddress = address;
         } else if (type <= 3) {
             const uint32_t last = address + (f ? f - 1 : 0);
-            if (type == 3 && (address > kMask29 || last > kMask29 || last < address))
+            if (type == 3 && (address > kAddressMask29 || last > kAddressMask29 || last < address))
                 Beyond29Bits(address, last);
             m_scan.dataBytes += f;
             if (f)
@@ -148,13 +143,13 @@ private:
         }
     }
 
-    void Header(const char* data, uint32_t f)
+    void Header(const uint8_t* data, uint32_t f)
     {
         if (m_scan.hasHeader)
             return;
         m_scan.hasHeader = true;
         for (uint32_t i = 0; i < f; ++i) {
-            const uint8_t b = static_cast<uint8_t>(CMotoSFile::HexValue(data + 2 * i, 2));
+            const uint8_t b = data[i];
             if (b >= 0x20 && b < 0x7F && b != '\\') {
                 m_scan.header += static_cast<char>(b);
             } else {
@@ -170,8 +165,8 @@ private:
         uint64_t start = address;
         uint64_t end = start + f;
         if (m_options.bMask29) {
-            start = address & kMask29;
-            end = std::min(start + f, kSpace29);
+            start = address & kAddressMask29;
+            end = std::min(start + f, kAddressSpace29);
         }
         if (m_open && start == m_span.end) {
             m_span.end = end;
@@ -191,6 +186,7 @@ private:
 
     SRecScan& m_scan;
     const SRecScanOptions& m_options;
+    const char* m_pReadable = nullptr;
     SRecSpan m_span;
     bool m_open = false;
     bool m_seen = false;
@@ -203,62 +199,40 @@ void ScanSRecordText(const char* pText, size_t nLength, SRecScan& scan, const SR
     scan = SRecScan{};
     CScanner scanner(scan, options);
     const char* end = pText + nLength;
-    scanner.Tail(scanner.LfLines(pText, end), end);
+    scanner.Tail(scanner.LfLines(pText, end, end), end);
     scanner.Finish();
 }
 
 uint32_t ScanSRecordFile(const std::string& path, SRecScan& scan, const SRecScanOptions& options)
 {
     scan = SRecScan{};
-    // Non-blocking, so that a named pipe cannot hang the scan.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return LastError();
-    struct FdGuard {
-        int fd;
-        ~FdGuard() { ::close(fd); }
-    } guard{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return LastError();
-    if (S_ISDIR(st.st_mode))
-        return EISDIR;
-    if (!S_ISREG(st.st_mode))
-        return ENODATA;
-    const uint64_t total = static_cast<uint64_t>(st.st_size);
+    // A report on the file as it is: no lock asked for, none refused.
+    CFileHandle file;
+    FileStatus st;
+    if (uint32_t err = OpenForReading(path, file, ReadLock::None, &st))
+        return err;
+    const uint64_t total = st.size;
 
     CScanner scanner(scan, options);
-    std::vector<char> buffer(1u << 20);
-    size_t have = 0;
     uint64_t done = 0;
     uint64_t told = 0;
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer.data() + have, buffer.size() - have);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return LastError();
+    const uint32_t err = ReadInChunks(file, kChunkSize, kDecodeOverrun,
+                                      [&](const TextChunk& chunk, const char*& rest) {
+        done = chunk.bytesRead;
+        rest = scanner.LfLines(chunk.begin, chunk.end, chunk.readable);
+        if (chunk.last)
+            scanner.Tail(rest, chunk.end);
+        else if (options.pProgress && chunk.bytesRead - told >= kProgressStep) {
+            options.pProgress->Progress(chunk.bytesRead, total);
+            told = chunk.bytesRead;
         }
-        have += static_cast<size_t>(got);
-        done += static_cast<uint64_t>(got);
-        const char* end = buffer.data() + have;
-        const char* cur = scanner.LfLines(buffer.data(), end);
-        if (got == 0) {
-            scanner.Tail(cur, end);
-            break;
-        }
-        have = static_cast<size_t>(end - cur);
-        std::memmove(buffer.data(), cur, have);
-        if (have == buffer.size())
-            buffer.resize(buffer.size() * 2);
-        if (options.pProgress && done - told >= (16u << 20)) {
-            options.pProgress->ScanProgress(done, total);
-            told = done;
-        }
-    }
+        return true;
+    });
+    if (err)
+        return err;
     scanner.Finish();
     if (options.pProgress)
-        options.pProgress->ScanProgress(done, total);
+        options.pProgress->Progress(done, total);
     return 0;
 }
 
@@ -297,10 +271,10 @@ std::string DescribeSRecIssue(const SRecIssue& issue)
     case SRecProblem::Beyond29Bits:
         if (issue.lastAddress == issue.address)
             std::snprintf(text, sizeof text, "address %08X beyond 29 bits; it is read at %08X", issue.address,
-                          issue.address & kMask29);
+                          issue.address & kAddressMask29);
         else
             std::snprintf(text, sizeof text, "addresses %08X-%08X beyond 29 bits; they are read at %08X-%08X",
-                          issue.address, issue.lastAddress, issue.address & kMask29, issue.lastAddress & kMask29);
+                          issue.address, issue.lastAddress, issue.address & kAddressMask29, issue.lastAddress & kAddressMask29);
         return text;
     case SRecProblem::NoRecords:
         return "no S-record line (S0-S3, S7-S9) in the file";

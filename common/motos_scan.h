@@ -1,8 +1,10 @@
 #pragma once
 // A checking pass over an S-record file, for tools that report on a file instead of loading
-// it: every line is cut and every record decoded as CMotoSFile does (the same line ends, the
-// same digit rule through CMotoSFile::HexValue and HexBytes), but nothing is placed; instead
+// it: every line is cut and every record decoded as CMotoSFile does (the same line cut, the
+// same record decoder in common/srecord_record.h), but nothing is placed; instead
 // each problem is kept with its line number, and the address ranges the data covers.
+
+#include "common/progress.h"
 
 #include <array>
 #include <cstdint>
@@ -51,18 +53,11 @@ struct SRecScan {
     std::vector<SRecIssue> issues;          // in line order
 };
 
-// Told how far a scan has read; the file's size comes with every call.
-class CScanProgress {
-public:
-    virtual ~CScanProgress() = default;
-    virtual void ScanProgress(uint64_t done, uint64_t total) = 0;
-};
-
 // With bMask29 the spans are the 29-bit addresses the loader places data at (cut at
 // 0x20000000), else the addresses as written.
 struct SRecScanOptions {
     bool bMask29 = false;
-    CScanProgress* pProgress = nullptr;
+    CProgress* pProgress = nullptr;   // told the bytes read of the file's size
 };
 
 // Scans a file. Returns 0 or the errno of a failed open or read; a directory, pipe or device

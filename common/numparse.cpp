@@ -1,5 +1,6 @@
 #include "common/numparse.h"
 
+#include <cinttypes>
 #include <cstdio>
 
 namespace zx {
@@ -105,10 +106,10 @@ bool ParseHexField(const std::string& text, uint32_t& value)
     return true;
 }
 
-std::string FormatHex8(uint32_t value)
+std::string FormatHex8(uint64_t value, HexCase letters)
 {
-    char buf[9];
-    std::snprintf(buf, sizeof buf, "%8.8x", value);
+    char buf[24];
+    std::snprintf(buf, sizeof buf, letters == HexCase::Upper ? "%08" PRIX64 : "%08" PRIx64, value);
     return buf;
 }
 

@@ -35,7 +35,9 @@ int32_t ParseSignedDecimal(std::string_view text);
 bool IsHexFieldText(const std::string& text);
 // Value of a hex field's text (0 for empty text); false when the text is not a valid field.
 bool ParseHexField(const std::string& text, uint32_t& value);
-// Eight lower-case digits, as the fields show a value once they lose the focus.
-std::string FormatHex8(uint32_t value);
+enum class HexCase { Lower, Upper };
+// At least eight digits, more only for a value past 32 bits: lower case as the fields show a
+// value once they lose the focus, upper case as zntx prints addresses and sizes.
+std::string FormatHex8(uint64_t value, HexCase letters = HexCase::Lower);
 
 } // namespace zx

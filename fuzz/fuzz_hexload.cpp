@@ -6,9 +6,8 @@
 // drops a block's mark.
 
 #include "fuzz/fuzzsupport.h"
-#include "hexwright/core/edithistory.h"
+#include "hexwright/core/imagedocument.h"
 #include "hexwright/core/imageload.h"
-#include "hexwright/core/imagestore.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,12 +27,12 @@ struct Snapshot {
     }
 };
 
-Snapshot Take(const zx::CDataRange& range)
+Snapshot Take(const zx::CImageDocument& doc)
 {
     Snapshot s;
-    s.image.assign(zx::g_pImage, zx::g_pImage + kStoreSize);
-    s.marks.assign(zx::g_pBlockMap, zx::g_pBlockMap + zx::g_nBlockCount);
-    s.range = range;
+    s.image.assign(doc.Image(), doc.Image() + kStoreSize);
+    s.marks.assign(doc.BlockMap(), doc.BlockMap() + doc.BlockCount());
+    s.range = doc.Range();
     return s;
 }
 
@@ -49,15 +48,15 @@ bool AllErased(const uint8_t* p, uint32_t from, uint32_t to)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool ready = zx::ReserveImage() && zx::GrowImage(kStoreSize);
+    static zx::CImageDocument doc;
+    static const bool ready = doc.Reserve() && doc.Grow(kStoreSize);
     ZX_FUZZ_CHECK(ready);
-    static zx::CDataRange range;
-    static zx::CEditHistory history{range};
+    zx::CDataRange& range = doc.Range();
 
     zxfuzz::CInput in(data, size);
     const uint8_t flags = in.U8();
     const bool binary = flags & 1, merge = flags & 2;
-    zx::CImageParams params;
+    zx::CImageParams& params = doc.Params();
     params.m_dwBaseAddr = in.U32();
     params.m_dwSize = zx::kMinImageSize + in.U16() % (kStoreSize - zx::kMinImageSize + 1);
     zx::CLoadRequest request;
@@ -68,25 +67,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     request.dwBufferStart = params.m_dwBaseAddr + in.U16() % (params.m_dwSize + 2);
 
     // Data already in the image: a run of bytes, its range and marks.
-    zx::ClearImage(range);
-    history.ResetHistory();
+    doc.Clear();
+    doc.History().ResetHistory();
     const uint32_t oldStart = in.U16() % params.m_dwSize;
     const uint32_t oldEnd = std::min<uint32_t>(params.m_dwSize, oldStart + in.U8());
-    std::memset(zx::g_pImage + oldStart, 0x5A, oldEnd - oldStart);
+    std::memset(doc.Image() + oldStart, 0x5A, oldEnd - oldStart);
     if (oldStart < oldEnd) {
         range.Widen(oldStart, oldEnd);
-        zx::MarkBlocks(oldStart, oldEnd);
+        doc.MarkBlocks(oldStart, oldEnd);
     }
     const std::string file = in.Rest();
     zxfuzz::WriteFile(request.path, file);
 
-    const Snapshot before = Take(range);
-    const zx::CLoadOutcome out = merge ? zx::MergeImageFile(range, history, params, request)
-                                       : zx::OpenImageFile(range, history, params, request);
-    const Snapshot after = Take(range);
+    const Snapshot before = Take(doc);
+    const zx::CLoadOutcome out = merge ? zx::MergeImageFile(doc, request) : zx::OpenImageFile(doc, request);
+    const Snapshot after = Take(doc);
     const bool refused = out.message == zx::LoadMessage::InvalidAddress;
     // An S-record load with nothing inside the data range has kept its bytes: no failure.
-    const bool failed = out.nResult != 0 && (binary || out.nResult != zx::kLoadNothingInRange);
+    const bool failed = !out.result.Ok() && out.result.status != zx::LoadStatus::NothingInWindow;
     const uint32_t offset = request.dwBufferStart - params.m_dwBaseAddr;
 
     if (refused)
@@ -101,18 +99,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 ZX_FUZZ_CHECK(after.marks[k]);
     } else if (failed) {
         ZX_FUZZ_CHECK(!range.HasData());
-        ZX_FUZZ_CHECK(AllErased(zx::g_pImage, 0, kStoreSize));
+        ZX_FUZZ_CHECK(AllErased(doc.Image(), 0, kStoreSize));
         for (uint8_t mark : after.marks)
             ZX_FUZZ_CHECK(mark == 0);
     } else if (binary) {
         ZX_FUZZ_CHECK(range.m_nDataStart == offset && range.m_nDataEnd <= params.m_dwSize);
-        ZX_FUZZ_CHECK(std::memcmp(zx::g_pImage + range.m_nDataStart, file.data() + request.dwFileStart,
+        ZX_FUZZ_CHECK(std::memcmp(doc.Image() + range.m_nDataStart, file.data() + request.dwFileStart,
                                   range.m_nDataEnd - range.m_nDataStart) == 0);
-        ZX_FUZZ_CHECK(AllErased(zx::g_pImage, 0, range.m_nDataStart));
-        ZX_FUZZ_CHECK(AllErased(zx::g_pImage, range.m_nDataEnd, kStoreSize));
+        ZX_FUZZ_CHECK(AllErased(doc.Image(), 0, range.m_nDataStart));
+        ZX_FUZZ_CHECK(AllErased(doc.Image(), range.m_nDataEnd, kStoreSize));
     } else {
-        ZX_FUZZ_CHECK(AllErased(zx::g_pImage, 0, offset));
-        ZX_FUZZ_CHECK(AllErased(zx::g_pImage, params.m_dwSize, kStoreSize));
+        ZX_FUZZ_CHECK(AllErased(doc.Image(), 0, offset));
+        ZX_FUZZ_CHECK(AllErased(doc.Image(), params.m_dwSize, kStoreSize));
     }
     return 0;
 }

@@ -88,7 +88,7 @@ void CheckModsmithRoundTrip(const std::string& ini, const std::string& copy)
     ZX_FUZZ_CHECK(again.m_strModuleAddr == shown.m_strModuleAddr);
     ZX_FUZZ_CHECK(again.m_dwModuleAddr == shown.m_dwModuleAddr);
     ZX_FUZZ_CHECK(again.m_nBusIndex == shown.m_nBusIndex);
-    ZX_FUZZ_CHECK(again.m_nEndian == shown.m_nEndian);
+    ZX_FUZZ_CHECK(again.m_endian == shown.m_endian);
 }
 
 void CheckHexwrightRoundTrip(const std::string& ini, const std::string& copy)
@@ -99,12 +99,12 @@ void CheckHexwrightRoundTrip(const std::string& ini, const std::string& copy)
     if (Unstable(first.m_strSavePath) || Unstable(first.m_strLoadPath) || Unstable(first.m_strFlashSize))
         return;
     zxfuzz::WriteFile(copy, "");
-    ZX_FUZZ_CHECK(first.SaveSettings(copy, first.m_strFlashSize, first.m_nEndian) == zx::SaveResult::Saved);
+    ZX_FUZZ_CHECK(first.SaveSettings(copy, first.m_strFlashSize, first.m_endian) == zx::SaveResult::Saved);
     zx::CHexwrightSettings second;
     second.m_strIniPath = copy;
     second.LoadSettings();
     ZX_FUZZ_CHECK(second.m_strFlashSize == first.m_strFlashSize);
-    ZX_FUZZ_CHECK(second.m_nEndian == first.m_nEndian);
+    ZX_FUZZ_CHECK(second.m_endian == first.m_endian);
     ZX_FUZZ_CHECK(second.m_strSavePath == first.m_strSavePath);
     ZX_FUZZ_CHECK(second.m_strLoadPath == first.m_strLoadPath);
 }

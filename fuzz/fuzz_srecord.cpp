@@ -13,7 +13,7 @@ constexpr size_t kGuard = 32;
 constexpr uint8_t kUntouched = 0xA5;
 
 struct Loaded {
-    int32_t result = 0;
+    zx::LoadStatus result = zx::LoadStatus::Ok;
     uint32_t low = 0, high = 0;
     std::vector<uint32_t> list;
     std::vector<uint8_t> buffer;   // guard, window, guard
@@ -24,7 +24,7 @@ Loaded Load(const std::string& path, uint32_t fileStart, uint32_t capacity)
     Loaded r;
     r.buffer.assign(capacity + 2 * kGuard, kUntouched);
     CMotoSFile file;
-    r.result = file.Load(path, &r.list, r.buffer.data() + kGuard, fileStart, capacity);
+    r.result = file.Load(path, &r.list, r.buffer.data() + kGuard, fileStart, capacity).status;
     r.low = file.m_dwLowOffset;
     r.high = file.m_dwHighOffset;
     return r;
@@ -61,9 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckWindow(large, capacity + extra);
     // Records beyond the small window are checked only by the large one, so only a damaged
     // record can tell the two loads apart.
-    if (small.result == -3)
-        ZX_FUZZ_CHECK(large.result == -3);
-    if (small.result == 0 && large.result == 0) {
+    if (small.result == zx::LoadStatus::Checksum)
+        ZX_FUZZ_CHECK(large.result == zx::LoadStatus::Checksum);
+    if (small.result == zx::LoadStatus::Ok && large.result == zx::LoadStatus::Ok) {
         ZX_FUZZ_CHECK(small.list == large.list);
         for (uint32_t i = 0; i < capacity; ++i)
             ZX_FUZZ_CHECK(small.buffer[kGuard + i] == large.buffer[kGuard + i]);

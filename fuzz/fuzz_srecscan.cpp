@@ -71,9 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;   // the reader refuses an empty file before reading it
     std::vector<uint8_t> window(kCapacity);
     CMotoSFile reader;
-    const int32_t r = reader.Load(path, nullptr, window.data(), 0, kCapacity);
-    ZX_FUZZ_CHECK((r == -1) == Has(plain, {zx::SRecProblem::NoRecords}));
-    if (r == -3)
+    const zx::LoadStatus r = reader.Load(path, nullptr, window.data(), 0, kCapacity).status;
+    ZX_FUZZ_CHECK((r == zx::LoadStatus::NoRecords) == Has(plain, {zx::SRecProblem::NoRecords}));
+    if (r == zx::LoadStatus::Checksum)
         ZX_FUZZ_CHECK(Has(plain, {zx::SRecProblem::Checksum, zx::SRecProblem::LongLine,
                                   zx::SRecProblem::BadCharacter}));
     return 0;

@@ -39,8 +39,8 @@ zx::HexKey MapKey(int key, unsigned& digit)
 
 } // namespace
 
-CChildView::CChildView(const zx::CImageParams& params, zx::CDataRange& range, QWidget* parent)
-    : QAbstractScrollArea(parent), m_params(params), m_range(range), m_history(range)
+CChildView::CChildView(zx::CImageDocument& doc, QWidget* parent)
+    : QAbstractScrollArea(parent), m_doc(doc)
 {
     setObjectName(QStringLiteral("CChildView"));
     setFocusPolicy(Qt::StrongFocus);
@@ -62,10 +62,13 @@ CChildView::~CChildView()
 
 void CChildView::OnInitialUpdate()
 {
-    m_caret.m_nImageSize = static_cast<int32_t>(m_params.m_dwSize);
+    m_doc.SetImageSize(m_doc.Params().m_dwSize);
+    m_caret.m_nImageSize = static_cast<int32_t>(m_doc.ImageSize());
     // The row is measured once, in the BYTE view, and kept for every width.
     const QFontMetrics fm(m_font);
-    const QString row = QString::fromLatin1(zx::FormatRow(zx::g_pImage, 0, m_params.m_dwBaseAddr, 0, 0).c_str());
+    const std::string text =
+        zx::FormatRow(m_doc.Image(), 0, m_doc.Params().m_dwBaseAddr, zx::UnitWidth::Byte, zx::Endian::Big);
+    const QString row = QString::fromLatin1(text.c_str());
     m_layout.m_nRowWidth = fm.horizontalAdvance(row);
     m_layout.m_nRowHeight = std::max(fm.height(), 1);
     m_layout.m_nCharWidth = std::max(static_cast<int32_t>(static_cast<uint32_t>(m_layout.m_nRowWidth) /
@@ -79,6 +82,7 @@ void CChildView::OnInitialUpdate()
 
 void CChildView::SetImageSize(int32_t nSize)
 {
+    m_doc.SetImageSize(static_cast<uint32_t>(nSize));
     m_caret.m_nImageSize = nSize;
     UpdateScrollSizes();
     Repaint();
@@ -216,7 +220,7 @@ void CChildView::keyPressEvent(QKeyEvent* event)
     const bool bControl = event->modifiers() & Qt::ControlModifier;
     int32_t unit;
     if (key == zx::HexKey::Digit)
-        unit = m_caret.TypeDigit(m_history, digit, m_params.m_nEndian);
+        unit = m_caret.TypeDigit(m_doc, digit);
     else
         unit = m_caret.KeyTarget(key, bControl);
     MoveCaret(unit, key == zx::HexKey::Digit, false);
@@ -263,19 +267,19 @@ void CChildView::AfterHistoryStep(std::optional<uint32_t> offset)
 
 void CChildView::OnEditUndo()
 {
-    AfterHistoryStep(m_history.Undo());
+    AfterHistoryStep(m_doc.History().Undo());
 }
 
 void CChildView::OnEditRedo()
 {
-    AfterHistoryStep(m_history.Redo());
+    AfterHistoryStep(m_doc.History().Redo());
 }
 
-void CChildView::SetViewWidth(int32_t nWidth)
+void CChildView::SetViewWidth(zx::UnitWidth width)
 {
     if (m_bCaretShown)
         DrawCaret(false);
-    if (!m_caret.SetViewWidth(nWidth))
+    if (!m_caret.SetViewWidth(width))
         return;
     // An image whose size is no multiple of the unit has its last bytes in no whole unit:
     // the caret rescaled from there would lie past the last unit.
@@ -286,15 +290,15 @@ void CChildView::SetViewWidth(int32_t nWidth)
 
 void CChildView::OnViewByte()
 {
-    SetViewWidth(zx::kViewByte);
+    SetViewWidth(zx::UnitWidth::Byte);
 }
 
 void CChildView::OnViewWord()
 {
-    SetViewWidth(zx::kViewWord);
+    SetViewWidth(zx::UnitWidth::Word);
 }
 
 void CChildView::OnViewLong()
 {
-    SetViewWidth(zx::kViewLong);
+    SetViewWidth(zx::UnitWidth::Long);
 }

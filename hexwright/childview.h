@@ -8,16 +8,16 @@
 // Painting: the rows are drawn into an off-screen image that is kept; a blink repaints only
 // the caret's strip from it, inverted while the caret is shown, so blinking never formats rows.
 
-#include "hexwright/core/edithistory.h"
 #include "hexwright/core/hexcaret.h"
 #include "hexwright/core/hexlayout.h"
-#include "hexwright/core/imagestore.h"
+#include "hexwright/core/imagedocument.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QFont>
 #include <QImage>
 #include <QRawFont>
+#include <QString>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,16 +25,20 @@
 class CChildView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    // The frame's parameters are read whenever the view draws (base address, byte order) and
-    // at the initial update (size); the data range is the application's.
-    CChildView(const zx::CImageParams& params, zx::CDataRange& range, QWidget* parent = nullptr);
+    // The document's parameters are read whenever the view draws (base address, byte order)
+    // and at the initial update (size); typing, Undo, Redo and Memory fill change the document.
+    explicit CChildView(zx::CImageDocument& doc, QWidget* parent = nullptr);
     ~CChildView() override;
 
     // Measures the font, sets the scroll sizes from the frame's Size, starts the caret's blink
     // and takes the keyboard focus. The frame calls it once, after creating the view.
     void OnInitialUpdate();
-    // A new accepted Size: scroll sizes again, whole repaint, caret and first row back to 0.
+    // A new accepted Size: the document's image size, scroll sizes again, whole repaint, caret
+    // and first row back to 0.
     void SetImageSize(int32_t nSize);
+    // The Size text as the frame's field shows it: the fill dialog's Size starts with it
+    // (the document's Size in hex while none was given).
+    void SetSizeText(const QString& text) { m_strSizeText = text; }
 
     // To call after the image changed under the view (Open, Merge, Memory fill), once the core
     // has updated the history. bCaretToStart puts the caret on unit 0 (Open); otherwise the
@@ -48,15 +52,14 @@ public:
     // Repaints every row (after the base address, byte order or image changed).
     void Repaint();
 
-    // The history the loads and the fill update.
-    zx::CEditHistory& History() { return m_history; }
-    bool CanUndo() const { return m_history.CanUndo(); }
-    bool CanRedo() const { return m_history.CanRedo(); }
+    // The document's history, which the loads and the fill update.
+    zx::CEditHistory& History() { return m_doc.History(); }
+    bool CanUndo() const { return m_doc.History().CanUndo(); }
+    bool CanRedo() const { return m_doc.History().CanRedo(); }
 
     int32_t CaretUnit() const { return m_caret.m_nCaretUnit; }
     int32_t CaretDigit() const { return m_caret.m_nCaretDigit; }
-    // 0 BYTE, 1 WORD, 2 LONG; a unit is 1 << ViewWidth() bytes.
-    int32_t ViewWidth() const { return m_caret.m_nViewWidth; }
+    zx::UnitWidth ViewWidth() const { return m_caret.m_width; }
     int32_t ImageSize() const { return m_caret.m_nImageSize; }
     int32_t TopRow() const { return m_nTopRow; }
     int32_t ScrollScale() const { return m_nScrollScale; }
@@ -99,7 +102,7 @@ private:
     void OnVScrollAction(int action);
     void SetTopRow(int32_t nRow);
     void SetCaretUnit(int32_t nUnit);
-    void SetViewWidth(int32_t nWidth);
+    void SetViewWidth(zx::UnitWidth width);
     void AfterHistoryStep(std::optional<uint32_t> offset);
     // Paints rows [first, last) of the window into the off-screen image.
     void RenderRows(int first, int last);
@@ -110,9 +113,8 @@ private:
     // Where the view stands, for the core's scroll, caret and click arithmetic.
     zx::CViewGeometry Geometry() const;
 
-    const zx::CImageParams& m_params;
-    zx::CDataRange& m_range;
-    zx::CEditHistory m_history;
+    zx::CImageDocument& m_doc;
+    QString m_strSizeText;
     zx::CHexCaret m_caret;
     zx::CHexLayout m_layout;
     QFont m_font;

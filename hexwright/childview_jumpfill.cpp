@@ -2,29 +2,28 @@
 #include "hexwright/childview.h"
 
 #include "common/numparse.h"
-#include "hexwright/adrjumpdlg.h"
 #include "hexwright/core/memfill.h"
-#include "hexwright/mainframe.h"
-#include "hexwright/memfilldlg.h"
+#include "hexwright/dialogs/adrjumpdlg.h"
+#include "hexwright/dialogs/memfilldlg.h"
 
 #include <QApplication>
 
 namespace {
 
 // The caret's flash address as both dialogs offer it: lower-case hex without leading zeros.
-QString CaretText(const zx::CImageParams& params, const zx::CHexCaret& caret)
+QString CaretText(const zx::CImageDocument& doc, const zx::CHexCaret& caret)
 {
-    return QString::fromStdString(zx::CaretAddressText(params.m_dwBaseAddr, caret.m_nCaretUnit, caret.Shift()));
+    return QString::fromStdString(zx::CaretAddressText(doc.Params().m_dwBaseAddr, caret.m_nCaretUnit, caret.Shift()));
 }
 
 } // namespace
 
 void CChildView::OnAddressJump()
 {
-    CAdrJumpDlg dlg(this, CaretText(m_params, m_caret));
+    CAdrJumpDlg dlg(this, CaretText(m_doc, m_caret));
     if (dlg.exec() != QDialog::Accepted)
         return;
-    const int32_t unit = zx::JumpUnit(m_params.m_dwBaseAddr, dlg.Address(), m_caret.Shift(), m_caret.UnitCount());
+    const int32_t unit = zx::JumpUnit(m_doc.Params().m_dwBaseAddr, dlg.Address(), m_caret.Shift(), m_caret.UnitCount());
     MoveCaret(unit, false, true);
 }
 
@@ -32,18 +31,19 @@ void CChildView::OnMemoryFill()
 {
     // The fill runs from the caret to the image end unless the user shortens it: the Size
     // field starts with the frame's Size text.
-    const auto* frame = qobject_cast<const CMainFrame*>(window());
-    const QString sizeText = frame ? frame->SizeText() : QString::fromStdString(zx::FormatHex8(m_params.m_dwSize));
-    CMemFillDlg dlg(this, m_params.m_dwBaseAddr, CaretText(m_params, m_caret), sizeText, m_caret.m_nViewWidth);
+    const zx::CImageParams& params = m_doc.Params();
+    const QString sizeText =
+        m_strSizeText.isEmpty() ? QString::fromStdString(zx::FormatHex8(params.m_dwSize)) : m_strSizeText;
+    CMemFillDlg dlg(this, params.m_dwBaseAddr, CaretText(m_doc, m_caret), sizeText, m_caret.m_width);
     if (dlg.exec() != QDialog::Accepted)
         return;
     zx::CFillRequest request = dlg.Request();
-    request.nEndian = m_params.m_nEndian;
+    request.endian = params.m_endian;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    zx::MemoryFill(m_range, m_history, m_params.m_dwBaseAddr, static_cast<uint32_t>(m_caret.m_nImageSize), request);
+    zx::MemoryFill(m_doc, request);
     // The caret goes to the fill's start, its row centred when it lies outside the window.
-    const int32_t unit = zx::JumpUnit(m_params.m_dwBaseAddr, request.dwStart, m_caret.Shift(), m_caret.UnitCount());
+    const int32_t unit = zx::JumpUnit(params.m_dwBaseAddr, request.dwStart, m_caret.Shift(), m_caret.UnitCount());
     Repaint();
     MoveCaret(unit, false, true);
     QApplication::restoreOverrideCursor();

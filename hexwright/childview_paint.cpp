@@ -17,12 +17,6 @@ constexpr int kFontPixels = 14;
 constexpr int kCaretPen = 3;
 const QColor kModifiedColour(255, 0, 0);
 
-// The character a byte of a row text stands for: 0xA1-0xDF are half-width katakana.
-QChar RowTextChar(uint8_t b)
-{
-    return b >= 0xA1 && b <= 0xDF ? QChar(static_cast<char16_t>(0xFF61 + (b - 0xA1))) : QChar(b);
-}
-
 // Glyphs and their places for one colour, collected over all rows and drawn in one call.
 struct GlyphBatch {
     QList<quint32> glyphs;
@@ -54,8 +48,10 @@ void CChildView::CreateFont()
     setFont(m_font);
     m_rawFont = QRawFont::fromFont(m_font);
     QString all;
+    // A row's character column holds only bytes the core's mapping lets through; every other
+    // byte of a row is a hex digit, a space or an address digit, which map to themselves.
     for (int b = 0; b < 256; ++b)
-        all += RowTextChar(static_cast<uint8_t>(b));
+        all += QChar(static_cast<char16_t>(zx::RowCharCode(static_cast<uint8_t>(b))));
     m_glyphs.assign(256, 0);
     const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(all);
     for (int b = 0; b < 256 && b < glyphs.size(); ++b)
@@ -64,7 +60,7 @@ void CChildView::CreateFont()
 
 std::string CChildView::FormatRow(uint32_t offset) const
 {
-    return zx::FormatRow(zx::g_pImage, offset, m_params.m_dwBaseAddr, m_caret.m_nViewWidth, m_params.m_nEndian);
+    return zx::FormatRow(m_doc.Image(), offset, m_doc.Params().m_dwBaseAddr, m_caret.m_width, m_doc.Params().m_endian);
 }
 
 void CChildView::Repaint()
@@ -104,6 +100,7 @@ void CChildView::RenderRows(int first, int last)
     const int half = m_caret.UnitsPerHalfRow();
     const int unitCells = m_caret.UnitCells();
     const int x0 = -HScroll();
+    const zx::CEditHistory& history = m_doc.History();
     GlyphBatch plain, modified;
     bool red[96];
     for (int i = first; i < last; ++i) {
@@ -116,7 +113,7 @@ void CChildView::RenderRows(int first, int last)
         row = FormatRow(static_cast<uint32_t>(offset));
         std::fill(std::begin(red), std::end(red), false);
         for (int u = 0; u < perRow; ++u) {
-            if (!m_history.IsModified(static_cast<uint32_t>(offset) + static_cast<uint32_t>(u * unitBytes),
+            if (!history.IsModified(static_cast<uint32_t>(offset) + static_cast<uint32_t>(u * unitBytes),
                                       static_cast<uint32_t>(unitBytes)))
                 continue;
             const int cell = zx::kAddressCells + u * unitCells + (u >= half ? zx::kHalfGapCells : 0);

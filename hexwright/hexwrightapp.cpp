@@ -2,8 +2,8 @@
 
 #include "common/qt/messagebox.h"
 #include "hexwright/aboutdlg.h"
+#include "hexwright/dialogs/hexwrighttexts.h"
 #include "hexwright/filedrop.h"
-#include "hexwright/hexwrightstrings.h"
 #include "hexwright/mainframe.h"
 #include "hexwright/resource.h"
 
@@ -12,7 +12,7 @@
 
 CHexwrightApp::CHexwrightApp()
 {
-    zx::SetMessageCaption(LoadHexwrightString(IDS_CAPTION));
+    zx::SetMessageCaption(QString::fromLatin1(kTextCaption));
 }
 
 CHexwrightApp::~CHexwrightApp()
@@ -22,33 +22,28 @@ CHexwrightApp::~CHexwrightApp()
 
 bool CHexwrightApp::InitInstance(const std::string& appDir)
 {
-    m_pMainWnd = std::make_unique<CMainFrame>(*this);
-    if (!zx::ReserveImage() || appDir.empty() || !m_settings.LocateSettingsFile(appDir)) {
-        m_pMainWnd.reset();
-        zx::messageBox(nullptr, LoadHexwrightString(IDS_LOAD_FAILED), QMessageBox::Critical);
-        return false;
+    m_pMainWnd = std::make_unique<CMainFrame>(m_doc);
+    ConnectFrame();
+    if (!m_doc.Reserve() || appDir.empty() || !m_settings.LocateSettingsFile(appDir)) {
+        return FailInstance();
     }
     m_settings.LoadSettings();
     ApplySettings();
 
     // A size the memory cannot hold starts with the default one instead, as the bar then shows.
-    const uint32_t wanted = m_pMainWnd->Params().m_dwSize;
-    const uint32_t size = zx::StartImageSize(wanted);
+    const uint32_t wanted = m_doc.Params().m_dwSize;
+    const uint32_t size = m_doc.StartSize(wanted);
     if (size == 0) {
-        m_pMainWnd.reset();
-        zx::messageBox(nullptr, LoadHexwrightString(IDS_LOAD_FAILED), QMessageBox::Critical);
-        return false;
+        return FailInstance();
     }
     if (size != wanted)
         m_pMainWnd->SetSizeText(QString::fromLatin1(zx::kDefaultSizeText));
-    zx::ClearImage(m_range);
+    m_doc.Clear();
 
     if (!m_pMainWnd->Create()) {
-        m_pMainWnd.reset();
-        zx::messageBox(nullptr, LoadHexwrightString(IDS_LOAD_FAILED), QMessageBox::Critical);
-        return false;
+        return FailInstance();
     }
-    m_pMainWnd->setWindowTitle(LoadHexwrightString(IDS_CAPTION));
+    m_pMainWnd->setWindowTitle(QString::fromLatin1(kTextCaption));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = m_pMainWnd->frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
@@ -59,26 +54,48 @@ bool CHexwrightApp::InitInstance(const std::string& appDir)
     return true;
 }
 
+bool CHexwrightApp::FailInstance()
+{
+    // Nothing is left showing, and the image store goes back at once.
+    m_pMainWnd.reset();
+    m_doc.Release();
+    zx::messageBox(nullptr, QString::fromLatin1(kTextLoadFailed), QMessageBox::Critical);
+    return false;
+}
+
+void CHexwrightApp::ConnectFrame()
+{
+    CMainFrame* frame = m_pMainWnd.get();
+    QObject::connect(frame, &CMainFrame::commandRequested, frame, [this](int id) {
+        switch (id) {
+        case ID_FILE_OPEN: OnFileOpen(); break;
+        case ID_FILE_MERGE: OnFileMerge(); break;
+        case ID_FILE_SAVE: OnFileSave(); break;
+        case ID_APP_ABOUT: OnAppAbout(); break;
+        default: break;
+        }
+    });
+    QObject::connect(frame, &CMainFrame::closing, frame, [this] { SaveSettings(m_settings.m_strIniPath); });
+}
+
 void CHexwrightApp::ApplySettings()
 {
     m_pMainWnd->SetBaseAddrText(QString::fromStdString(m_settings.m_strBaseAddr));
     m_pMainWnd->SetSizeText(QString::fromStdString(m_settings.m_strFlashSize));
-    m_pMainWnd->SetEndian(m_settings.m_nEndian);
+    m_pMainWnd->SetEndian(m_settings.m_endian);
 }
 
 void CHexwrightApp::SaveSettings(const std::string& iniPath) const
 {
     // A file deleted while the program ran is not made again, and a failed rewrite keeps the
     // old file; neither is reported, as a save at close never was.
-    if (!m_pMainWnd)
-        return;
-    m_settings.SaveSettings(iniPath, m_pMainWnd->SizeText().toStdString(), m_pMainWnd->Params().m_nEndian);
+    m_settings.SaveSettings(iniPath, m_pMainWnd->SizeText().toStdString(), m_doc.Params().m_endian);
 }
 
 void CHexwrightApp::ExitInstance()
 {
     m_pMainWnd.reset();
-    zx::ReleaseImage();
+    m_doc.Release();
 }
 
 void CHexwrightApp::OnAppAbout()

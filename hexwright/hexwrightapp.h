@@ -1,11 +1,12 @@
 #pragma once
 // Hexwright's application object: start-up in its fixed order (image store, settings file,
-// settings, frame, erased image), the settings written back when the frame closes, the data
-// range of the image, and the commands About, Open, Merge and Save. main() makes the
-// QApplication and runs the event loop.
+// settings, frame, erased image), the settings written back when the frame closes, the one
+// image document, and the commands About, Open, Merge and Save. main() makes the
+// QApplication and runs the event loop. The frame asks for the commands and tells of its
+// close through its signals; the application calls down into it.
 
 #include "hexwright/core/hexwrightsettings.h"
-#include "hexwright/core/imagestore.h"
+#include "hexwright/core/imagedocument.h"
 
 #include <QString>
 #include <memory>
@@ -29,30 +30,32 @@ public:
     bool InitInstance(const std::string& appDir);
 
     CMainFrame* MainFrame() const { return m_pMainWnd.get(); }
-    // The lowest and one past the highest image offset holding data.
-    zx::CDataRange& DataRange() { return m_range; }
-    const zx::CDataRange& DataRange() const { return m_range; }
+    // The image being edited, with its data range, history and parameters.
+    zx::CImageDocument& Document() { return m_doc; }
+    const zx::CImageDocument& Document() const { return m_doc; }
     // Folders the file dialogs start in, and the settings file's path.
     zx::CHexwrightSettings& Settings() { return m_settings; }
     const zx::CHexwrightSettings& Settings() const { return m_settings; }
 
     // Rewrites the settings file at the path from the frame's size and endian; nothing when
-    // the file is gone or cannot be written. The frame calls it when the user closes it.
+    // the file is gone or cannot be written. Runs when the frame tells it is closing.
     void SaveSettings(const std::string& iniPath) const;
 
-    // Commands of the application (the frame's menu and accelerators reach them).
+    // Commands of the application (the frame's menu and accelerators ask for them).
     void OnAppAbout();
     void OnFileOpen();
     void OnFileMerge();
     void OnFileSave();
-    // Merge and Save are offered only while the image holds data.
-    bool CanMergeOrSave() const { return m_range.HasData(); }
 
 private:
     void ApplySettings();
+    void ConnectFrame();
+    // A failed start-up: "Failed to load application.", false.
+    bool FailInstance();
     void ExitInstance();
 
     zx::CHexwrightSettings m_settings;
-    zx::CDataRange m_range;
+    // Declared before the frame, which holds it by reference, so that it outlives it.
+    zx::CImageDocument m_doc;
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };

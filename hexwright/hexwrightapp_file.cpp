@@ -8,13 +8,13 @@
 #include "hexwright/childview.h"
 #include "hexwright/core/imageload.h"
 #include "hexwright/core/imagesave.h"
+#include "hexwright/dialogs/filetypes.h"
+#include "hexwright/dialogs/hexwrighttexts.h"
+#include "hexwright/dialogs/waitdlg.h"
+#include "hexwright/dialogs/zxopendlg.h"
+#include "hexwright/dialogs/zxsavedlg.h"
 #include "hexwright/filedrop.h"
-#include "hexwright/filetypes.h"
-#include "hexwright/hexwrighttexts.h"
 #include "hexwright/mainframe.h"
-#include "hexwright/waitdlg.h"
-#include "hexwright/zxopendlg.h"
-#include "hexwright/zxsavedlg.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -37,17 +37,23 @@ QString Hex8(uint32_t value)
 // What lies behind "Show Details...": the file, and the line or the reason to look at.
 QString LoadDetail(const zx::CLoadRequest& request, const zx::CLoadOutcome& out)
 {
-    QString detail = QStringLiteral("File: %1\n").arg(QString::fromStdString(request.path));
-    if (out.nResult > 0)
-        return detail + QString::fromStdString(zx::ErrorText(static_cast<uint32_t>(out.nResult)));
-    if (out.format == zx::ImageFormat::Binary)
-        return detail + QStringLiteral("File Start %1 lies at or past the end of the file.").arg(Hex8(request.dwFileStart));
-    if (out.message == zx::LoadMessage::SRecordChecksum)
-        return detail + QStringLiteral("Line %1: the checksum of this record is wrong.").arg(out.nLine);
-    if (out.nLine != 0)
-        return detail + QStringLiteral("Line %1 is not an S-record, and the file holds none.").arg(out.nLine);
-    return detail + QStringLiteral("No record lies inside the stretch from File Start %1 over Size %2.")
-                        .arg(Hex8(request.dwFileStart), Hex8(request.dwSize));
+    QString detail = Text(kTextDetailFile).arg(QString::fromStdString(request.path));
+    const zx::CLoadResult& result = out.result;
+    switch (result.status) {
+    case zx::LoadStatus::Ok:
+        break;
+    case zx::LoadStatus::SystemError:
+        return detail + QString::fromStdString(zx::ErrorText(result.error));
+    case zx::LoadStatus::PastEnd:
+        return detail + Text(kTextDetailPastEnd).arg(Hex8(request.dwFileStart));
+    case zx::LoadStatus::Checksum:
+        return detail + Text(kTextDetailChecksum).arg(result.line);
+    case zx::LoadStatus::NoRecords:
+        return detail + Text(kTextDetailNoRecords).arg(result.line);
+    case zx::LoadStatus::NothingInWindow:
+        break;
+    }
+    return detail + Text(kTextDetailNothingInside).arg(Hex8(request.dwFileStart), Hex8(request.dwSize));
 }
 
 void TellLoadOutcome(QWidget* parent, const zx::CLoadRequest& request, const zx::CLoadOutcome& out)
@@ -82,8 +88,7 @@ void LoadImageFile(CHexwrightApp& app, const zx::CLoadRequest& request, bool bMe
     zx::CLoadOutcome out;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        out = bMerge ? zx::MergeImageFile(app.DataRange(), view->History(), frame->Params(), request)
-                     : zx::OpenImageFile(app.DataRange(), view->History(), frame->Params(), request);
+        out = bMerge ? zx::MergeImageFile(app.Document(), request) : zx::OpenImageFile(app.Document(), request);
         QApplication::restoreOverrideCursor();
     }
     // Open has emptied the history: the caret goes to the first unit.
@@ -94,9 +99,7 @@ void LoadImageFile(CHexwrightApp& app, const zx::CLoadRequest& request, bool bMe
 void RunLoadDialog(CHexwrightApp& app, bool bMerge)
 {
     CMainFrame* frame = app.MainFrame();
-    if (!frame || !frame->View())
-        return;
-    const zx::CImageParams& params = frame->Params();
+    const zx::CImageParams& params = app.Document().Params();
     CZXOpenDlg dlg(frame, Text(bMerge ? kTextMerge : kTextOpen), params.m_dwBaseAddr, params.m_dwSize,
                    QString::fromStdString(app.Settings().m_strLoadPath));
     if (dlg.exec() != QDialog::Accepted)
@@ -157,9 +160,7 @@ void CHexwrightApp::OnFileMerge()
 void CHexwrightApp::OnFileSave()
 {
     CMainFrame* frame = m_pMainWnd.get();
-    if (!frame)
-        return;
-    const zx::CImageParams& params = frame->Params();
+    const zx::CImageParams& params = m_doc.Params();
     CZXSaveDlg dlg(frame, params.m_dwBaseAddr, params.m_dwSize, QString::fromStdString(m_settings.m_strSavePath));
     if (dlg.exec() != QDialog::Accepted)
         return;
@@ -169,16 +170,16 @@ void CHexwrightApp::OnFileSave()
     uint32_t err = 0;
     if (choice.bBinary) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        err = zx::SaveBinary(m_range, params, choice.path, choice.dwFileStart, choice.dwSize);
+        err = zx::SaveBinary(m_doc, choice.path, choice.dwFileStart, choice.dwSize);
         QApplication::restoreOverrideCursor();
     } else {
-        err = SaveSRecordWithProgress(frame, params, choice.path, choice.dwFileStart, choice.dwSize);
+        err = SaveSRecordWithProgress(frame, m_doc, choice.path, choice.dwFileStart, choice.dwSize);
     }
     // The savers write beside the file and replace it only when the new one is whole, so the
     // user is told, and whatever the file held before is still there.
     if (err != 0)
         zx::messageBox(frame,
-                       QStringLiteral("Failed to save %1.\n%2")
+                       Text(kTextSaveFailed)
                            .arg(QString::fromStdString(choice.path), QString::fromStdString(zx::ErrorText(err))),
                        QMessageBox::Critical);
 }
@@ -186,9 +187,10 @@ void CHexwrightApp::OnFileSave()
 void OpenDroppedFile(CHexwrightApp& app, const QString& path)
 {
     CMainFrame* frame = app.MainFrame();
-    if (!frame || !frame->View() || !frame->isEnabled())
+    // A file dropped while a save runs waits for no one: the window is disabled then.
+    if (!frame->isEnabled())
         return;
-    const zx::CImageParams& params = frame->Params();
+    const zx::CImageParams& params = app.Document().Params();
     zx::CLoadRequest request;
     request.path = path.toStdString();
     // The open dialog's defaults: an S-record file from the base address on, a binary one
@@ -202,8 +204,6 @@ void OpenDroppedFile(CHexwrightApp& app, const QString& path)
 void InstallFileDrop(CHexwrightApp& app)
 {
     CMainFrame* frame = app.MainFrame();
-    if (!frame)
-        return;
     frame->setAcceptDrops(true);
     frame->installEventFilter(new CFileDropFilter(app, frame));
 }

@@ -1,9 +1,9 @@
 // Hexwright: edits one flash ROM image in memory.
 #include "common/platform/appdir.h"
 #include "common/qt/fonts.h"
+#include "hexwright/dialogs/hexwrighttexts.h"
 #include "hexwright/hexwrightapp.h"
 #include "hexwright/hexwrighticon.h"
-#include "hexwright/hexwrightstrings.h"
 #include "hexwright/resource.h"
 
 #include <QApplication>
@@ -12,7 +12,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Corvanta"));
-    QApplication::setApplicationName(LoadHexwrightString(IDS_CAPTION));
+    QApplication::setApplicationName(QString::fromLatin1(kTextCaption));
     QApplication::setWindowIcon(HexwrightIcon());
     zx::RegisterFontSubstitutes();
 

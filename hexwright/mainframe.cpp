@@ -5,9 +5,8 @@
 #include "common/qt/iconlabel.h"
 #include "common/qt/messagebox.h"
 #include "hexwright/childview.h"
-#include "hexwright/hexwrightapp.h"
+#include "hexwright/dialogs/hexwrighttexts.h"
 #include "hexwright/hexwrighticon.h"
-#include "hexwright/hexwrightstrings.h"
 #include "hexwright/paramdlgbar.h"
 #include "hexwright/resource.h"
 
@@ -23,6 +22,11 @@
 
 namespace {
 
+QString Text(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
 // A field's text as the frame reads it: hexadecimal, 0 when empty (the field holds nothing else).
 uint32_t HexValue(const QString& text)
 {
@@ -33,8 +37,8 @@ uint32_t HexValue(const QString& text)
 
 } // namespace
 
-CMainFrame::CMainFrame(CHexwrightApp& app)
-    : m_app(app)
+CMainFrame::CMainFrame(zx::CImageDocument& doc)
+    : m_doc(doc)
 {
     setObjectName(QStringLiteral("CMainFrame"));
 }
@@ -56,19 +60,19 @@ CMainFrame::~CMainFrame()
 void CMainFrame::SetBaseAddrText(const QString& text)
 {
     m_strBaseAddr = text;
-    m_params.m_dwBaseAddr = zx::ParseListNumber(text.toStdString(), 16);
+    m_doc.Params().m_dwBaseAddr = zx::ParseListNumber(text.toStdString(), 16);
 }
 
 void CMainFrame::SetSizeText(const QString& text)
 {
     m_strSize = text;
-    m_params.m_dwSize = zx::ParseListNumber(text.toStdString(), 16);
+    m_doc.Params().m_dwSize = zx::ParseListNumber(text.toStdString(), 16);
     m_strLastSize = m_strSize;
 }
 
-void CMainFrame::SetEndian(int32_t nEndian)
+void CMainFrame::SetEndian(zx::Endian endian)
 {
-    m_params.m_nEndian = nEndian;
+    m_doc.Params().m_endian = endian;
 }
 
 bool CMainFrame::Create()
@@ -79,7 +83,7 @@ bool CMainFrame::Create()
     m_wndStatusBar = new QStatusBar(this);
     m_wndStatusBar->setObjectName(QStringLiteral("AFX_IDW_STATUS_BAR"));
     m_wndStatusBar->setSizeGripEnabled(false);
-    auto* indicator = new QLabel(LoadHexwrightString(IDS_INDICATOR), m_wndStatusBar);
+    auto* indicator = new QLabel(Text(kTextIndicator), m_wndStatusBar);
     indicator->setObjectName(QStringLiteral("IDS_INDICATOR"));
     m_wndStatusBar->addWidget(indicator);
     setStatusBar(m_wndStatusBar);
@@ -92,9 +96,10 @@ bool CMainFrame::Create()
     layout->addWidget(m_wndParamBar);
     m_wndParamBar->BaseAddrField()->setText(m_strBaseAddr);
     m_wndParamBar->SizeField()->setText(m_strSize);
-    m_wndParamBar->EndianCombo()->setCurrentIndex(m_params.m_nEndian);
+    m_wndParamBar->EndianCombo()->setCurrentIndex(m_doc.Params().m_endian == zx::Endian::Little ? 1 : 0);
 
-    m_pView = new CChildView(m_params, m_app.DataRange(), client);
+    m_pView = new CChildView(m_doc, client);
+    ShowSizeText();
     layout->addWidget(m_pView, 1);
     setCentralWidget(client);
 
@@ -132,19 +137,19 @@ QAction* CMainFrame::AddCommand(int id, const QString& text, const QList<QKeySeq
 void CMainFrame::CreateCommands()
 {
     const auto key = [](QKeyCombination k) { return QKeySequence(k); };
-    QAction* open = AddCommand(ID_FILE_OPEN, QStringLiteral("&Open...\tCtrl+O"), {key(Qt::CTRL | Qt::Key_O)});
-    QAction* merge = AddCommand(ID_FILE_MERGE, QStringLiteral("&Merge...\tCtrl+M"), {key(Qt::CTRL | Qt::Key_M)});
-    QAction* save = AddCommand(ID_FILE_SAVE, QStringLiteral("&Save...\tCtrl+S"), {key(Qt::CTRL | Qt::Key_S)});
-    QAction* exit = AddCommand(ID_APP_EXIT, QStringLiteral("E&xit"), {});
-    QAction* undo = AddCommand(ID_EDIT_UNDO, QStringLiteral("&Undo\tCtrl+Z"),
+    QAction* open = AddCommand(ID_FILE_OPEN, Text(kTextCmdOpen), {key(Qt::CTRL | Qt::Key_O)});
+    QAction* merge = AddCommand(ID_FILE_MERGE, Text(kTextCmdMerge), {key(Qt::CTRL | Qt::Key_M)});
+    QAction* save = AddCommand(ID_FILE_SAVE, Text(kTextCmdSave), {key(Qt::CTRL | Qt::Key_S)});
+    QAction* exit = AddCommand(ID_APP_EXIT, Text(kTextCmdExit), {});
+    QAction* undo = AddCommand(ID_EDIT_UNDO, Text(kTextCmdUndo),
                                {key(Qt::CTRL | Qt::Key_Z), key(Qt::ALT | Qt::Key_Backspace)});
-    QAction* redo = AddCommand(ID_EDIT_REDO, QStringLiteral("&Redo\tCtrl+Y"), {key(Qt::CTRL | Qt::Key_Y)});
-    QAction* fill = AddCommand(ID_MEMORY_FILL, QStringLiteral("Memory &fill...\tCtrl+F"), {key(Qt::CTRL | Qt::Key_F)});
-    QAction* byteView = AddCommand(ID_VIEW_BYTE, QStringLiteral("&BYTE View"), {});
-    QAction* wordView = AddCommand(ID_VIEW_WORD, QStringLiteral("&WORD View"), {});
-    QAction* longView = AddCommand(ID_VIEW_LONG, QStringLiteral("&LONG View"), {});
-    QAction* jump = AddCommand(ID_ADDRESS_JUMP, QStringLiteral("Address &jump...\tCtrl+J"), {key(Qt::CTRL | Qt::Key_J)});
-    QAction* about = AddCommand(ID_APP_ABOUT, QStringLiteral("&About ZNTX Binary Editor..."), {});
+    QAction* redo = AddCommand(ID_EDIT_REDO, Text(kTextCmdRedo), {key(Qt::CTRL | Qt::Key_Y)});
+    QAction* fill = AddCommand(ID_MEMORY_FILL, Text(kTextCmdFill), {key(Qt::CTRL | Qt::Key_F)});
+    QAction* byteView = AddCommand(ID_VIEW_BYTE, Text(kTextCmdByteView), {});
+    QAction* wordView = AddCommand(ID_VIEW_WORD, Text(kTextCmdWordView), {});
+    QAction* longView = AddCommand(ID_VIEW_LONG, Text(kTextCmdLongView), {});
+    QAction* jump = AddCommand(ID_ADDRESS_JUMP, Text(kTextCmdJump), {key(Qt::CTRL | Qt::Key_J)});
+    QAction* about = AddCommand(ID_APP_ABOUT, Text(kTextCmdAbout), {});
     // Keys the accelerator table takes for commands nobody handles: they reach no control.
     AddCommand(ID_EDIT_COPY, QString(), {key(Qt::CTRL | Qt::Key_C), key(Qt::CTRL | Qt::Key_Insert)});
     AddCommand(ID_EDIT_CUT, QString(), {key(Qt::CTRL | Qt::Key_X), key(Qt::SHIFT | Qt::Key_Delete)});
@@ -155,11 +160,11 @@ void CMainFrame::CreateCommands()
     for (QAction* a : {byteView, wordView, longView})
         a->setCheckable(true);
 
-    connect(open, &QAction::triggered, this, [this] { m_app.OnFileOpen(); });
-    connect(merge, &QAction::triggered, this, [this] { m_app.OnFileMerge(); });
-    connect(save, &QAction::triggered, this, [this] { m_app.OnFileSave(); });
+    for (QAction* a : {open, merge, save, about}) {
+        const int id = a->property("commandId").toInt();
+        connect(a, &QAction::triggered, this, [this, id] { emit commandRequested(id); });
+    }
     connect(exit, &QAction::triggered, this, &QWidget::close);
-    connect(about, &QAction::triggered, this, [this] { m_app.OnAppAbout(); });
     connect(undo, &QAction::triggered, m_pView, &CChildView::OnEditUndo);
     connect(redo, &QAction::triggered, m_pView, &CChildView::OnEditRedo);
     connect(fill, &QAction::triggered, m_pView, &CChildView::OnMemoryFill);
@@ -173,19 +178,19 @@ void CMainFrame::CreateCommands()
         connect(action, &QAction::triggered, this, &CMainFrame::UpdateCommandUI);
 
     QMenuBar* bar = menuBar();
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    QMenu* file = bar->addMenu(Text(kTextMenuFile));
     file->addActions({open, merge, save});
     file->addSeparator();
     file->addAction(exit);
-    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    QMenu* edit = bar->addMenu(Text(kTextMenuEdit));
     edit->addActions({undo, redo});
     edit->addSeparator();
     edit->addAction(fill);
-    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    QMenu* view = bar->addMenu(Text(kTextMenuView));
     view->addActions({byteView, wordView, longView});
     view->addSeparator();
     view->addAction(jump);
-    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    QMenu* help = bar->addMenu(Text(kTextMenuHelp));
     help->addAction(about);
     for (QMenu* menu : {file, edit, view, help})
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
@@ -199,17 +204,16 @@ QAction* CMainFrame::Command(int id) const
 
 void CMainFrame::UpdateCommandUI()
 {
-    if (!m_pView)
-        return;
-    const bool hasData = m_app.CanMergeOrSave();
+    // Merge and Save are offered only while the image holds data.
+    const bool hasData = m_doc.Range().HasData();
     m_commands.at(ID_FILE_MERGE)->setEnabled(hasData);
     m_commands.at(ID_FILE_SAVE)->setEnabled(hasData);
     m_commands.at(ID_EDIT_UNDO)->setEnabled(m_pView->CanUndo());
     m_commands.at(ID_EDIT_REDO)->setEnabled(m_pView->CanRedo());
-    const int32_t width = m_pView->ViewWidth();
-    m_commands.at(ID_VIEW_BYTE)->setChecked(width == 0);
-    m_commands.at(ID_VIEW_WORD)->setChecked(width == 1);
-    m_commands.at(ID_VIEW_LONG)->setChecked(width == 2);
+    const zx::UnitWidth width = m_pView->ViewWidth();
+    m_commands.at(ID_VIEW_BYTE)->setChecked(width == zx::UnitWidth::Byte);
+    m_commands.at(ID_VIEW_WORD)->setChecked(width == zx::UnitWidth::Word);
+    m_commands.at(ID_VIEW_LONG)->setChecked(width == zx::UnitWidth::Long);
 }
 
 bool CMainFrame::FilterHexField(QLineEdit* field, QString& member, uint32_t& value)
@@ -228,13 +232,19 @@ bool CMainFrame::FilterHexField(QLineEdit* field, QString& member, uint32_t& val
 
 void CMainFrame::OnBaseAddrChange()
 {
-    if (FilterHexField(m_wndParamBar->BaseAddrField(), m_strBaseAddr, m_params.m_dwBaseAddr) && m_pView)
+    if (FilterHexField(m_wndParamBar->BaseAddrField(), m_strBaseAddr, m_doc.Params().m_dwBaseAddr))
         m_pView->Repaint();
 }
 
 void CMainFrame::OnSizeChange()
 {
-    FilterHexField(m_wndParamBar->SizeField(), m_strSize, m_params.m_dwSize);
+    FilterHexField(m_wndParamBar->SizeField(), m_strSize, m_doc.Params().m_dwSize);
+    ShowSizeText();
+}
+
+void CMainFrame::ShowSizeText()
+{
+    m_pView->SetSizeText(m_strSize);
 }
 
 void CMainFrame::OnKillFocusSize()
@@ -247,20 +257,20 @@ void CMainFrame::OnEndianChange(int index)
 {
     if (index < 0)
         return;
-    m_params.m_nEndian = index;
-    if (m_pView)
-        m_pView->Repaint();
+    // The list holds Big, then Little.
+    m_doc.Params().m_endian = index == 1 ? zx::Endian::Little : zx::Endian::Big;
+    m_pView->Repaint();
 }
 
 bool CMainFrame::ValidateSize()
 {
     m_bValidating = true;
-    bool ok = zx::IsImageSizeAcceptable(m_params.m_dwSize);
-    QString warning = LoadHexwrightString(IDS_SIZE_RANGE);
+    bool ok = zx::IsImageSizeAcceptable(m_doc.Params().m_dwSize);
+    QString warning = Text(kTextSizeRange);
     // A size the memory cannot hold is refused as well: the image never passes the store.
-    if (ok && !zx::EnsureImageSize(m_params.m_dwSize)) {
+    if (ok && !m_doc.EnsureSize(m_doc.Params().m_dwSize)) {
         ok = false;
-        warning = LoadHexwrightString(IDS_NO_MEMORY);
+        warning = Text(kTextNoMemory);
     }
     if (ok) {
         ApplySize();
@@ -278,16 +288,16 @@ bool CMainFrame::ValidateSize()
 
 void CMainFrame::ApplySize()
 {
-    m_strSize = QString::fromStdString(zx::FormatHex8(m_params.m_dwSize));
-    if (m_pView)
-        m_pView->SetImageSize(static_cast<int32_t>(m_params.m_dwSize));
+    m_strSize = QString::fromStdString(zx::FormatHex8(m_doc.Params().m_dwSize));
+    m_pView->SetImageSize(static_cast<int32_t>(m_doc.Params().m_dwSize));
     m_wndParamBar->SizeField()->setText(m_strSize);
+    ShowSizeText();
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
     // Enter in the Size field applies it there and then, the focus staying in the field.
-    if (m_wndParamBar && watched == m_wndParamBar->SizeField() && event->type() == QEvent::KeyPress) {
+    if (watched == m_wndParamBar->SizeField() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_bValidating)
             ValidateSize();
@@ -301,8 +311,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    m_app.SaveSettings(m_app.Settings().m_strIniPath);
-    if (zx::messageBox(this, LoadHexwrightString(IDS_QUIT), QMessageBox::Question,
+    emit closing();
+    if (zx::messageBox(this, Text(kTextQuit), QMessageBox::Question,
                        QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
         event->ignore();
         return;

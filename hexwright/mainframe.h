@@ -1,17 +1,18 @@
 #pragma once
 // Hexwright's main window: the parameter bar with the image's base address, Size and byte
 // order, the hex view below it, a one-pane status bar, menu 128 and accelerator table 128.
-// It checks every new Size, grows the image store and resizes the view when one is accepted,
-// and runs the close sequence (check the Size, write the settings, ask before quitting).
+// It keeps the document's parameters, checks every new Size, grows the image store and
+// resizes the view when one is accepted, and runs the close sequence (check the Size, have the
+// settings written, ask before quitting). The application's commands and the close go up as
+// signals.
 
-#include "hexwright/core/imagestore.h"
+#include "hexwright/core/imagedocument.h"
 
 #include <QMainWindow>
 #include <QString>
 #include <map>
 
 class CChildView;
-class CHexwrightApp;
 class CParamDlgBar;
 class QAction;
 class QKeySequence;
@@ -21,21 +22,21 @@ class QStatusBar;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    explicit CMainFrame(CHexwrightApp& app);
+    explicit CMainFrame(zx::CImageDocument& doc);
     ~CMainFrame() override;
 
     // The parameters the application hands in before the window is created.
     void SetBaseAddrText(const QString& text);
     // Takes a Size text without any check: it becomes the last accepted one.
     void SetSizeText(const QString& text);
-    void SetEndian(int32_t nEndian);
+    void SetEndian(zx::Endian endian);
 
     // Window creation: status bar, icon, parameter bar, view, menu and accelerators; the view
     // then takes the Size. False when any part cannot be made.
     bool Create();
 
     // Base address, Size (as typed so far) and byte order.
-    const zx::CImageParams& Params() const { return m_params; }
+    const zx::CImageParams& Params() const { return m_doc.Params(); }
     // The Size text as the field shows it; the settings keep this.
     const QString& SizeText() const { return m_strSize; }
     CChildView* View() const { return m_pView; }
@@ -49,6 +50,14 @@ public:
     // The menu's or accelerators' command of a number, null when there is none.
     QAction* Command(int id) const;
 
+signals:
+    // A command the application carries out: ID_FILE_OPEN, ID_FILE_MERGE, ID_FILE_SAVE or
+    // ID_APP_ABOUT.
+    void commandRequested(int id);
+    // The user closes the window and its Size is accepted: the settings are to be written now,
+    // before the question whether to quit.
+    void closing();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,6 +66,8 @@ private:
     void CreateCommands();
     QAction* AddCommand(int id, const QString& text, const QList<QKeySequence>& keys);
     void ApplySize();
+    // The frame's Size text goes down to the view, whose fill dialog offers it.
+    void ShowSizeText();
     // A field's text into its member text and value, or the member text back into the field.
     bool FilterHexField(QLineEdit* field, QString& member, uint32_t& value);
     void OnBaseAddrChange();
@@ -64,12 +75,11 @@ private:
     void OnKillFocusSize();
     void OnEndianChange(int index);
 
-    CHexwrightApp& m_app;
+    zx::CImageDocument& m_doc;
     CChildView* m_pView = nullptr;
     CParamDlgBar* m_wndParamBar = nullptr;
     QString m_strBaseAddr;
     QString m_strSize;
-    zx::CImageParams m_params;
     bool m_bValidating = false;
     QString m_strLastSize;
     QStatusBar* m_wndStatusBar = nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// Hexwright's window, dialog, control, command and string numbers.
+// Hexwright's window, dialog, control and command numbers.
 
 // Frame resources: menu, accelerators, icon and title all carry this number.
 inline constexpr int IDR_MAINFRAME = 128;
@@ -34,11 +34,4 @@ inline constexpr int ID_EDIT_PASTE = 57637;
 inline constexpr int ID_NEXT_PANE = 57680;
 inline constexpr int ID_PREV_PANE = 57681;
 
-// Strings
-inline constexpr unsigned IDS_INDICATOR = 129;
-inline constexpr unsigned IDS_CAPTION = 130;
-inline constexpr unsigned IDS_LOAD_FAILED = 14010;
-inline constexpr unsigned IDS_SIZE_RANGE = 14011;
-inline constexpr unsigned IDS_QUIT = 14509;
-// Not numbered before: a size the memory cannot hold is refused.
-inline constexpr unsigned IDS_NO_MEMORY = 14900;
+// The texts are in hexwright/dialogs/hexwrighttexts.h.

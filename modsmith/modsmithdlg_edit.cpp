@@ -17,7 +17,8 @@ zx::MODULE_CONFIG CModsmithDlg::ModuleConfig() const
 {
     zx::MODULE_CONFIG config;
     config.nFlash = m_state.m_nFlash;
-    config.nEndian = m_state.m_nEndian;
+    // The state keeps the settings file's number, already brought to 0 or 1.
+    config.endian = zx::EndianFromSetting(m_state.m_nEndian).value_or(zx::Endian::Big);
     config.dwBaseAddr = m_state.m_dwBaseAddr;
     config.dwModuleAddr = m_state.m_dwModuleAddr;
     config.strBusText = m_strBusText;

@@ -3,8 +3,8 @@
 # Sourced by run.sh and test.sh.
 zx_install_deps() {
   local wanted=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-                libbenchmark-dev libcli11-dev binutils srecord fonts-ipafont-gothic
-                qt6-translations-l10n "$@")
+                libbenchmark-dev libcli11-dev zlib1g-dev binutils srecord fonts-ipafont-gothic
+                qt6-translations-l10n python3 man-db "$@")
   local missing=()
   local p
   for p in "${wanted[@]}"; do
@@ -26,11 +26,12 @@ zx_install_deps() {
 }
 
 # For developers who look at the programs on a virtual display (no test needs these): Xvfb,
-# xdotool and ImageMagick's import. ImageMagick's recommends are left out: they bring a font
-# that becomes the default monospace.
+# the openbox window manager (title bars, as a desktop draws them), xdotool and ImageMagick's
+# import. ImageMagick's recommends are left out: they bring a font that becomes the default
+# monospace.
 #   source tools/deps.sh && zx_install_display_tools
 zx_install_display_tools() {
-  ZX_APT_FLAGS=--no-install-recommends zx_install_deps xvfb xauth xdotool imagemagick
+  ZX_APT_FLAGS=--no-install-recommends zx_install_deps xvfb xauth openbox xdotool imagemagick
 }
 
 # The fuzz targets' own needs, for tools/fuzz.sh only: clang and its libFuzzer and sanitizer

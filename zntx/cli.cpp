@@ -1,6 +1,6 @@
 // Helpers the subcommands share: reporting, hex options, JSON strings.
-#include "zntx/args.h"
 #include "zntx/commands.h"
+#include "zntx/core/args.h"
 
 #include <cstdio>
 

@@ -1,9 +1,11 @@
 // zntx diff: two images compared by the data they hold, as the editor would load them.
+#include "common/numparse.h"
+#include "common/srecord_record.h"
 #include "hexwright/core/imageload.h"
-#include "zntx/args.h"
 #include "zntx/commands.h"
-#include "zntx/imagediff.h"
-#include "zntx/imagesource.h"
+#include "zntx/core/args.h"
+#include "zntx/core/imagediff.h"
+#include "zntx/core/imagesource.h"
 #include "zntx/progress.h"
 
 #include <cinttypes>
@@ -20,13 +22,6 @@ struct DiffOptions {
     uint32_t dwBase = 0;
     bool bJson = false;
 };
-
-std::string Hex(uint64_t v)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "%08" PRIX64, v);
-    return text;
-}
 
 const char* KindName(DiffKind kind)
 {
@@ -48,14 +43,13 @@ int Load(const std::string& text, uint32_t dwBase, CImageSource& source, std::st
     bool ok;
     if (FormatForPath(path) == ImageFormat::Binary) {
         // Folded as the reader folds S-record addresses, so that 80001000 and 00001000 meet.
-        ok = source.LoadBinary(path, pf.fields[0].value_or(dwBase) & 0x1FFFFFFF);
+        ok = source.LoadBinary(path, pf.fields[0].value_or(dwBase) & kAddressMask29);
     } else {
         CTerminalProgress progress("reading " + path);
         ok = source.LoadSRecord(path, &progress);
     }
     if (!ok)
-        return Report(kExitInput, source.ErrorText(),
-                      source.ErrorLine() ? path + ":" + std::to_string(source.ErrorLine()) : path);
+        return Report(kExitInput, source.Failure().text, source.Failure().Where(path));
     return kExitOk;
 }
 
@@ -73,14 +67,15 @@ int RunDiff(const DiffOptions& o)
                     JsonString(pathB).c_str(), found.empty() ? "true" : "false");
         for (size_t i = 0; i < found.size(); ++i)
             std::printf("%s{\"kind\":\"%s\",\"start\":\"%s\",\"last\":\"%s\",\"size\":%" PRIu64 "}", i ? "," : "",
-                        KindName(found[i].kind), Hex(found[i].start).c_str(), Hex(found[i].end - 1).c_str(),
-                        found[i].end - found[i].start);
+                        KindName(found[i].kind), FormatHex8(found[i].start, HexCase::Upper).c_str(),
+                        FormatHex8(found[i].end - 1, HexCase::Upper).c_str(), found[i].end - found[i].start);
         std::printf("]}\n");
     } else {
         static const char* const labels[3] = {"differ   ", "only in A", "only in B"};
         for (const DiffRange& r : found)
-            std::printf("%s  %s-%s  %" PRIu64 " bytes\n", labels[static_cast<int>(r.kind)], Hex(r.start).c_str(),
-                        Hex(r.end - 1).c_str(), r.end - r.start);
+            std::printf("%s  %s-%s  %" PRIu64 " bytes\n", labels[static_cast<int>(r.kind)],
+                        FormatHex8(r.start, HexCase::Upper).c_str(), FormatHex8(r.end - 1, HexCase::Upper).c_str(),
+                        r.end - r.start);
         if (found.empty())
             std::printf("%s and %s hold the same data\n", pathA.c_str(), pathB.c_str());
     }

@@ -1,14 +1,16 @@
 // zntx image: Hexwright's Open, Merge, Fill and Save in one run, without the window.
 #include "common/motos_scan.h"
+#include "common/numparse.h"
 #include "common/platform/oserror.h"
-#include "hexwright/core/edithistory.h"
+#include "hexwright/core/imagedocument.h"
 #include "hexwright/core/imageload.h"
 #include "hexwright/core/imagesave.h"
-#include "hexwright/core/imagestore.h"
 #include "hexwright/core/memfill.h"
-#include "zntx/args.h"
 #include "zntx/commands.h"
-#include "zntx/imagesource.h"
+#include "zntx/core/args.h"
+#include "zntx/core/imagesource.h"
+#include "zntx/core/readfailure.h"
+#include "zntx/imageinput.h"
 #include "zntx/progress.h"
 
 #include <cstdio>
@@ -31,24 +33,39 @@ struct ImageOptions {
     const CLI::Option* pFill = nullptr;
 };
 
-// Why the reader refused a file, with the line where the scan finds one.
+// Why the reader refused a file. For a wrong checksum the checking pass looks at the record's
+// line alone, which the result brings along, to tell a stray character or a long line from a
+// plain wrong sum.
 int ReportSRecordFailure(const CLoadRequest& request, const CLoadOutcome& outcome)
 {
-    if (outcome.nResult > 0)
-        return Report(kExitInput, ErrorText(static_cast<uint32_t>(outcome.nResult)), request.path);
-    SRecScan scan;
-    ScanSRecordFile(request.path, scan);
-    // No record line and nothing inside the image share the reader's result -1: the scan tells.
-    if (const SRecIssue* issue = ReaderRefusal(scan, outcome.nResult))
-        return Report(kExitInput, DescribeSRecIssue(*issue),
-                      issue->line ? request.path + ":" + std::to_string(issue->line) : request.path);
-    if (outcome.nResult == kLoadChecksum)
-        return Report(kExitInput, "wrong checksum in a record", request.path);
+    const CLoadResult& result = outcome.result;
+    switch (result.status) {
+    case LoadStatus::SystemError:
+    case LoadStatus::NoRecords: {
+        const FileFailure failure = DescribeReaderFailure(result, SRecScan{});
+        return Report(kExitInput, failure.text, failure.Where(request.path));
+    }
+    case LoadStatus::Checksum: {
+        SRecScan scan;
+        ScanSRecordText(result.lineText.data(), result.lineText.size(), scan);
+        FileFailure failure = DescribeReaderFailure(result, scan);
+        if (failure.line)
+            failure.line = result.line;   // the scan saw the record's line alone
+        return Report(kExitInput, failure.text, failure.Where(request.path));
+    }
+    case LoadStatus::Ok:
+    case LoadStatus::NothingInWindow:
+    case LoadStatus::PastEnd:
+        break;
+    }
     return Report(kExitInput,
-                  "no data falls inside the image (File Start " + Hex8(request.dwFileStart) + ", Buffer Start " +
-                      Hex8(request.dwBufferStart) + ", Size " + Hex8(request.dwSize) + ")",
+                  "no data falls inside the image (File Start " + FormatHex8(request.dwFileStart, HexCase::Upper) +
+                      ", Buffer Start " + FormatHex8(request.dwBufferStart, HexCase::Upper) + ", Size " +
+                      FormatHex8(request.dwSize, HexCase::Upper) + ")",
                   request.path);
 }
+
+} // namespace
 
 int ReportLoadFailure(const CImageParams& params, const CLoadRequest& request, const CLoadOutcome& outcome)
 {
@@ -56,14 +73,18 @@ int ReportLoadFailure(const CImageParams& params, const CLoadRequest& request, c
     case LoadMessage::None:
         return kExitOk;
     case LoadMessage::InvalidAddress:
-        return Report(kExitUsage, "Buffer Start " + Hex8(request.dwBufferStart) + " is outside the image " +
-                                      Hex8(params.m_dwBaseAddr) + " + " + Hex8(params.m_dwSize),
+        return Report(kExitUsage,
+                      "Buffer Start " + FormatHex8(request.dwBufferStart, HexCase::Upper) + " is outside the image " +
+                          FormatHex8(params.m_dwBaseAddr, HexCase::Upper) + " + " +
+                          FormatHex8(params.m_dwSize, HexCase::Upper),
                       request.path);
     case LoadMessage::BinaryFailed:
-        if (outcome.nResult == kLoadPastEnd)
-            return Report(kExitInput, "File Start " + Hex8(request.dwFileStart) + " is at or past the end of the file",
+        if (outcome.result.status == LoadStatus::PastEnd)
+            return Report(kExitInput,
+                          "File Start " + FormatHex8(request.dwFileStart, HexCase::Upper) +
+                              " is at or past the end of the file",
                           request.path);
-        return Report(kExitInput, ErrorText(static_cast<uint32_t>(outcome.nResult)), request.path);
+        return Report(kExitInput, DescribeReadError(outcome.result.error).text, request.path);
     case LoadMessage::SRecordChecksum:
     case LoadMessage::SRecordFailed:
         return ReportSRecordFailure(request, outcome);
@@ -71,25 +92,56 @@ int ReportLoadFailure(const CImageParams& params, const CLoadRequest& request, c
     return kExitInput;
 }
 
+int CheckImageParams(CImageParams& params, const std::string& strEndian)
+{
+    if (strcasecmp(strEndian.c_str(), "big") == 0)
+        params.m_endian = Endian::Big;
+    else if (strcasecmp(strEndian.c_str(), "little") == 0)
+        params.m_endian = Endian::Little;
+    else
+        return Report(kExitUsage, "--endian: '" + strEndian + "' is neither big nor little");
+    if (!IsImageSizeAcceptable(params.m_dwSize))
+        return Report(kExitUsage, "--size: the image size must be " + FormatHex8(kMinImageSize, HexCase::Upper) +
+                                      " to " + FormatHex8(kMaxImageSize, HexCase::Upper));
+    return kExitOk;
+}
+
+int ReserveImage(CImageDocument& doc)
+{
+    const uint32_t size = doc.Params().m_dwSize;
+    if (!doc.Reserve() || !doc.EnsureSize(size))
+        return Report(kExitInput, "cannot get memory for an image of " + FormatHex8(size, HexCase::Upper) + " bytes");
+    doc.SetImageSize(size);
+    return kExitOk;
+}
+
+CLoadRequest InputLoadRequest(const PathFields& pf, const CImageParams& params)
+{
+    CLoadRequest request;
+    request.path = pf.path;
+    // The open dialog's defaults: File Start the base address for S-records and 0 for a binary
+    // file, Buffer Start the base address, Size the image size.
+    const ImageFormat format = FormatForPath(pf.path);
+    request.dwFileStart = pf.fields[0].value_or(format == ImageFormat::SRecord ? params.m_dwBaseAddr : 0);
+    request.dwBufferStart = pf.fields[1].value_or(params.m_dwBaseAddr);
+    request.dwSize = pf.fields[2].value_or(params.m_dwSize);
+    return request;
+}
+
+namespace {
+
 int RunImage(ImageOptions& o)
 {
-    CImageParams& params = o.params;
-    if (strcasecmp(o.strEndian.c_str(), "big") == 0)
-        params.m_nEndian = 0;
-    else if (strcasecmp(o.strEndian.c_str(), "little") == 0)
-        params.m_nEndian = 1;
-    else
-        return Report(kExitUsage, "--endian: '" + o.strEndian + "' is neither big nor little");
-    if (!IsImageSizeAcceptable(params.m_dwSize))
-        return Report(kExitUsage, "--size: the image size must be " + Hex8(kMinImageSize) + " to " +
-                                      Hex8(kMaxImageSize));
+    CImageDocument doc;
+    CImageParams& params = doc.Params();
+    params = o.params;
+    if (int status = CheckImageParams(params, o.strEndian))
+        return status;
     if (o.srecOutputs.empty() && o.binOutputs.empty())
         return Report(kExitUsage, "no output: give --srec FILE or --bin FILE");
-    if (!ReserveImage() || !EnsureImageSize(params.m_dwSize))
-        return Report(kExitInput, "cannot get memory for an image of " + Hex8(params.m_dwSize) + " bytes");
+    if (int status = ReserveImage(doc))
+        return status;
 
-    CDataRange range;
-    CEditHistory history(range);
     CTerminalProgress progress("image");
     size_t nextInput = 0;
     size_t nextFill = 0;
@@ -101,17 +153,9 @@ int RunImage(ImageOptions& o)
             std::string error;
             if (!ParsePathFields(o.inputs[nextInput], 3, pf, error))
                 return Report(kExitUsage, "--in " + error);
-            CLoadRequest request;
-            request.path = pf.path;
-            // The open dialog's defaults: File Start the base address for S-records and 0 for
-            // a binary file, Buffer Start the base address, Size the image size.
-            const ImageFormat format = FormatForPath(pf.path);
-            request.dwFileStart = pf.fields[0].value_or(format == ImageFormat::SRecord ? params.m_dwBaseAddr : 0);
-            request.dwBufferStart = pf.fields[1].value_or(params.m_dwBaseAddr);
-            request.dwSize = pf.fields[2].value_or(params.m_dwSize);
+            const CLoadRequest request = InputLoadRequest(pf, params);
             progress.Step((nextInput == 0 ? "opening " : "merging ") + pf.path);
-            const CLoadOutcome outcome = nextInput == 0 ? OpenImageFile(range, history, params, request)
-                                                        : MergeImageFile(range, history, params, request);
+            const CLoadOutcome outcome = nextInput == 0 ? OpenImageFile(doc, request) : MergeImageFile(doc, request);
             if (int status = ReportLoadFailure(params, request, outcome))
                 return status;
             ++nextInput;
@@ -123,18 +167,20 @@ int RunImage(ImageOptions& o)
             if (nextInput == 0 && !o.inputs.empty())
                 return Report(kExitUsage, "--fill before the first --in: that file's Open would erase it");
             if (!IsFillStartValid(params.m_dwBaseAddr, params.m_dwSize, fill.dwStart))
-                return Report(kExitUsage, "--fill: start " + Hex8(fill.dwStart) + " is outside the image " +
-                                              Hex8(params.m_dwBaseAddr) + " + " + Hex8(params.m_dwSize));
+                return Report(kExitUsage, "--fill: start " + FormatHex8(fill.dwStart, HexCase::Upper) +
+                                              " is outside the image " +
+                                              FormatHex8(params.m_dwBaseAddr, HexCase::Upper) + " + " +
+                                              FormatHex8(params.m_dwSize, HexCase::Upper));
             CFillRequest request;
             request.dwStart = fill.dwStart;
             request.dwSize = fill.dwSize;
-            request.nWidth = fill.nWidth;
-            request.nEndian = params.m_nEndian;
+            request.width = fill.width;
+            request.endian = params.m_endian;
             request.dwValue = fill.dwValue;
-            MemoryFill(range, history, params.m_dwBaseAddr, params.m_dwSize, request);
+            MemoryFill(doc, request);
         }
     }
-    if (!range.HasData())
+    if (!doc.Range().HasData())
         return Report(kExitUsage, "the image holds no data: nothing to save");
 
     // Both savers replace their file only once it is whole.
@@ -147,8 +193,8 @@ int RunImage(ImageOptions& o)
             const uint32_t start = pf.fields[0].value_or(params.m_dwBaseAddr);
             const uint32_t size = pf.fields[1].value_or(params.m_dwSize);
             progress.Step("writing " + pf.path);
-            const uint32_t err = binary ? SaveBinary(range, params, pf.path, start, size)
-                                        : SaveSRecord(params, pf.path, start, size, &progress);
+            const uint32_t err = binary ? SaveBinary(doc, pf.path, start, size)
+                                        : SaveSRecord(doc, pf.path, start, size, &progress);
             if (err)
                 return Report(kExitOutput, ErrorText(err), pf.path);
         }

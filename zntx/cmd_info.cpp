@@ -1,14 +1,16 @@
 // zntx info: what an S-record file holds and every problem in it, by line.
 #include "common/motos_scan.h"
+#include "common/numparse.h"
+#include "common/platform/filesystem.h"
 #include "common/platform/oserror.h"
 #include "hexwright/core/imageload.h"
 #include "zntx/commands.h"
+#include "zntx/core/readfailure.h"
 #include "zntx/progress.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <memory>
-#include <sys/stat.h>
 
 namespace zx {
 
@@ -20,20 +22,13 @@ struct InfoOptions {
     bool bJson = false;
 };
 
-std::string Hex(uint64_t v)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "%08" PRIX64, v);
-    return text;
-}
-
 void PrintSRecordText(const std::string& path, const SRecScan& scan)
 {
     std::printf("file      %s\nformat    S-record\nlines     %" PRIu64 "\n", path.c_str(), scan.lines);
     if (scan.hasHeader)
         std::printf("header    \"%s\"\n", scan.header.c_str());
     if (scan.hasStart)
-        std::printf("start     %s\n", Hex(scan.startAddress).c_str());
+        std::printf("start     %s\n", FormatHex8(scan.startAddress, HexCase::Upper).c_str());
     std::printf("records  ");
     for (int t = 0; t < 10; ++t)
         if (scan.typeCount[static_cast<size_t>(t)])
@@ -41,7 +36,8 @@ void PrintSRecordText(const std::string& path, const SRecScan& scan)
     std::printf("\ndata      %" PRIu64 " bytes in %zu range%s\n", scan.dataBytes, scan.spans.size(),
                 scan.spans.size() == 1 ? "" : "s");
     for (const SRecSpan& s : scan.spans)
-        std::printf("  %s-%s  %" PRIu64 " bytes\n", Hex(s.start).c_str(), Hex(s.end - 1).c_str(), s.end - s.start);
+        std::printf("  %s-%s  %" PRIu64 " bytes\n", FormatHex8(s.start, HexCase::Upper).c_str(),
+                    FormatHex8(s.end - 1, HexCase::Upper).c_str(), s.end - s.start);
     std::printf("problems  %zu\n", scan.issues.size());
     for (const SRecIssue& issue : scan.issues) {
         std::string where = path;
@@ -57,15 +53,17 @@ void PrintSRecordJson(const std::string& path, const SRecScan& scan)
 {
     std::printf("{\"file\":%s,\"format\":\"srec\",\"lines\":%" PRIu64 ",", JsonString(path).c_str(), scan.lines);
     std::printf("\"header\":%s,", scan.hasHeader ? JsonString(scan.header).c_str() : "null");
-    std::printf("\"start\":%s,", scan.hasStart ? JsonString(Hex(scan.startAddress)).c_str() : "null");
+    std::printf("\"start\":%s,",
+                scan.hasStart ? JsonString(FormatHex8(scan.startAddress, HexCase::Upper)).c_str() : "null");
     std::printf("\"records\":{");
     for (int t = 0; t < 10; ++t)
         std::printf("%s\"S%d\":%" PRIu64, t ? "," : "", t, scan.typeCount[static_cast<size_t>(t)]);
     std::printf("},\"data_bytes\":%" PRIu64 ",\"ranges\":[", scan.dataBytes);
     for (size_t i = 0; i < scan.spans.size(); ++i) {
         const SRecSpan& s = scan.spans[i];
-        std::printf("%s{\"start\":\"%s\",\"last\":\"%s\",\"size\":%" PRIu64 "}", i ? "," : "", Hex(s.start).c_str(),
-                    Hex(s.end - 1).c_str(), s.end - s.start);
+        std::printf("%s{\"start\":\"%s\",\"last\":\"%s\",\"size\":%" PRIu64 "}", i ? "," : "",
+                    FormatHex8(s.start, HexCase::Upper).c_str(), FormatHex8(s.end - 1, HexCase::Upper).c_str(),
+                    s.end - s.start);
     }
     std::printf("],\"problems\":[");
     for (size_t i = 0; i < scan.issues.size(); ++i) {
@@ -86,18 +84,18 @@ int RunInfo(const InfoOptions& o)
         format = ImageFormat::Binary;
 
     if (format == ImageFormat::Binary) {
-        struct stat st {};
-        if (::stat(o.strPath.c_str(), &st) != 0)
-            return Report(kExitInput, ErrorText(LastError()), o.strPath);
-        if (!S_ISREG(st.st_mode))
+        FileStatus st;
+        if (uint32_t err = StatPath(o.strPath, st))
+            return Report(kExitInput, DescribeReadError(err).text, o.strPath);
+        if (st.kind != FileKind::Regular)
             return Report(kExitInput, "not a regular file", o.strPath);
-        const uint64_t size = static_cast<uint64_t>(st.st_size);
+        const uint64_t size = st.size;
         if (o.bJson)
             std::printf("{\"file\":%s,\"format\":\"binary\",\"size\":%" PRIu64 "}\n", JsonString(o.strPath).c_str(),
                         size);
         else
             std::printf("file      %s\nformat    binary\nsize      %" PRIu64 " bytes (%s)\n", o.strPath.c_str(), size,
-                        Hex(size).c_str());
+                        FormatHex8(size, HexCase::Upper).c_str());
         return kExitOk;
     }
 
@@ -107,7 +105,7 @@ int RunInfo(const InfoOptions& o)
     options.pProgress = &progress;
     const uint32_t err = ScanSRecordFile(o.strPath, scan, options);
     if (err)
-        return Report(kExitInput, ErrorText(err), o.strPath);
+        return Report(kExitInput, DescribeReadError(err).text, o.strPath);
     if (o.bJson)
         PrintSRecordJson(o.strPath, scan);
     else

@@ -1,12 +1,13 @@
 // zntx module: Modsmith's Edit without the window.
+#include "common/numparse.h"
 #include "common/platform/appdir.h"
 #include "common/platform/oserror.h"
 #include "modsmith/core/builder.h"
 #include "modsmith/core/e10aprogctl.h"
 #include "modsmith/core/modsmithstartup.h"
-#include "zntx/args.h"
 #include "zntx/commands.h"
-#include "zntx/modulechoice.h"
+#include "zntx/core/args.h"
+#include "zntx/core/modulechoice.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -96,9 +97,10 @@ int PrintDevice(const ModuleOptions& o)
                     r.strMaker.c_str(), r.strTitle.c_str(), r.strAccess.c_str(), r.strSectors.c_str(), r.dwSize,
                     r.nType, JoinEntries(r.busEntries).c_str());
     }
-    std::printf("sectors on Bus Size %s at base %s:\n", config.strBusText.c_str(), Hex8(config.dwBaseAddr).c_str());
+    std::printf("sectors on Bus Size %s at base %s:\n", config.strBusText.c_str(),
+                FormatHex8(config.dwBaseAddr, HexCase::Upper).c_str());
     for (uint32_t addr : SectorAddresses(config.nFlash, config.strBusText, config.dwBaseAddr))
-        std::printf("  %s\n", Hex8(addr).c_str());
+        std::printf("  %s\n", FormatHex8(addr, HexCase::Upper).c_str());
     return kExitOk;
 }
 
@@ -138,8 +140,8 @@ int RunModule(ModuleOptions& o)
     switch (result.status) {
     case BuildStatus::Built:
         std::printf("%s: module of %u bytes at %s, %s on Bus Size %s, routine %s\n", config.strOutputPath.c_str(),
-                    result.dwModuleLength, Hex8(config.dwModuleAddr).c_str(), o.choice.strDevice.c_str(),
-                    config.strBusText.c_str(), RoutineKeyName(result.nSlot).c_str());
+                    result.dwModuleLength, FormatHex8(config.dwModuleAddr, HexCase::Upper).c_str(),
+                    o.choice.strDevice.c_str(), config.strBusText.c_str(), RoutineKeyName(result.nSlot).c_str());
         return kExitOk;
     case BuildStatus::WriteFailed:
         return Report(kExitOutput, BuildFailureText(result));

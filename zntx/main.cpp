@@ -15,12 +15,13 @@ int main(int argc, char** argv)
     app.require_subcommand(1);
     app.set_version_flag("--version", "zntx " ZX_STR(ZX_VERSION_MAJOR) "." ZX_STR(ZX_VERSION_MINOR) "." ZX_STR(
                                           ZX_VERSION_PATCH));
-    app.footer("Numbers are hex, as in the dialogs. Exit status: 0 success, 1 the images differ (diff) or the file "
-               "has problems (info), 2 bad options or choices, 3 an input cannot be read, 4 an output cannot be "
-               "written.");
+    app.footer("Numbers are hex, as in the dialogs. Exit status: 0 success, 1 the images differ (diff), the file "
+               "has problems (info) or nothing was found (find), 2 bad options or choices, 3 an input cannot be "
+               "read, 4 an output cannot be written.");
 
     const zx::Command commands[] = {zx::AddModuleCommand(app), zx::AddImageCommand(app), zx::AddInfoCommand(app),
-                                    zx::AddDiffCommand(app), zx::AddRegisterCommand(app)};
+                                    zx::AddDiffCommand(app), zx::AddRegisterCommand(app),
+                                    zx::AddSumCommand(app), zx::AddFindCommand(app)};
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -1,12 +1,13 @@
 #include "zntx/progress.h"
 
+#include "common/platform/filesystem.h"
+
 #include <cstdio>
-#include <unistd.h>
 
 namespace zx {
 
 CTerminalProgress::CTerminalProgress(std::string what)
-    : m_strWhat(std::move(what)), m_bEnabled(::isatty(STDERR_FILENO) == 1)
+    : m_strWhat(std::move(what)), m_bEnabled(StandardErrorIsTerminal())
 {
 }
 
@@ -15,14 +16,9 @@ CTerminalProgress::~CTerminalProgress()
     Clear();
 }
 
-void CTerminalProgress::ScanProgress(uint64_t done, uint64_t total)
+void CTerminalProgress::Progress(uint64_t done, uint64_t total)
 {
-    Show(total ? static_cast<int>(done * 100 / total) : 100);
-}
-
-void CTerminalProgress::SetProgress(int nPercent)
-{
-    Show(nPercent);
+    Show(ProgressPercent(done, total));
 }
 
 void CTerminalProgress::Step(const std::string& what)

@@ -2,22 +2,19 @@
 // Progress of a long read or write on stderr, shown only when stderr is a terminal so that
 // logs of scripts and CI stay clean.
 
-#include "common/motos_scan.h"
-#include "hexwright/core/imagesave.h"
+#include "common/progress.h"
 
 #include <string>
 
 namespace zx {
 
-class CTerminalProgress : public CScanProgress, public CSaveProgress {
+class CTerminalProgress : public CProgress {
 public:
     explicit CTerminalProgress(std::string what);
     ~CTerminalProgress() override;
 
     bool Enabled() const { return m_bEnabled; }
-    void ScanProgress(uint64_t done, uint64_t total) override;
-    bool CancelPressed() override { return false; }
-    void SetProgress(int nPercent) override;
+    void Progress(uint64_t done, uint64_t total) override;
     // A step of work without a measure of its own: its name alone is shown.
     void Step(const std::string& what);
 

@@ -1,8 +1,7 @@
 // Fill against memset on a 128 MiB image, and the modified-byte test that painting makes for
 // every byte shown, with and without a million typed bytes.
-#include "hexwright/core/edithistory.h"
+#include "hexwright/core/imagedocument.h"
 #include "hexwright/core/memfill.h"
-#include "hexwright/core/imagestore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,13 +13,21 @@ namespace {
 
 constexpr uint32_t kSize = kMaxImageSize;
 
+CImageDocument& Doc()
+{
+    static CImageDocument doc;
+    return doc;
+}
+
 bool StoreReady()
 {
     static const bool ready = [] {
-        CDataRange range;
-        if (!ReserveImage() || !GrowImage(kSize))
+        CImageDocument& doc = Doc();
+        if (!doc.Reserve() || !doc.Grow(kSize))
             return false;
-        ClearImage(range);
+        doc.Clear();
+        doc.Params().m_dwSize = kSize;
+        doc.SetImageSize(kSize);
         return true;
     }();
     return ready;
@@ -32,7 +39,7 @@ void BM_Memset(benchmark::State& state)
         return state.SkipWithError("no image store");
     uint8_t v = 0;
     for (auto _ : state) {
-        std::memset(g_pImage, ++v, kSize);
+        std::memset(Doc().Image(), ++v, kSize);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSize);
@@ -43,11 +50,10 @@ void BM_FillLong(benchmark::State& state)
 {
     if (!StoreReady())
         return state.SkipWithError("no image store");
-    CDataRange range;
-    CEditHistory history(range);
     uint32_t v = 0x11223344;
+    const Endian endian = state.range(0) == 1 ? Endian::Little : Endian::Big;
     for (auto _ : state) {
-        MemoryFill(range, history, 0, kSize, CFillRequest{0, kSize, 2, static_cast<int32_t>(state.range(0)), ++v});
+        MemoryFill(Doc(), CFillRequest{0, kSize, UnitWidth::Long, endian, ++v});
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSize);
@@ -58,14 +64,12 @@ BENCHMARK(BM_FillLong)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // about as painting does. With a million typed bytes, every one of the window's bytes is among them.
 void BM_IsModifiedWindow(benchmark::State& state)
 {
-    static CDataRange range;
-    static CEditHistory* history = nullptr;
     static int64_t typed = -1;
     if (!StoreReady())
         return state.SkipWithError("no image store");
+    CEditHistory* history = &Doc().History();
     if (typed != state.range(0)) {
-        delete history;
-        history = new CEditHistory(range);
+        history->ResetHistory();
         typed = state.range(0);
         // Spread through the image, with the window's 1024 bytes among them.
         const uint32_t window = kSize / 2;

@@ -6,7 +6,7 @@
 //   rss                      resident memory through reserve, growth and use
 // Each prints "name seconds" lines, or "name kib" for memory.
 #include "bench/hexwright/resident.h"
-#include "hexwright/core/edithistory.h"
+#include "hexwright/core/imagedocument.h"
 #include "hexwright/core/imageload.h"
 #include "hexwright/core/imagesave.h"
 #include "hexwright/core/imagestore.h"
@@ -29,39 +29,45 @@ double Seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// A started store of 128 MiB with the state the application and the view keep beside it.
+// A document started with a 128 MiB image, as the application starts it.
 struct Session {
-    CDataRange range;
-    CEditHistory history{range};
-    CImageParams params{0, kSize, 0};
+    CImageDocument doc;
     bool ok = false;
 
     Session()
     {
-        ok = ReserveImage() && StartImageSize(kSize) == kSize;
+        doc.Params().m_dwSize = kSize;
+        ok = doc.Reserve() && doc.StartSize(kSize) == kSize;
         if (!ok)
             std::fprintf(stderr, "cannot reserve the image store\n");
         else
-            ClearImage(range);
+            doc.Clear();
     }
 };
+
+// A failed load as the benchmarks report it.
+void TellFailure(const char* what, const CLoadResult& r)
+{
+    std::fprintf(stderr, "%s failed: status %d, error %u, line %u\n", what, static_cast<int>(r.status), r.error,
+                 r.line);
+}
 
 int Open(const char* path, const char* out)
 {
     Session w;
     if (!w.ok)
         return 1;
-    const CDataRange& range = w.range;
+    const CDataRange& range = w.doc.Range();
     const auto t0 = std::chrono::steady_clock::now();
-    const CLoadOutcome r = OpenImageFile(w.range, w.history, w.params, CLoadRequest{path, 0, kSize, 0});
+    const CLoadOutcome r = OpenImageFile(w.doc, CLoadRequest{path, 0, kSize, 0});
     const double s = Seconds(t0);
-    if (r.nResult != 0) {
-        std::fprintf(stderr, "open failed: %d\n", r.nResult);
+    if (!r.result.Ok()) {
+        TellFailure("open", r.result);
         return 1;
     }
     std::printf("open %.3f\n", s);
     FILE* f = std::fopen(out, "wb");
-    if (!f || std::fwrite(g_pImage + range.m_nDataStart, 1, range.m_nDataEnd - range.m_nDataStart, f) !=
+    if (!f || std::fwrite(w.doc.Image() + range.m_nDataStart, 1, range.m_nDataEnd - range.m_nDataStart, f) !=
                   range.m_nDataEnd - range.m_nDataStart) {
         std::fprintf(stderr, "cannot write %s\n", out);
         return 1;
@@ -77,9 +83,9 @@ int OpenOnly(const char* path)
     Session w;
     if (!w.ok)
         return 1;
-    const CLoadOutcome r = OpenImageFile(w.range, w.history, w.params, CLoadRequest{path, 0, kSize, 0});
-    if (r.nResult != 0) {
-        std::fprintf(stderr, "open failed: %d\n", r.nResult);
+    const CLoadOutcome r = OpenImageFile(w.doc, CLoadRequest{path, 0, kSize, 0});
+    if (!r.result.Ok()) {
+        TellFailure("open", r.result);
         return 1;
     }
     return 0;
@@ -90,23 +96,26 @@ int Merge(const char* path, uint32_t typed)
     Session w;
     if (!w.ok)
         return 1;
-    CEditHistory& history = w.history;
+    CEditHistory& history = w.doc.History();
     // The file opened first, then typed bytes spread over what it loaded, so that every one
     // lies under a record of the file whatever its size.
-    const CLoadOutcome first = OpenImageFile(w.range, history, w.params, CLoadRequest{path, 0, kSize, 0});
-    const uint32_t start = w.range.m_nDataStart, span = w.range.m_nDataEnd - w.range.m_nDataStart;
-    if (first.nResult != 0 || span < typed) {
-        std::fprintf(stderr, "open before the merge failed: %d, %u bytes loaded\n", first.nResult, span);
+    const CLoadOutcome first = OpenImageFile(w.doc, CLoadRequest{path, 0, kSize, 0});
+    const CDataRange& range = w.doc.Range();
+    const uint32_t start = range.m_nDataStart, span = range.m_nDataEnd - range.m_nDataStart;
+    if (!first.result.Ok() || span < typed) {
+        TellFailure("open before the merge", first.result);
+        std::fprintf(stderr, "%u bytes loaded\n", span);
         return 1;
     }
     const uint32_t step = span / typed;
     for (uint32_t i = 0; i < typed; ++i)
         history.RecordEdit(start + i * step, 0xFF);
     const auto t0 = std::chrono::steady_clock::now();
-    const CLoadOutcome r = MergeImageFile(w.range, history, w.params, CLoadRequest{path, 0, kSize, 0});
+    const CLoadOutcome r = MergeImageFile(w.doc, CLoadRequest{path, 0, kSize, 0});
     const double s = Seconds(t0);
-    if (r.nResult != 0 || history.HasModified()) {
-        std::fprintf(stderr, "merge failed: %d, %zu typed bytes left\n", r.nResult, history.Modified().size());
+    if (!r.result.Ok() || history.HasModified()) {
+        TellFailure("merge", r.result);
+        std::fprintf(stderr, "%zu typed bytes left\n", history.Modified().size());
         return 1;
     }
     std::printf("merge_with_%u_typed %.3f\n", typed, s);
@@ -118,15 +127,14 @@ int Save(const char* path, const char* out)
     Session w;
     if (!w.ok)
         return 1;
-    const CImageParams& params = w.params;
-    if (LoadBinary(w.range, params, path, 0, kSize, true, 0) != 0) {
+    if (!LoadBinary(w.doc, path, 0, kSize, true, 0).Ok()) {
         std::fprintf(stderr, "cannot read %s\n", path);
         return 1;
     }
     // Every block the file filled is marked, as typing over the whole of it would.
-    MarkBlocks(0, w.range.m_nDataEnd);
+    w.doc.MarkBlocks(0, w.doc.Range().m_nDataEnd);
     const auto t0 = std::chrono::steady_clock::now();
-    const uint32_t err = SaveSRecord(params, out, 0, kSize, nullptr);
+    const uint32_t err = SaveSRecord(w.doc, out, 0, kSize, nullptr);
     const double s = Seconds(t0);
     if (err != 0) {
         std::fprintf(stderr, "save failed: %s\n", std::strerror(static_cast<int>(err)));
@@ -138,22 +146,22 @@ int Save(const char* path, const char* out)
 
 int Rss()
 {
-    CDataRange range;
+    CImageDocument doc;
     // The first report sets up stdout and the stream library; the baseline is taken after it.
     std::printf("rss_before_kib %ld\n", ResidentKib());
     std::printf("rss_start_kib %ld\n", ResidentKib());
-    if (!ReserveImage())
+    if (!doc.Reserve())
         return 1;
     std::printf("rss_after_reserve_kib %ld\n", ResidentKib());
-    GrowImage(kDefaultImageSize);
-    ClearImage(range);
+    doc.Grow(kDefaultImageSize);
+    doc.Clear();
     std::printf("rss_default_size_kib %ld\n", ResidentKib());
-    GrowImage(kSize);
-    ClearImage(range);
+    doc.Grow(kSize);
+    doc.Clear();
     std::printf("rss_128mib_erased_kib %ld\n", ResidentKib());
-    PrepareWorkImage(true);
+    doc.PrepareWorkImage(true);
     std::printf("rss_128mib_after_staging_kib %ld\n", ResidentKib());
-    ReleaseImage();
+    doc.Release();
     std::printf("rss_released_kib %ld\n", ResidentKib());
     return 0;
 }

@@ -127,8 +127,9 @@ int Repaint()
     FitClient(s, 1920, 1080);
     std::printf("client %dx%d, %d rows of %d px, char %d px\n", view.viewport()->width(), view.viewport()->height(),
                 view.VisibleRows(), view.Layout().m_nRowHeight, view.Layout().m_nCharWidth);
+    uint8_t* image = s.app.Document().Image();
     for (uint32_t i = 0; i < kSize; i += 4096)
-        zx::g_pImage[i] = static_cast<uint8_t>(i >> 12);
+        image[i] = static_cast<uint8_t>(i >> 12);
 
     QImage plainImage(view.viewport()->size(), QImage::Format_RGB32);
     std::vector<double> none, allRed, spread, plain;
@@ -140,11 +141,11 @@ int Repaint()
         none.push_back(FullRepaint(view));
         plain.push_back(PlainRows(view, plainImage));
         for (uint32_t o = 0; o < 1000000; ++o)
-            history.RecordEdit(o, zx::g_pImage[o]);
+            history.RecordEdit(o, image[o]);
         allRed.push_back(FullRepaint(view));
         history.ResetHistory();
         for (uint32_t k = 0; k < 1000000; ++k)
-            history.RecordEdit(k * 134, zx::g_pImage[k * 134]);
+            history.RecordEdit(k * 134, image[k * 134]);
         spread.push_back(FullRepaint(view));
     }
     const double mNone = Median(none), mRed = Median(allRed), mSpread = Median(spread), mPlain = Median(plain);
@@ -213,12 +214,14 @@ int Rss()
     if (!s.ok)
         return 1;
     // Loaded as Open loads: staged in the work copy, copied over the image, marked.
-    zx::PrepareWorkImage(true);
+    zx::CImageDocument& doc = s.app.Document();
+    doc.PrepareWorkImage(true);
+    uint8_t* work = doc.WorkImage();
     for (uint32_t i = 0; i < kSize; ++i)
-        zx::g_pWorkImage[i] = static_cast<uint8_t>(i * 7);
-    zx::CommitWorkImage(kSize);
-    zx::MarkBlocks(0, kSize);
-    s.app.DataRange().Widen(0, kSize);
+        work[i] = static_cast<uint8_t>(i * 7);
+    doc.CommitWorkImage(kSize);
+    doc.MarkBlocks(0, kSize);
+    doc.Range().Widen(0, kSize);
     s.View().ImageChanged(true);
     s.View().viewport()->repaint();
     std::printf("rss_128mib_loaded_kib %ld (target < %d)\n", ResidentKib(), 2 * 128 * 1024 + 80 * 1000);

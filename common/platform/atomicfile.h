@@ -76,10 +76,6 @@ enum class WriteOpen {
 // on Windows. No lock is taken here; on Windows a file someone is reading or writing cannot be
 // opened for writing (EBUSY).
 uint32_t OpenForWriting(const std::string& path, WriteOpen how, CFileHandle& file);
-#ifndef _WIN32
-// The same with open(2) flags added to O_WRONLY, for the writers that have not moved to WriteOpen.
-uint32_t OpenForWriting(const std::string& path, int flags, CFileHandle& file);
-#endif
 
 // Opens a path, created when missing, to write its whole contents anew while nobody else
 // writes it: a file another writer holds gives EBUSY and is left as it was; a regular file is

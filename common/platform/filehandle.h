@@ -57,9 +57,11 @@ private:
 
 // Reads up to n bytes at the file's position; got is 0 only at the end. 0 or the error code.
 uint32_t ReadSome(const CFileHandle& file, void* p, size_t n, size_t& got);
-// Reads up to n bytes from a position; got is short only at the end. Where the file's own
-// position is afterwards is not said (kept here, moved on Windows).
-uint32_t ReadAt(const CFileHandle& file, void* p, size_t n, uint64_t position, size_t& got);
+// Reads until n bytes are in p or the file ends (got then tells how many came), again after an
+// interruption; with a position, from there on without moving the file's own position. 0 or
+// the error of the failed read.
+uint32_t ReadFull(const CFileHandle& file, void* p, size_t n, size_t& got);
+uint32_t ReadFullAt(const CFileHandle& file, void* p, size_t n, uint64_t position, size_t& got);
 // Appends everything left to read.
 uint32_t ReadToEnd(const CFileHandle& file, std::string& text);
 // Writes all n bytes, retrying short writes. 0 or the error code (ENOSPC when the file takes

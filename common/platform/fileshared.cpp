@@ -3,19 +3,47 @@
 #include "common/platform/fileread.h"
 #include "common/platform/tempname.h"
 
+#include <cstring>
+#include <vector>
+
 namespace zx {
+
+uint32_t ReadInChunks(const CFileHandle& file, size_t chunkSize, size_t room, ChunkFn fn, void* pTake)
+{
+    std::vector<char> buffer(chunkSize + room);
+    size_t have = 0;
+    uint64_t total = 0;
+    for (;;) {
+        const size_t want = buffer.size() - room - have;
+        size_t got = 0;
+        if (uint32_t err = ReadFull(file, buffer.data() + have, want, got))
+            return err;
+        have += got;
+        total += got;
+        TextChunk chunk;
+        chunk.begin = buffer.data();
+        chunk.end = buffer.data() + have;
+        chunk.readable = buffer.data() + buffer.size();
+        chunk.bytesRead = total;
+        chunk.last = got < want;
+        const char* rest = chunk.begin;
+        if (!fn(pTake, chunk, rest) || chunk.last)
+            return 0;
+        // Keep the unused rest; a rest that fills the buffer makes it grow.
+        have = static_cast<size_t>(chunk.end - rest);
+        std::memmove(buffer.data(), rest, have);
+        if (have == buffer.size() - room)
+            buffer.resize(have * 2 + room);
+    }
+}
 
 uint32_t ReadToEnd(const CFileHandle& file, std::string& text)
 {
-    char buf[65536];
-    for (;;) {
-        size_t got = 0;
-        if (uint32_t err = ReadSome(file, buf, sizeof buf, got))
-            return err;
-        if (got == 0)
-            return 0;
-        text.append(buf, got);
-    }
+    return ReadInChunks(file, 65536, 0, [&text](const TextChunk& chunk, const char*& rest) {
+        text.append(chunk.begin, chunk.end);
+        rest = chunk.end;
+        return true;
+    });
 }
 
 uint32_t ReadWholeFile(const std::string& path, std::string& text)

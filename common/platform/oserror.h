@@ -14,10 +14,4 @@ uint32_t LastError();
 // The system's text for an error code, as shown in the programs' messages.
 std::string ErrorText(uint32_t code);
 
-#ifndef _WIN32
-// Writes all n bytes to a descriptor, retrying short writes and EINTR; 0 or the error code.
-// For the writers that still hold a bare descriptor; new code writes through CFileHandle.
-uint32_t WriteAll(int fd, const void* p, size_t n);
-#endif
-
 } // namespace zx

@@ -1,13 +1,15 @@
 #include "hexwright/core/edithistory.h"
 
+#include "hexwright/core/imagedocument.h"
+
 namespace zx {
 
 void CEditHistory::Push(Stack s, uint8_t byte, uint32_t offset)
 {
     s.bytes.push_back(byte);
     s.offsets.push_back(offset);
-    s.starts.push_back(m_range.m_nDataStart);
-    s.ends.push_back(m_range.m_nDataEnd);
+    s.starts.push_back(m_doc.Range().m_nDataStart);
+    s.ends.push_back(m_doc.Range().m_nDataEnd);
 }
 
 void CEditHistory::ClearStack(Stack s)
@@ -23,8 +25,8 @@ void CEditHistory::RecordEdit(uint32_t offset, uint8_t oldValue)
     if (m_setModified.Insert(offset))
         m_arrModified.push_back(offset);
     Push(UndoStack(), oldValue, offset);
-    m_range.Widen(offset, offset + 1);
-    MarkBlocks(offset, offset + 1);
+    m_doc.Range().Widen(offset, offset + 1);
+    m_doc.MarkBlocks(offset, offset + 1);
     ClearRedo();
 }
 
@@ -41,11 +43,11 @@ std::optional<uint32_t> CEditHistory::Step(Stack from, Stack to)
     from.starts.pop_back();
     from.ends.pop_back();
     // Steps are only ever recorded below the committed size, which never shrinks.
-    const bool inStore = offset < g_nCommitSize;
-    Push(to, inStore ? g_pImage[offset] : kErasedByte, offset);
-    m_range.Widen(start, end);
+    const bool inStore = offset < m_doc.CommitSize();
+    Push(to, inStore ? m_doc.Image()[offset] : kErasedByte, offset);
+    m_doc.Range().Widen(start, end);
     if (inStore)
-        g_pImage[offset] = value;
+        m_doc.Image()[offset] = value;
     return offset;
 }
 

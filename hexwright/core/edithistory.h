@@ -1,7 +1,7 @@
 #pragma once
 // The hex view's editing history: one undo step per typed hex digit, a redo stack, and the
-// list of typed offsets (drawn red) in the order they were first changed. The view owns one;
-// it works on the process-wide image and on the application's data range.
+// list of typed offsets (drawn red) in the order they were first changed. The image document
+// owns one; it works on the document's bytes, marks and data range.
 
 #include "hexwright/core/imagestore.h"
 #include "hexwright/core/offsetset.h"
@@ -12,9 +12,11 @@
 
 namespace zx {
 
+class CImageDocument;
+
 class CEditHistory {
 public:
-    explicit CEditHistory(CDataRange& range) : m_range(range) {}
+    explicit CEditHistory(CImageDocument& doc) : m_doc(doc) {}
     CEditHistory(const CEditHistory&) = delete;
     CEditHistory& operator=(const CEditHistory&) = delete;
 
@@ -61,7 +63,7 @@ private:
     std::optional<uint32_t> Step(Stack from, Stack to);
     static void ClearStack(Stack s);
 
-    CDataRange& m_range;
+    CImageDocument& m_doc;
     std::vector<uint32_t> m_arrModified;
     COffsetSet m_setModified;   // the same offsets, for constant-time lookups
     std::vector<uint8_t> m_arrUndoByte;

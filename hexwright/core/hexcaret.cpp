@@ -1,7 +1,6 @@
 #include "hexwright/core/hexcaret.h"
 
-#include "hexwright/core/edithistory.h"
-#include "hexwright/core/imagestore.h"
+#include "hexwright/core/imagedocument.h"
 
 namespace zx {
 
@@ -43,25 +42,26 @@ int32_t CHexCaret::KeyTarget(HexKey key, bool bControl) const
     return ClampUnit(target);
 }
 
-uint32_t CHexCaret::DigitOffset(int32_t nEndian) const
+uint32_t CHexCaret::DigitOffset(Endian endian) const
 {
     const uint32_t unitStart = static_cast<uint32_t>(m_nCaretUnit) << Shift();
     const uint32_t byteInUnit = static_cast<uint32_t>(m_nCaretDigit) / 2;
-    if (nEndian == 1 && Shift() > 0)
+    if (endian == Endian::Little && Shift() > 0)
         return unitStart + (static_cast<uint32_t>(UnitBytes()) - 1 - byteInUnit);
     return unitStart + byteInUnit;
 }
 
-int32_t CHexCaret::TypeDigit(CEditHistory& history, unsigned digit, int32_t nEndian)
+int32_t CHexCaret::TypeDigit(CImageDocument& doc, unsigned digit)
 {
-    const uint32_t offset = DigitOffset(nEndian);
+    const uint32_t offset = DigitOffset(doc.Params().m_endian);
     digit &= 0x0F;
     int64_t unit = m_nCaretUnit;
     // The caret never leaves the image, which never passes the committed store.
-    if (offset < g_nCommitSize) {
-        const uint8_t old = g_pImage[offset];
-        history.RecordEdit(offset, old);
-        g_pImage[offset] = (m_nCaretDigit % 2 == 0) ? static_cast<uint8_t>(digit << 4 | (old & 0x0F))
+    if (offset < doc.CommitSize()) {
+        uint8_t* image = doc.Image();
+        const uint8_t old = image[offset];
+        doc.History().RecordEdit(offset, old);
+        image[offset] = (m_nCaretDigit % 2 == 0) ? static_cast<uint8_t>(digit << 4 | (old & 0x0F))
                                                     : static_cast<uint8_t>(digit | (old & 0xF0));
     }
     int32_t p = m_nCaretDigit + 1;
@@ -73,18 +73,18 @@ int32_t CHexCaret::TypeDigit(CEditHistory& history, unsigned digit, int32_t nEnd
     return ClampUnit(unit);
 }
 
-bool CHexCaret::SetViewWidth(int32_t nWidth)
+bool CHexCaret::SetViewWidth(UnitWidth width)
 {
-    if (nWidth == m_nViewWidth || nWidth < kViewByte || nWidth > kViewLong)
+    if (width == m_width)
         return false;
     // Units of every width start at a multiple of their size: rescaling by the difference of
     // the shifts lands on the unit that holds the first byte.
     const int32_t from = Shift();
-    const int32_t to = nWidth;
+    const int32_t to = static_cast<int32_t>(width);
     m_nCaretUnit = to < from ? m_nCaretUnit << (from - to) : m_nCaretUnit >> (to - from);
     m_nCaretDigit = 0;
-    m_nUnitDigits = 2 << nWidth;
-    m_nViewWidth = nWidth;
+    m_nUnitDigits = 2 << to;
+    m_width = width;
     return true;
 }
 

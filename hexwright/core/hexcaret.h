@@ -3,22 +3,22 @@
 // byte and nibble a typed digit lands in, and how the caret follows a change of width.
 // The view owns one and turns the results into scrolling and painting.
 
+#include "common/byteorder.h"
+
 #include <cstdint>
 
 namespace zx {
 
-class CEditHistory;
+class CImageDocument;
 
 enum class HexKey { PageUp, PageDown, Up, Down, Left, Right, Home, End, Digit, Other };
-
-enum ViewWidth : int32_t { kViewByte = 0, kViewWord = 1, kViewLong = 2 };
 
 class CHexCaret {
 public:
     int32_t m_nCaretUnit = 0;     // index of units of the current width
     int32_t m_nCaretDigit = 0;    // displayed hex digit within the unit, 0 = leftmost
     int32_t m_nUnitDigits = 2;    // 2, 4 or 8
-    int32_t m_nViewWidth = kViewByte;
+    UnitWidth m_width = UnitWidth::Byte;
     int32_t m_nImageSize = 0;     // as the view knows it
 
     // 0 BYTE, 1 WORD, 2 LONG: a unit is 1 << Shift() bytes.
@@ -38,14 +38,15 @@ public:
     int32_t KeyTarget(HexKey key, bool bControl) const;
     // Image offset of the byte shown at the caret's digit: in the Little byte order the digits
     // of a WORD or LONG unit show its bytes from the last to the first.
-    uint32_t DigitOffset(int32_t nEndian) const;
-    // Overtypes one nibble (digit 0-15) at the caret: records the step, writes the byte and
-    // advances the digit, then the unit. Returns the unit the caret goes to, clamped, so that
-    // digits typed at the last unit overtype it again from its first digit.
-    int32_t TypeDigit(CEditHistory& history, unsigned digit, int32_t nEndian);
+    uint32_t DigitOffset(Endian endian) const;
+    // Overtypes one nibble (digit 0-15) at the caret in the document's byte order: records the
+    // step in its history, writes the byte and advances the digit, then the unit. Returns the
+    // unit the caret goes to, clamped, so that digits typed at the last unit overtype it again
+    // from its first digit.
+    int32_t TypeDigit(CImageDocument& doc, unsigned digit);
     // Switches the width, moving the caret to the unit that holds its first byte, digit 0.
     // False when the width was already the current one.
-    bool SetViewWidth(int32_t nWidth);
+    bool SetViewWidth(UnitWidth width);
 };
 
 } // namespace zx

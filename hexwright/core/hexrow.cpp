@@ -14,17 +14,16 @@ void PutHex(std::string& out, uint8_t b)
 
 } // namespace
 
-std::string FormatRow(const uint8_t* pImage, uint32_t offset, uint32_t dwBaseAddr, int32_t nViewWidth,
-                      int32_t nEndian)
+std::string FormatRow(const uint8_t* pImage, uint32_t offset, uint32_t dwBaseAddr, UnitWidth width,
+                      Endian endian)
 {
-    const int shift = nViewWidth < 0 ? 0 : (nViewWidth > 2 ? 2 : nViewWidth);
-    const int unitBytes = 1 << shift;
-    const int perRow = 16 >> shift;
+    const int unitBytes = static_cast<int>(UnitBytes(width));
+    const int perRow = 16 / unitBytes;
     uint8_t shown[16];
     for (int i = 0; i < 16; ++i) {
         // Little: the bytes of each unit from its last to its first.
         const int unitStart = i & ~(unitBytes - 1);
-        const int src = nEndian == 1 ? unitStart + (unitBytes - 1 - (i - unitStart)) : i;
+        const int src = endian == Endian::Little ? unitStart + (unitBytes - 1 - (i - unitStart)) : i;
         shown[i] = pImage[offset + static_cast<uint32_t>(src)];
     }
 

@@ -2,6 +2,8 @@
 // The text of one hex view row: address, 16 bytes as units of the view width in either byte
 // order, and the character column, e.g. "  00000010  3031 3233 ... 3E3F   0123456789:;<=>?  ".
 
+#include "common/byteorder.h"
+
 #include <cstdint>
 #include <string>
 
@@ -13,8 +15,8 @@ inline constexpr int32_t kRowChars[3] = {81, 73, 69};
 // The row starting at image offset 'offset' of pImage (16 bytes are read). In the Little byte
 // order WORD and LONG units show their bytes reversed, and the character column follows the
 // displayed order.
-std::string FormatRow(const uint8_t* pImage, uint32_t offset, uint32_t dwBaseAddr, int32_t nViewWidth,
-                      int32_t nEndian);
+std::string FormatRow(const uint8_t* pImage, uint32_t offset, uint32_t dwBaseAddr, UnitWidth width,
+                      Endian endian);
 
 // The character column's byte: 0x20-0x7E and 0xA1-0xDF (half-width katakana in the Shift-JIS
 // set) show as themselves, everything else as '.'.

@@ -26,9 +26,9 @@ void CHexwrightSettings::LoadSettings()
     m_strFlashSize = profile.GetString(kSettingsSection, "FROM_Size", m_strFlashSize);
     if (!IsFlashSizeTextAcceptable(m_strFlashSize))
         m_strFlashSize = kDefaultSizeText;
-    int32_t endian = m_nEndian;
-    if (profile.GetStruct(kSettingsSection, "FROM_Endian", &endian, sizeof endian) && (endian == 0 || endian == 1))
-        m_nEndian = endian;
+    int32_t stored = 0;
+    if (profile.GetStruct(kSettingsSection, "FROM_Endian", &stored, sizeof stored))
+        m_endian = EndianFromSetting(stored).value_or(m_endian);
     m_strSavePath = profile.GetString(kSettingsSection, "SavePath", m_strSavePath);
     m_strLoadPath = profile.GetString(kSettingsSection, "LoadPath", m_strLoadPath);
 }
@@ -39,12 +39,13 @@ uint32_t CHexwrightSettings::FlashSizeValue() const
 }
 
 SaveResult CHexwrightSettings::SaveSettings(const std::string& iniPath, const std::string& sizeText,
-                                                int32_t nEndian) const
+                                                Endian endian) const
 {
     std::string text;
     WriteSectionLine(text, kSettingsSection);
     WriteTextLine(text, "FROM_Size", sizeText);
-    WriteStructLine(text, "FROM_Endian", &nEndian);
+    const int32_t stored = EndianToSetting(endian);
+    WriteStructLine(text, "FROM_Endian", &stored);
     WriteTextLine(text, "SavePath", m_strSavePath);
     WriteTextLine(text, "LoadPath", m_strLoadPath);
     return SaveSettingsFile(iniPath, text);

@@ -3,6 +3,7 @@
 // FROM_Size (text), FROM_Endian (structure), SavePath and LoadPath (text). The application
 // owns one; the frame's parameters are handed in and out as values.
 
+#include "common/byteorder.h"
 #include "common/profile.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@ struct CHexwrightSettings {
     std::string m_strLoadPath;             // folder the Open and Merge dialogs start in
     std::string m_strBaseAddr = "00000000";
     std::string m_strFlashSize = kDefaultSizeText;
-    int32_t m_nEndian = 0;
+    Endian m_endian = Endian::Big;   // FROM_Endian: 0 Big, 1 Little in the file
 
     // Takes the program folder, points both dialog folders at it and creates the settings
     // file empty when it is missing. False when it neither exists nor can be made.
@@ -33,7 +34,7 @@ struct CHexwrightSettings {
     uint32_t FlashSizeValue() const;
     // Rewrites the file whole with the frame's size text and endian and the two folders;
     // nothing is written when the file is gone.
-    SaveResult SaveSettings(const std::string& iniPath, const std::string& sizeText, int32_t nEndian) const;
+    SaveResult SaveSettings(const std::string& iniPath, const std::string& sizeText, Endian endian) const;
 };
 
 // The FROM_Size rule: the text read as a signed hexadecimal number must lie in 0x400..0x08000000.

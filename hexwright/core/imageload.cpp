@@ -1,40 +1,16 @@
 #include "hexwright/core/imageload.h"
 
-#include "hexwright/core/edithistory.h"
-#include "common/motos.h"
 #include "common/platform/fileread.h"
 #include "common/platform/oserror.h"
+#include "hexwright/core/imagedocument.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zx {
 
 namespace {
-
-// Reads up to n bytes at a file position; a short file is no error.
-int32_t ReadAt(int fd, uint8_t* p, uint64_t n, uint64_t position)
-{
-    uint64_t got = 0;
-    while (got < n) {
-        const size_t want = static_cast<size_t>(std::min<uint64_t>(n - got, 1u << 30));
-        const ssize_t r = ::pread(fd, p + got, want, static_cast<off_t>(position + got));
-        if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            return static_cast<int32_t>(LastError());
-        }
-        if (r == 0)
-            break;
-        got += static_cast<uint64_t>(r);
-    }
-    return 0;
-}
 
 uint32_t Min3(uint64_t a, uint64_t b, uint64_t c)
 {
@@ -57,13 +33,13 @@ bool IsBufferStartValid(uint32_t dwBase, uint32_t dwImageSize, uint32_t dwBuffer
            static_cast<uint64_t>(dwBufferStart) <= static_cast<uint64_t>(dwBase) + dwImageSize;
 }
 
-LoadMessage LoadFailureMessage(ImageFormat format, int32_t nResult)
+LoadMessage LoadFailureMessage(ImageFormat format, const CLoadResult& result)
 {
-    if (nResult == 0)
+    if (result.Ok())
         return LoadMessage::None;
     if (format == ImageFormat::Binary)
         return LoadMessage::BinaryFailed;
-    return nResult == kLoadChecksum ? LoadMessage::SRecordChecksum : LoadMessage::SRecordFailed;
+    return result.status == LoadStatus::Checksum ? LoadMessage::SRecordChecksum : LoadMessage::SRecordFailed;
 }
 
 namespace {
@@ -73,118 +49,115 @@ namespace {
 // has just erased.
 enum class Staging { Fresh, Merge, InPlace };
 
-uint8_t* PrepareTarget(Staging staging)
+uint8_t* PrepareTarget(CImageDocument& doc, Staging staging)
 {
     if (staging == Staging::InPlace)
-        return g_pImage;
-    PrepareWorkImage(staging == Staging::Fresh);
-    return g_pWorkImage;
+        return doc.Image();
+    doc.PrepareWorkImage(staging == Staging::Fresh);
+    return doc.WorkImage();
 }
 
-void CommitTarget(Staging staging, uint32_t imageSize)
+void CommitTarget(CImageDocument& doc, Staging staging, uint32_t imageSize)
 {
     if (staging != Staging::InPlace)
-        CommitWorkImage(imageSize);
+        doc.CommitWorkImage(imageSize);
 }
 
-int32_t LoadBinaryAs(Staging staging, CDataRange& range, const CImageParams& params, const std::string& path,
-                     uint32_t dwFileStart, uint32_t dwSize, uint32_t dwBufferOffset)
+CLoadResult LoadBinaryAs(Staging staging, CImageDocument& doc, const std::string& path, uint32_t dwFileStart,
+                         uint32_t dwSize, uint32_t dwBufferOffset)
 {
-    const uint32_t imageSize = UsableSize(params.m_dwSize);
+    const uint32_t imageSize = doc.UsableSize(doc.Params().m_dwSize);
     if (dwBufferOffset > imageSize)
-        return EINVAL;
-    uint8_t* target = PrepareTarget(staging);
+        return CLoadResult::System(EINVAL);
+    uint8_t* target = PrepareTarget(doc, staging);
 
     // A named pipe or a device is refused at once instead of holding the window until some
     // writer came; a file another program is writing is refused too.
     CFileHandle file;
-    struct stat st {};
+    FileStatus st;
     if (uint32_t err = OpenForReading(path, file, ReadLock::Shared, &st))
-        return static_cast<int32_t>(err);
-    const uint64_t fileSize = static_cast<uint64_t>(st.st_size);
+        return CLoadResult::System(err);
+    const uint64_t fileSize = st.size;
     if (dwFileStart >= fileSize)
-        return kLoadPastEnd;
+        return {LoadStatus::PastEnd, 0, 0, {}};
     const uint64_t fromStart = fileSize - dwFileStart;
     const uint32_t n = Min3(dwSize, fromStart, imageSize - dwBufferOffset);
-    if (int32_t err = ReadAt(file.Get(), target + dwBufferOffset, n, dwFileStart))
-        return err;
+    // A file that shrank meanwhile is no error: its bytes up to the end are read.
+    size_t got = 0;
+    if (uint32_t err = ReadFullAt(file, target + dwBufferOffset, n, dwFileStart, got))
+        return CLoadResult::System(err);
 
-    CommitTarget(staging, imageSize);
+    CommitTarget(doc, staging, imageSize);
     // In 64 bits: a Size near 4 GiB must not wrap the end below the start.
+    CDataRange& range = doc.Range();
     range.m_nDataStart = dwBufferOffset;
     range.m_nDataEnd = Min3(uint64_t{dwBufferOffset} + fromStart, uint64_t{dwBufferOffset} + dwSize, imageSize);
-    MarkBlocks(range.m_nDataStart, range.m_nDataEnd);
-    return 0;
+    doc.MarkBlocks(range.m_nDataStart, range.m_nDataEnd);
+    return {};
 }
 
-// As LoadSRecord; pLine receives the line to blame for a failure.
-int32_t LoadSRecordAs(Staging staging, CDataRange& range, const CImageParams& params, const std::string& path,
-                      uint32_t dwFileStart, uint32_t dwSize, uint32_t dwBufferOffset, CEditHistory* pHistory,
-                      uint32_t* pLine)
+// Places every record from File Start on at the buffer offset; Size only cuts the data range.
+// The spans of the records read are forgotten by the history (both its stacks emptied) when
+// bForget is set. A file read whole but with nothing inside the range keeps its bytes in the
+// image and gives NothingInWindow.
+CLoadResult LoadSRecordAs(Staging staging, CImageDocument& doc, const std::string& path, uint32_t dwFileStart,
+                          uint32_t dwSize, uint32_t dwBufferOffset, bool bForget)
 {
-    const uint32_t imageSize = UsableSize(params.m_dwSize);
+    const uint32_t imageSize = doc.UsableSize(doc.Params().m_dwSize);
     if (dwBufferOffset > imageSize)
-        return EINVAL;
+        return CLoadResult::System(EINVAL);
     // The record list only serves to forget typed bytes; without any there is nothing to list.
     std::vector<uint32_t> records;
-    const bool wantRecords = pHistory && pHistory->HasModified();
-    uint8_t* target = PrepareTarget(staging);
+    CEditHistory& history = doc.History();
+    const bool wantRecords = bForget && history.HasModified();
+    uint8_t* target = PrepareTarget(doc, staging);
 
     CMotoSFile file;
-    const int32_t r = file.Load(path, wantRecords ? &records : nullptr, target + dwBufferOffset, dwFileStart,
-                                imageSize - dwBufferOffset);
-    if (r != 0) {
-        if (pLine)
-            *pLine = r == kLoadChecksum ? file.m_nErrorLine : (r == kLoadNoRecords ? file.m_nForeignLine : 0);
-        return r;
-    }
+    CLoadResult result = file.Load(path, wantRecords ? &records : nullptr, target + dwBufferOffset, dwFileStart,
+                                   imageSize - dwBufferOffset);
+    if (!result.Ok())
+        return result;
 
-    CommitTarget(staging, imageSize);
+    CommitTarget(doc, staging, imageSize);
     const uint64_t start = uint64_t{dwBufferOffset} + file.m_dwLowOffset;
     const uint64_t end = std::min({uint64_t{dwBufferOffset} + file.m_dwHighOffset, uint64_t{dwBufferOffset} + dwSize,
                                    uint64_t{imageSize}});
+    CDataRange& range = doc.Range();
     range.m_nDataStart = static_cast<uint32_t>(std::min<uint64_t>(start, CDataRange::kEmptyStart));
     range.m_nDataEnd = static_cast<uint32_t>(end);
-    MarkBlocks(range.m_nDataStart, range.m_nDataEnd);
-    if (pHistory) {
+    doc.MarkBlocks(range.m_nDataStart, range.m_nDataEnd);
+    if (bForget) {
         for (size_t i = 0; i < records.size(); i += 2)
             records[i] += dwBufferOffset;
-        pHistory->ForgetRanges(records);
+        history.ForgetRanges(records);
     }
-    return range.HasData() ? 0 : kLoadNothingInRange;
+    if (!range.HasData())
+        result.status = LoadStatus::NothingInWindow;
+    return result;
 }
 
 } // namespace
 
-int32_t LoadBinary(CDataRange& range, const CImageParams& params, const std::string& path, uint32_t dwFileStart,
-                   uint32_t dwSize, bool bFresh, uint32_t dwBufferOffset)
+CLoadResult LoadBinary(CImageDocument& doc, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
+                       bool bFresh, uint32_t dwBufferOffset)
 {
-    return LoadBinaryAs(bFresh ? Staging::Fresh : Staging::Merge, range, params, path, dwFileStart, dwSize,
-                        dwBufferOffset);
-}
-
-int32_t LoadSRecord(CDataRange& range, const CImageParams& params, const std::string& path, uint32_t dwFileStart,
-                    uint32_t dwSize, bool bFresh, uint32_t dwBufferOffset, CEditHistory* pHistory)
-{
-    return LoadSRecordAs(bFresh ? Staging::Fresh : Staging::Merge, range, params, path, dwFileStart, dwSize,
-                         dwBufferOffset, pHistory, nullptr);
+    return LoadBinaryAs(bFresh ? Staging::Fresh : Staging::Merge, doc, path, dwFileStart, dwSize, dwBufferOffset);
 }
 
 namespace {
 
 // Runs the loader the path selects; Open leaves forgetting to the history reset.
-CLoadOutcome RunLoader(Staging staging, CDataRange& range, CEditHistory& history, const CImageParams& params,
-                       const CLoadRequest& request)
+CLoadOutcome RunLoader(Staging staging, CImageDocument& doc, const CLoadRequest& request)
 {
     CLoadOutcome out;
     out.format = FormatForPath(request.path);
-    const uint32_t offset = request.dwBufferStart - params.m_dwBaseAddr;
+    const uint32_t offset = request.dwBufferStart - doc.Params().m_dwBaseAddr;
     if (out.format == ImageFormat::Binary)
-        out.nResult = LoadBinaryAs(staging, range, params, request.path, request.dwFileStart, request.dwSize, offset);
+        out.result = LoadBinaryAs(staging, doc, request.path, request.dwFileStart, request.dwSize, offset);
     else
-        out.nResult = LoadSRecordAs(staging, range, params, request.path, request.dwFileStart, request.dwSize,
-                                    offset, staging == Staging::Merge ? &history : nullptr, &out.nLine);
-    out.message = LoadFailureMessage(out.format, out.nResult);
+        out.result = LoadSRecordAs(staging, doc, request.path, request.dwFileStart, request.dwSize, offset,
+                                   staging == Staging::Merge);
+    out.message = LoadFailureMessage(out.format, out.result);
     return out;
 }
 
@@ -192,37 +165,41 @@ CLoadOutcome RefuseAddress(const CLoadRequest& request)
 {
     CLoadOutcome out;
     out.format = FormatForPath(request.path);
-    out.nResult = EINVAL;
+    out.result = CLoadResult::System(EINVAL);
     out.message = LoadMessage::InvalidAddress;
     return out;
 }
 
+bool BufferStartFits(const CImageDocument& doc, const CLoadRequest& request)
+{
+    return IsBufferStartValid(doc.Params().m_dwBaseAddr, doc.Params().m_dwSize, request.dwBufferStart);
+}
+
 } // namespace
 
-CLoadOutcome OpenImageFile(CDataRange& range, CEditHistory& history, const CImageParams& params,
-                           const CLoadRequest& request)
+CLoadOutcome OpenImageFile(CImageDocument& doc, const CLoadRequest& request)
 {
-    if (!IsBufferStartValid(params.m_dwBaseAddr, params.m_dwSize, request.dwBufferStart))
+    if (!BufferStartFits(doc, request))
         return RefuseAddress(request);
-    ClearImage(range);
-    CLoadOutcome out = RunLoader(Staging::InPlace, range, history, params, request);
+    doc.Clear();
+    CLoadOutcome out = RunLoader(Staging::InPlace, doc, request);
     // A failed load may have placed part of the file: the image goes back to erased, as a
     // staged load would have left it. An S-record file read whole with nothing inside the
-    // range keeps its bytes, as a staged load does (the reader's own -1 has placed nothing).
-    const bool kept = out.nResult == 0 || (out.format == ImageFormat::SRecord && out.nResult == kLoadNothingInRange);
-    if (!kept)
-        ClearImage(range);
-    history.ResetHistory();
+    // range keeps its bytes, as a staged load does.
+    const LoadStatus status = out.result.status;
+    if (status != LoadStatus::Ok && status != LoadStatus::NothingInWindow)
+        doc.Clear();
+    doc.History().ResetHistory();
     return out;
 }
 
-CLoadOutcome MergeImageFile(CDataRange& range, CEditHistory& history, const CImageParams& params,
-                            const CLoadRequest& request)
+CLoadOutcome MergeImageFile(CImageDocument& doc, const CLoadRequest& request)
 {
-    if (!IsBufferStartValid(params.m_dwBaseAddr, params.m_dwSize, request.dwBufferStart))
+    if (!BufferStartFits(doc, request))
         return RefuseAddress(request);
+    CDataRange& range = doc.Range();
     const CDataRange before = range;
-    CLoadOutcome out = RunLoader(Staging::Merge, range, history, params, request);
+    CLoadOutcome out = RunLoader(Staging::Merge, doc, request);
     // A load that put nothing in the range must not stretch the old range over bytes
     // that hold no data.
     if (range.HasData())

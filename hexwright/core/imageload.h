@@ -3,22 +3,16 @@
 // only when it was read, so a failed Merge leaves the image, its marks and the data range as
 // they were. Open erases the image first, by design: after a failed Open it stays erased.
 
-#include "hexwright/core/imagestore.h"
+#include "common/motos.h"
 
 #include <cstdint>
 #include <string>
 
 namespace zx {
 
-class CEditHistory;
+class CImageDocument;
 
 enum class ImageFormat { SRecord, Binary };
-
-// Load results besides 0 and the errno values of a failed open or read.
-inline constexpr int32_t kLoadPastEnd = -1;        // binary: File Start at or past the file's end
-inline constexpr int32_t kLoadNothingInRange = -1; // S-record: no data fell inside the data range
-inline constexpr int32_t kLoadNoRecords = -1;      // S-record: no S-record line at all (the reader's)
-inline constexpr int32_t kLoadChecksum = -3;       // S-record: a placed record's checksum is wrong
 
 // What the user is told; the program turns each into its text.
 enum class LoadMessage {
@@ -39,11 +33,11 @@ struct CLoadRequest {
 
 struct CLoadOutcome {
     ImageFormat format = ImageFormat::SRecord;
-    int32_t nResult = 0;
+    // A refused Buffer Start is a SystemError of EINVAL. A failed S-record load carries the
+    // line of the record with the wrong checksum, or, when the file holds no S-record at all,
+    // its first line that is none.
+    CLoadResult result;
     LoadMessage message = LoadMessage::None;
-    // A failed S-record load: the line of the record with the wrong checksum, or, when the
-    // file holds no S-record at all, its first line that is none; 0 when no line is to blame.
-    uint32_t nLine = 0;
 };
 
 // The loader a path selects: "BIN" as its last three characters in any case is binary,
@@ -52,31 +46,24 @@ ImageFormat FormatForPath(const std::string& path);
 // The open dialog's Buffer Start check: base <= Buffer Start <= base + image size, compared
 // without 32-bit wrap so that a base near the top of the address space still works.
 bool IsBufferStartValid(uint32_t dwBase, uint32_t dwImageSize, uint32_t dwBufferStart);
-LoadMessage LoadFailureMessage(ImageFormat format, int32_t nResult);
+LoadMessage LoadFailureMessage(ImageFormat format, const CLoadResult& result);
 
-// Reads up to Size bytes from File Start of a binary file to the buffer offset. The data range
-// becomes [offset, min(offset + bytes from File Start to the end, offset + Size, image size))
-// and its blocks are marked. The result is 0 or an error; on error nothing is changed except,
-// for a fresh load, the block map already cleared.
-int32_t LoadBinary(CDataRange& range, const CImageParams& params, const std::string& path, uint32_t dwFileStart,
-                   uint32_t dwSize, bool bFresh, uint32_t dwBufferOffset);
-// Places every record from File Start on at the buffer offset; Size only cuts the data range.
-// The spans of the records read are forgotten by the history (both its stacks emptied) when one
-// is given. A file read whole but with nothing inside the range keeps its bytes in the image
-// and returns kLoadNothingInRange.
-int32_t LoadSRecord(CDataRange& range, const CImageParams& params, const std::string& path, uint32_t dwFileStart,
-                    uint32_t dwSize, bool bFresh, uint32_t dwBufferOffset, CEditHistory* pHistory);
+// Reads up to Size bytes from File Start of a binary file to the buffer offset of the
+// document's image. The data range becomes [offset, min(offset + bytes from File Start to the
+// end, offset + Size, image size)) and its blocks are marked. On a failure (PastEnd or a
+// system error) nothing is changed except, for a fresh load, the block map already cleared.
+CLoadResult LoadBinary(CImageDocument& doc, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
+                       bool bFresh, uint32_t dwBufferOffset);
 
 // Open: erase the image (an address refused by IsBufferStartValid changes nothing), load, and
-// empty the history whatever the result (the view then puts the caret on unit 0). The image having just been erased, the file is read straight
-// into it instead of through the work copy, and erased again if the load fails: the same
-// outcome as a staged load, without touching and copying a second image of up to 128 MiB.
-CLoadOutcome OpenImageFile(CDataRange& range, CEditHistory& history, const CImageParams& params,
-                           const CLoadRequest& request);
+// empty the history whatever the result (the view then puts the caret on unit 0). The image
+// having just been erased, the file is read straight into it instead of through the work
+// copy, and erased again if the load fails: the same outcome as a staged load, without
+// touching and copying a second image of up to 128 MiB.
+CLoadOutcome OpenImageFile(CImageDocument& doc, const CLoadRequest& request);
 // Merge: load over the present image; the data range becomes the union of the old one and
 // what the load put in it. An S-record merge forgets the loaded spans, a binary one keeps
 // the history.
-CLoadOutcome MergeImageFile(CDataRange& range, CEditHistory& history, const CImageParams& params,
-                            const CLoadRequest& request);
+CLoadOutcome MergeImageFile(CImageDocument& doc, const CLoadRequest& request);
 
 } // namespace zx

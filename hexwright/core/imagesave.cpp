@@ -1,5 +1,7 @@
 #include "hexwright/core/imagesave.h"
 
+#include "hexwright/core/imagedocument.h"
+
 #include "common/motos.h"
 #include "common/platform/atomicfile.h"
 #include "common/platform/oserror.h"
@@ -9,16 +11,15 @@
 
 namespace zx {
 
-uint32_t SaveBinary(const CDataRange& range, const CImageParams& params, const std::string& path,
-                    uint32_t dwFileStart, uint32_t dwSize)
+uint32_t SaveBinary(const CImageDocument& doc, const std::string& path, uint32_t dwFileStart, uint32_t dwSize)
 {
-    const uint32_t imageSize = UsableSize(params.m_dwSize);
-    const uint32_t offset = dwFileStart - params.m_dwBaseAddr;
-    const uint64_t end = (uint64_t{range.m_nDataEnd} + kBlockSize - 1) / kBlockSize * kBlockSize;
+    const uint32_t imageSize = doc.UsableSize(doc.Params().m_dwSize);
+    const uint32_t offset = dwFileStart - doc.Params().m_dwBaseAddr;
+    const uint64_t end = (uint64_t{doc.Range().m_nDataEnd} + kBlockSize - 1) / kBlockSize * kBlockSize;
     uint64_t count = 0;
     if (offset < end && offset < imageSize)
         count = std::min({uint64_t{dwSize}, end - offset, uint64_t{imageSize} - offset});
-    const uint8_t* p = count ? g_pImage + offset : g_pImage;
+    const uint8_t* p = count ? doc.Image() + offset : doc.Image();
     return ReplaceFileContents(path, p, static_cast<size_t>(count));
 }
 
@@ -31,7 +32,7 @@ constexpr uint32_t kMaxRun = 1u << 20;
 
 class CRunWriter {
 public:
-    explicit CRunWriter(uint32_t base) : m_base(base) {}
+    CRunWriter(const uint8_t* image, uint32_t base) : m_image(image), m_base(base) {}
 
     uint32_t Add(uint32_t offset, uint32_t n)
     {
@@ -47,42 +48,52 @@ public:
     {
         uint32_t err = 0;
         if (m_length)
-            err = MotoSWriteData(m_base + m_start, g_pImage + m_start, m_length);
+            err = MotoSWriteData(m_base + m_start, m_image + m_start, m_length);
         m_length = 0;
         return err;
     }
 
 private:
+    const uint8_t* m_image;
     uint32_t m_base;
     uint32_t m_start = 0;
     uint32_t m_length = 0;
 };
 
-uint32_t WriteBlocks(const CImageParams& params, uint32_t dwFileStart, uint32_t dwSize, CSaveProgress* pProgress)
+// The bytes of the stretch that lie inside the image.
+uint32_t StretchBytes(const CImageDocument& doc, uint32_t dwFileStart, uint32_t dwSize)
 {
-    const uint32_t imageSize = UsableSize(params.m_dwSize);
-    const uint32_t offset = dwFileStart - params.m_dwBaseAddr;
-    if (offset >= imageSize)
+    const uint32_t imageSize = doc.UsableSize(doc.Params().m_dwSize);
+    const uint32_t offset = dwFileStart - doc.Params().m_dwBaseAddr;
+    return offset < imageSize ? std::min(dwSize, imageSize - offset) : 0;
+}
+
+uint32_t WriteBlocks(const CImageDocument& doc, uint32_t dwFileStart, uint32_t total, CProgress* pProgress)
+{
+    const uint32_t offset = dwFileStart - doc.Params().m_dwBaseAddr;
+    if (total == 0)
         return 0;
-    const uint32_t total = std::min(dwSize, imageSize - offset);
     uint32_t remaining = total;
     int shown = -1;
-    CRunWriter writer(params.m_dwBaseAddr);
+    CRunWriter writer(doc.Image(), doc.Params().m_dwBaseAddr);
+    const uint32_t blocks = doc.BlockCount();
     // Worked in image offsets, so that addresses wrapping past 0xFFFFFFFF keep their order.
-    for (uint32_t i = offset / kBlockSize; i < g_nBlockCount && remaining > 0; ++i) {
-        if (pProgress && pProgress->CancelPressed())
+    for (uint32_t i = offset / kBlockSize; i < blocks && remaining > 0; ++i) {
+        if (pProgress && pProgress->StopRequested())
             break;
         const uint32_t blockStart = i * kBlockSize;
         const uint32_t chunkStart = std::max(blockStart, offset);
         const uint32_t n = std::min(blockStart + kBlockSize - chunkStart, remaining);
-        if (g_pBlockMap[i])
+        if (doc.IsBlockMarked(i))
             if (uint32_t err = writer.Add(chunkStart, n))
                 return err;
         remaining -= n;
         if (pProgress && remaining > 0) {
-            const int percent = static_cast<int>(static_cast<double>(total - remaining) / total * 100.0);
-            if (percent != shown)
-                pProgress->SetProgress(shown = percent);
+            const int percent = ProgressPercent(total - remaining, total);
+            if (percent != shown) {
+                shown = percent;
+                pProgress->Progress(total - remaining, total);
+            }
         }
     }
     return writer.Flush();
@@ -90,17 +101,18 @@ uint32_t WriteBlocks(const CImageParams& params, uint32_t dwFileStart, uint32_t 
 
 } // namespace
 
-uint32_t SaveSRecord(const CImageParams& params, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
-                     CSaveProgress* pProgress)
+uint32_t SaveSRecord(const CImageDocument& doc, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
+                     CProgress* pProgress)
 {
     CFileReplacement save;
     if (uint32_t err = save.Begin(path))
         return err;
     if (uint32_t err = MotoSCreate(save.WritePath()))
         return err;
-    uint32_t err = WriteBlocks(params, dwFileStart, dwSize, pProgress);
+    const uint32_t total = StretchBytes(doc, dwFileStart, dwSize);
+    uint32_t err = WriteBlocks(doc, dwFileStart, total, pProgress);
     if (pProgress)
-        pProgress->SetProgress(100);
+        pProgress->Progress(total, total);
     const uint32_t closeErr = MotoSClose();
     if (err == 0)
         err = closeErr;

@@ -1,6 +1,6 @@
 #include "hexwright/core/memfill.h"
 
-#include "hexwright/core/edithistory.h"
+#include "hexwright/core/imagedocument.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,33 +36,31 @@ bool IsFillStartValid(uint32_t dwBase, uint32_t dwImageSize, uint32_t dwStart)
     return dwStart >= dwBase && static_cast<uint64_t>(dwStart) < static_cast<uint64_t>(dwBase) + dwImageSize;
 }
 
-void MemoryFill(CDataRange& range, CEditHistory& history, uint32_t dwBaseAddr, uint32_t nImageSize,
-                const CFillRequest& request)
+void MemoryFill(CImageDocument& doc, const CFillRequest& request)
 {
-    history.ClearUndo();
-    history.ClearRedo();
-    const uint32_t imageSize = UsableSize(nImageSize);
-    const uint32_t offset = request.dwStart - dwBaseAddr;
+    doc.History().ClearUndo();
+    doc.History().ClearRedo();
+    const uint32_t imageSize = doc.UsableSize(doc.ImageSize());
+    const uint32_t offset = request.dwStart - doc.Params().m_dwBaseAddr;
     if (offset >= imageSize || request.dwSize == 0)
         return;
     const uint32_t end = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{offset} + request.dwSize, imageSize));
 
-    const int32_t width = std::clamp(request.nWidth, 0, 2);
-    const uint32_t unitBytes = 1u << width;
+    const uint32_t unitBytes = UnitBytes(request.width);
     uint8_t pattern[4];
     for (uint32_t i = 0; i < unitBytes; ++i) {
         // Most significant byte first for Big, last for Little.
-        const uint32_t byteIndex = request.nEndian == 1 ? i : unitBytes - 1 - i;
+        const uint32_t byteIndex = request.endian == Endian::Little ? i : unitBytes - 1 - i;
         pattern[i] = static_cast<uint8_t>(request.dwValue >> (8 * byteIndex));
     }
     // Units start at a multiple of their size; the last one is written whole up to the image end.
     const uint32_t first = offset & ~(unitBytes - 1);
     const uint64_t unitsEnd = (uint64_t{end} + unitBytes - 1) & ~uint64_t{unitBytes - 1};
     const uint32_t stop = static_cast<uint32_t>(std::min<uint64_t>(unitsEnd, imageSize));
-    FillPattern(g_pImage + first, stop - first, pattern, unitBytes);
+    FillPattern(doc.Image() + first, stop - first, pattern, unitBytes);
 
-    range.Widen(offset, end);
-    MarkBlocks(offset, end);
+    doc.Range().Widen(offset, end);
+    doc.MarkBlocks(offset, end);
 }
 
 int32_t JumpUnit(uint32_t dwBaseAddr, uint32_t dwAddress, int32_t shift, int32_t nUnitCount)

@@ -31,12 +31,12 @@ std::string RoutineFileName(const std::string& programDir, int32_t nSlot)
 
 } // namespace
 
-int32_t RoutineSlot(int32_t nFlashType, int32_t nEndian, int32_t nDeviceWidth)
+int32_t RoutineSlot(int32_t nFlashType, Endian endian, int32_t nDeviceWidth)
 {
     int32_t slot = 0;
     if (nFlashType == 2)
         slot += 8;
-    if (nEndian == 1)
+    if (endian == Endian::Little)
         slot += 4;
     if (nDeviceWidth == 16)
         slot += 1;
@@ -47,10 +47,10 @@ int32_t RoutineSlot(int32_t nFlashType, int32_t nEndian, int32_t nDeviceWidth)
     return slot;
 }
 
-ROUTINE_CHOICE SelectRoutine(int32_t nFlash, int32_t nEndian, int32_t nDeviceWidth)
+ROUTINE_CHOICE SelectRoutine(int32_t nFlash, Endian endian, int32_t nDeviceWidth)
 {
     ROUTINE_CHOICE choice {};
-    choice.nSlot = RoutineSlot(GetFlashType(nFlash), nEndian, nDeviceWidth);
+    choice.nSlot = RoutineSlot(GetFlashType(nFlash), endian, nDeviceWidth);
     choice.pImage = GetRoutine(choice.nSlot);
     choice.dwLength = GetRoutineLength(choice.nSlot);
     return choice;
@@ -65,7 +65,7 @@ BUILD_RESULT BuildModule(const MODULE_CONFIG& config)
         return result;
     }
     const BUS_SIZE bus = ParseBusSize(config.strBusText);
-    const ROUTINE_CHOICE routine = SelectRoutine(config.nFlash, config.nEndian, bus.nDevice);
+    const ROUTINE_CHOICE routine = SelectRoutine(config.nFlash, config.endian, bus.nDevice);
     result.nSlot = routine.nSlot;
     result.dwRoutineLength = routine.dwLength;
     if (routine.pImage == nullptr || routine.dwLength == 0) {
@@ -75,7 +75,7 @@ BUILD_RESULT BuildModule(const MODULE_CONFIG& config)
     }
     MODULE_PARAMS params;
     params.nFlashType = GetFlashType(config.nFlash);
-    params.nEndian = config.nEndian;
+    params.endian = config.endian;
     params.dwBaseAddr = config.dwBaseAddr;
     params.dwModuleAddr = config.dwModuleAddr;
     params.strBusText = config.strBusText;

@@ -15,7 +15,7 @@ namespace zx {
 // What the main dialog hands over for one build.
 struct MODULE_CONFIG {
     int32_t nFlash = 0;              // flash device index
-    int32_t nEndian = 0;             // 0 big-endian target, 1 little-endian
+    Endian endian = Endian::Big;     // the target's byte order
     uint32_t dwBaseAddr = 0;         // flash ROM base address
     uint32_t dwModuleAddr = 0;       // module base address, where the S-record data start
     std::string strBusText;          // Bus Size text: "16", "32(16 x 2)"
@@ -57,9 +57,9 @@ struct ROUTINE_CHOICE {
 
 // Slot 0, +8 for a device of Type 2, +4 for a little-endian target, +1/+2/+3 for a device
 // width of 16/32/64 bits.
-int32_t RoutineSlot(int32_t nFlashType, int32_t nEndian, int32_t nDeviceWidth);
+int32_t RoutineSlot(int32_t nFlashType, Endian endian, int32_t nDeviceWidth);
 // Reads the device's Type and the slot's image and length from the catalogues.
-ROUTINE_CHOICE SelectRoutine(int32_t nFlash, int32_t nEndian, int32_t nDeviceWidth);
+ROUTINE_CHOICE SelectRoutine(int32_t nFlash, Endian endian, int32_t nDeviceWidth);
 
 // Builds the module and writes it beside the output file, which it replaces only once the
 // new file is complete: a failed build leaves an existing module as it was.

@@ -136,13 +136,11 @@ uint32_t LoadRoutineFile(const std::string& path, std::vector<uint8_t>& image, u
             err = ENOMEM;
         }
     }
-    size_t done = 0;
-    while (err == 0 && done < size) {
-        size_t n = 0;
-        err = ReadSome(file, image.data() + done, size - done, n);
-        if (err == 0 && n == 0)
+    if (err == 0) {
+        size_t got = 0;
+        err = ReadFull(file, image.data(), size, got);
+        if (err == 0 && got < size)
             err = EIO;   // the file shrank while it was read
-        done += n;
     }
     if (err == 0) {
         RoutineDecode status = DecodeRoutineChecked(image.data(), size, length);

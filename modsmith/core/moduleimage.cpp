@@ -67,7 +67,7 @@ ModuleLay LayModule(const uint8_t* pRoutine, uint32_t dwRoutineLength, const MOD
     // With no run at all the module is shorter than the routine; only what fits is copied.
     std::memcpy(module.data(), pRoutine, std::min<size_t>(dwRoutineLength, module.size()));
 
-    CTargetWriter out(module, params.nEndian == 1);
+    CTargetWriter out(module, params.endian == Endian::Little);
     out.Put32(0x58, params.dwModuleAddr + kEraseTableOffset);
     out.Put32(0x5C, params.dwModuleAddr + 0x5C);
     out.Put32(0x60, params.dwBaseAddr);

@@ -3,6 +3,7 @@
 // filled in at 0x58 and the erase table laid in from 0x300, every value in the target's
 // byte order.
 
+#include "common/byteorder.h"
 #include "modsmith/core/sectors.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ inline constexpr uint32_t kEraseTableOffset = 0x300;
 
 struct MODULE_PARAMS {
     int32_t nFlashType = 0;       // the device's Type; 2 and 3 have values of their own
-    int32_t nEndian = 0;          // 1 little-endian target, otherwise big-endian
+    Endian endian = Endian::Big;  // the target's byte order
     uint32_t dwBaseAddr = 0;      // flash ROM base address
     uint32_t dwModuleAddr = 0;    // where the module is loaded and runs
     std::string strBusText;       // "B" or "B(D x N)"

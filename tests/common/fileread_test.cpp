@@ -1,7 +1,9 @@
-// The shared whole-file reader: what it refuses and how quickly.
+// The shared readers: what they refuse, and that the pieces of a chunked read join up.
+#include "common/platform/atomicfile.h"
 #include "common/platform/fileread.h"
 #include "tests/support/test_support.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -56,6 +58,92 @@ TEST(ReadWholeFile, AFileAnotherWriterHoldsIsBusy)
     ::close(other);
     EXPECT_EQ(0u, zx::ReadWholeFile(path, text));
     EXPECT_EQ("half", text);
+}
+
+// The chunked read: every byte once and in order, the unused rest handed again ahead of what
+// follows, the buffer growing for a rest that fills it, room behind the text to read.
+TEST(ReadInChunks, HandsEveryByteOnceWithTheRestAhead)
+{
+    TempDir dir;
+    const std::string text = std::string(10, 'a') + std::string(40, 'b') + "c";
+    zxtest::WriteText(dir.file("in.txt"), text);
+    const struct {
+        const char* name;
+        size_t chunk;
+        size_t keep;   // characters the consumer leaves unused at each turn
+    } cases[] = {
+        {"all taken", 16, 0},
+        {"one kept", 16, 1},
+        {"a whole chunk kept grows the buffer", 8, 12},
+        {"chunk larger than the file", 4096, 3},
+    };
+    for (const auto& c : cases) {
+        zx::CFileHandle file;
+        ASSERT_EQ(0u, zx::OpenForReading(dir.file("in.txt"), file));
+        std::string seen;
+        uint64_t lastRead = 0;
+        int lastCalls = 0;
+        const uint32_t err = zx::ReadInChunks(file, c.chunk, 5, [&](const zx::TextChunk& chunk, const char*& rest) {
+            EXPECT_GE(chunk.readable - chunk.end, 5) << c.name;
+            EXPECT_GE(chunk.bytesRead, lastRead) << c.name;
+            lastRead = chunk.bytesRead;
+            // What is left over comes back at the front: the text so far is a prefix of the file.
+            EXPECT_EQ(text.substr(seen.size(), static_cast<size_t>(chunk.end - chunk.begin)),
+                      std::string(chunk.begin, chunk.end)) << c.name;
+            const size_t n = static_cast<size_t>(chunk.end - chunk.begin);
+            const size_t use = chunk.last ? n : n - std::min(n, c.keep);
+            seen.append(chunk.begin, use);
+            rest = chunk.begin + use;
+            lastCalls += chunk.last;
+            return true;
+        });
+        EXPECT_EQ(0u, err) << c.name;
+        EXPECT_EQ(text, seen) << c.name;
+        EXPECT_EQ(1, lastCalls) << c.name;
+        EXPECT_EQ(text.size(), lastRead) << c.name;
+    }
+}
+
+TEST(ReadInChunks, StopsWhenTheConsumerSaysSoAndReportsAFailedRead)
+{
+    TempDir dir;
+    zxtest::WriteText(dir.file("in.txt"), std::string(100, 'x'));
+    zx::CFileHandle file;
+    ASSERT_EQ(0u, zx::OpenForReading(dir.file("in.txt"), file));
+    int calls = 0;
+    EXPECT_EQ(0u, zx::ReadInChunks(file, 10, 0, [&](const zx::TextChunk& chunk, const char*& rest) {
+        rest = chunk.end;
+        return ++calls < 3;
+    }));
+    EXPECT_EQ(3, calls);
+    // A descriptor open for writing only cannot be read.
+    zx::CFileHandle writeOnly;
+    ASSERT_EQ(0u, zx::OpenForWriting(dir.file("in.txt"), zx::WriteOpen::Existing, writeOnly));
+    calls = 0;
+    EXPECT_EQ(static_cast<uint32_t>(EBADF), zx::ReadInChunks(writeOnly, 10, 0, [&](const zx::TextChunk&, const char*&) {
+        return ++calls > 0;
+    }));
+    EXPECT_EQ(0, calls);
+}
+
+TEST(ReadFull, ReadsUpToTheEndFromAnyPositionWithoutMovingTheOffset)
+{
+    TempDir dir;
+    zxtest::WriteText(dir.file("in.bin"), "0123456789");
+    zx::CFileHandle file;
+    ASSERT_EQ(0u, zx::OpenForReading(dir.file("in.bin"), file));
+    char buf[16] = {};
+    size_t got = 99;
+    EXPECT_EQ(0u, zx::ReadFullAt(file, buf, 4, 3, got));
+    EXPECT_EQ(4u, got);
+    EXPECT_EQ("3456", std::string(buf, got));
+    EXPECT_EQ(0u, zx::ReadFullAt(file, buf, 16, 8, got));
+    EXPECT_EQ("89", std::string(buf, got));
+    EXPECT_EQ(0u, zx::ReadFullAt(file, buf, 16, 20, got));
+    EXPECT_EQ(0u, got);
+    // The positioned reads left the offset at the start.
+    EXPECT_EQ(0u, zx::ReadFull(file, buf, 16, got));
+    EXPECT_EQ("0123456789", std::string(buf, got));
 }
 
 } // namespace

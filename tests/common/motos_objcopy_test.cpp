@@ -69,7 +69,7 @@ TEST_P(ObjcopyWrites, WeReadWhatObjcopyWrites)
     std::vector<uint8_t> window(data.size() + lead + 0x20, 0xEE);
     std::vector<uint32_t> list;
     CMotoSFile file;
-    ASSERT_EQ(0, file.Load(mot, &list, window.data(), c.address - lead, static_cast<uint32_t>(window.size())));
+    ASSERT_TRUE(file.Load(mot, &list, window.data(), c.address - lead, static_cast<uint32_t>(window.size())).Ok());
     EXPECT_EQ(lead, file.m_dwLowOffset);
     EXPECT_EQ(lead + data.size(), file.m_dwHighOffset);
     EXPECT_TRUE(std::equal(data.begin(), data.end(), window.begin() + lead));

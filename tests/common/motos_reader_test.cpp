@@ -1,4 +1,5 @@
 #include "common/motos.h"
+#include "common/srecord_record.h"
 #include "tests/support/srecord_text.h"
 #include "tests/support/test_support.h"
 
@@ -11,6 +12,8 @@
 
 namespace {
 
+using zx::CLoadResult;
+using zx::LoadStatus;
 using zxtest::Record;
 using zxtest::TempDir;
 
@@ -22,7 +25,7 @@ const std::string kS9 = "S9030000FC";
 
 // The window sits inside a larger buffer whose guard bytes must survive every load.
 struct Loaded {
-    int32_t result = 0;
+    LoadStatus result = LoadStatus::Ok;
     uint32_t low = 0, high = 0;
     std::vector<uint32_t> list;
     std::vector<uint8_t> window;   // capacity bytes, 0xEE where nothing was placed
@@ -42,9 +45,9 @@ Loaded LoadText(const std::string& text, uint32_t fileStart, uint32_t capacity, 
     CMotoSFile file;
     Loaded r;
     if (from == From::File)
-        r.result = file.Load(path, &r.list, buffer.data() + guard, fileStart, capacity);
+        r.result = file.Load(path, &r.list, buffer.data() + guard, fileStart, capacity).status;
     else
-        r.result = file.ParseText(text.data(), text.size(), &r.list, buffer.data() + guard, fileStart, capacity);
+        r.result = file.ParseText(text.data(), text.size(), &r.list, buffer.data() + guard, fileStart, capacity).status;
     r.low = file.m_dwLowOffset;
     r.high = file.m_dwHighOffset;
     r.window.assign(buffer.begin() + guard, buffer.begin() + static_cast<std::ptrdiff_t>(guard + capacity));
@@ -65,7 +68,7 @@ struct ReadCase {
     std::string text;
     uint32_t fileStart;
     uint32_t capacity;
-    int32_t result;
+    LoadStatus result;
     uint32_t low, high;
     std::vector<uint32_t> list;
     std::vector<uint8_t> window;
@@ -108,56 +111,56 @@ std::string WithWrongChecksum(std::string line)
 INSTANTIATE_TEST_SUITE_P(
     Reader, ReadCases,
     ::testing::Values(
-        ReadCase{"S1AtStart", kS0 + "\r\n" + kS1At0 + "\r\n" + kS9 + "\r\n", 0, 0x40, 0, 0, 16, {0, 16},
+        ReadCase{"S1AtStart", kS0 + "\r\n" + kS1At0 + "\r\n" + kS9 + "\r\n", 0, 0x40, LoadStatus::Ok, 0, 16, {0, 16},
                  Window(0x40, 0, k16)},
-        ReadCase{"RecordStraddlesFileStart", kS0 + "\r\n" + kS1At0 + "\r\n" + kS9 + "\r\n", 8, 0x40, 0, 0, 8,
+        ReadCase{"RecordStraddlesFileStart", kS0 + "\r\n" + kS1At0 + "\r\n" + kS9 + "\r\n", 8, 0x40, LoadStatus::Ok, 0, 8,
                  {0xFFFFFFF8, 16}, Window(0x40, 0, kTail8)},
-        ReadCase{"RecordWhollyBeforeFileStartIsNotListed", SRecordLine(1, 0, Counting(4, 1)) + "\n", 0x10, 0x40, 0,
+        ReadCase{"RecordWhollyBeforeFileStartIsNotListed", SRecordLine(1, 0, Counting(4, 1)) + "\n", 0x10, 0x40, LoadStatus::Ok,
                  0x0FFFFFFF, 0, {}, Window(0x40, 0, {})},
         // Ends exactly at File Start: nothing to place, but still listed and checksum-checked,
         // so a damaged record there is an error.
         ReadCase{"RecordEndingAtFileStartIsListedAndChecked", WithWrongChecksum(Record(1, 0, Counting(4, 1))) + "\n",
-                 4, 0x40, -3, 0, 0, {0xFFFFFFFC, 4}, Window(0x40, 0, {})},
+                 4, 0x40, LoadStatus::Checksum, 0, 0, {0xFFFFFFFC, 4}, Window(0x40, 0, {})},
         ReadCase{"TopBitsMaskedAway",
                  SRecordLine(3, 0x80001000, {0xAA}) + "\n" + SRecordLine(3, 0x00001001, {0xBB}) + "\n", 0xA0000000, 0x2000,
-                 0, 0x1000, 0x1002, {0x1000, 1, 0x1001, 1}, Window(0x2000, 0x1000, {0xAA, 0xBB})},
-        ReadCase{"S2Record", SRecordLine(2, 0x012345, Counting(3, 7)) + "\n", 0x012340, 0x10, 0, 5, 8, {5, 3},
+                 LoadStatus::Ok, 0x1000, 0x1002, {0x1000, 1, 0x1001, 1}, Window(0x2000, 0x1000, {0xAA, 0xBB})},
+        ReadCase{"S2Record", SRecordLine(2, 0x012345, Counting(3, 7)) + "\n", 0x012340, 0x10, LoadStatus::Ok, 5, 8, {5, 3},
                  Window(0x10, 5, Counting(3, 7))},
-        ReadCase{"RecordAtCapacitySkippedButListed", SRecordLine(1, 0x40, {1}) + "\n", 0, 0x40, 0, 0x0FFFFFFF, 0,
+        ReadCase{"RecordAtCapacitySkippedButListed", SRecordLine(1, 0x40, {1}) + "\n", 0, 0x40, LoadStatus::Ok, 0x0FFFFFFF, 0,
                  {0x40, 1}, Window(0x40, 0, {})},
-        ReadCase{"RecordCrossingTheEndPlacesUpToCapacity", SRecordLine(1, 0x3C, Counting(8, 1)) + "\n", 0, 0x40, 0,
+        ReadCase{"RecordCrossingTheEndPlacesUpToCapacity", SRecordLine(1, 0x3C, Counting(8, 1)) + "\n", 0, 0x40, LoadStatus::Ok,
                  0x3C, 0x40, {0x3C, 8}, Window(0x40, 0x3C, Counting(4, 1))},
-        ReadCase{"StraddlingRecordLongerThanTheWindow", SRecordLine(1, 0, Counting(16, 1)) + "\n", 4, 8, 0, 0, 8,
+        ReadCase{"StraddlingRecordLongerThanTheWindow", SRecordLine(1, 0, Counting(16, 1)) + "\n", 4, 8, LoadStatus::Ok, 0, 8,
                  {0xFFFFFFFC, 16}, Window(8, 0, Counting(8, 5))},
         ReadCase{"LowerCaseDigitsAccepted", "s1 ignored\n" + [] {
                      std::string r = SRecordLine(1, 2, {0xAB, 0xCD});
                      for (char& ch : r)
                          ch = ch == 'S' ? 'S' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
                      return r;
-                 }(), 0, 0x10, 0, 2, 4, {2, 2}, Window(0x10, 2, {0xAB, 0xCD})},
-        ReadCase{"OnlyHeader", kS0 + "\n", 0, 0x10, 0, 0x0FFFFFFF, 0, {}, Window(0x10, 0, {})},
-        ReadCase{"OnlyS5", "S5030001FB\n", 0, 0x10, -1, 0x0FFFFFFF, 0, {}, Window(0x10, 0, {})},
-        ReadCase{"OnlyText", "hello\nworld\n", 0, 0x10, -1, 0x0FFFFFFF, 0, {}, Window(0x10, 0, {})},
-        ReadCase{"LowerCaseTypeLetterIgnored", "s9030000FC\n", 0, 0x10, -1, 0x0FFFFFFF, 0, {}, Window(0x10, 0, {})},
-        ReadCase{"BlankAfterChecksumFails", SRecordLine(1, 0, {1, 2}) + " \n", 0, 0x10, -3, 0, 2, {0, 2},
+                 }(), 0, 0x10, LoadStatus::Ok, 2, 4, {2, 2}, Window(0x10, 2, {0xAB, 0xCD})},
+        ReadCase{"OnlyHeader", kS0 + "\n", 0, 0x10, LoadStatus::Ok, 0x0FFFFFFF, 0, {}, Window(0x10, 0, {})},
+        ReadCase{"OnlyS5", "S5030001FB\n", 0, 0x10, LoadStatus::NoRecords, 0x0FFFFFFF, 0, {}, Window(0x10, 0, {})},
+        ReadCase{"OnlyText", "hello\nworld\n", 0, 0x10, LoadStatus::NoRecords, 0x0FFFFFFF, 0, {}, Window(0x10, 0, {})},
+        ReadCase{"LowerCaseTypeLetterIgnored", "s9030000FC\n", 0, 0x10, LoadStatus::NoRecords, 0x0FFFFFFF, 0, {}, Window(0x10, 0, {})},
+        ReadCase{"BlankAfterChecksumFails", SRecordLine(1, 0, {1, 2}) + " \n", 0, 0x10, LoadStatus::Checksum, 0, 2, {0, 2},
                  Window(0x10, 0, {1, 2})},
         ReadCase{"BadChecksumStopsReading", SRecordLine(1, 0, {1}) + "\n" + "S1040001" "0299\n" + SRecordLine(1, 2, {3}) + "\n",
-                 0, 0x10, -3, 0, 2, {0, 1, 1, 1}, Window(0x10, 0, {1, 2})},
-        ReadCase{"BadChecksumInSkippedRecordIgnored", "S104FF00" "0000\n" + kS9, 0, 0x10, 0, 0x0FFFFFFF, 0,
+                 0, 0x10, LoadStatus::Checksum, 0, 2, {0, 1, 1, 1}, Window(0x10, 0, {1, 2})},
+        ReadCase{"BadChecksumInSkippedRecordIgnored", "S104FF00" "0000\n" + kS9, 0, 0x10, LoadStatus::Ok, 0x0FFFFFFF, 0,
                  {0xFF00, 1}, Window(0x10, 0, {})},
-        ReadCase{"LineShorterThanItsCountSkipped", SRecordLine(1, 0, {1, 2}).substr(0, 10) + "\n" + kS9, 0, 0x10, 0,
+        ReadCase{"LineShorterThanItsCountSkipped", SRecordLine(1, 0, {1, 2}).substr(0, 10) + "\n" + kS9, 0, 0x10, LoadStatus::Ok,
                  0x0FFFFFFF, 0, {0, 2}, Window(0x10, 0, {})},
-        ReadCase{"CountBelowAddressLengthPlacesNothing", "S1020000FD\nS2030000\nS304000000\n", 0, 0x10, 0,
+        ReadCase{"CountBelowAddressLengthPlacesNothing", "S1020000FD\nS2030000\nS304000000\n", 0, 0x10, LoadStatus::Ok,
                  0x0FFFFFFF, 0, {}, Window(0x10, 0, {})},
-        ReadCase{"LinesTooShortForTheirAddress", "S1\nS10\nS1FF\nS1FF00\nS3FF000000\n", 0, 0x10, 0, 0x0FFFFFFF,
+        ReadCase{"LinesTooShortForTheirAddress", "S1\nS10\nS1FF\nS1FF00\nS3FF000000\n", 0, 0x10, LoadStatus::Ok, 0x0FFFFFFF,
                  0, {}, Window(0x10, 0, {})},
-        ReadCase{"HugeCountOnShortLine", "S3FF0000000001\n", 0, 0x10, 0, 0x0FFFFFFF, 0, {0, 250},
+        ReadCase{"HugeCountOnShortLine", "S3FF0000000001\n", 0, 0x10, LoadStatus::Ok, 0x0FFFFFFF, 0, {0, 250},
                  Window(0x10, 0, {})},
-        ReadCase{"CrOnlyLineEnds", SRecordLine(1, 0, {1}) + "\r" + SRecordLine(1, 1, {2}) + "\r", 0, 0x10, 0, 0, 2,
+        ReadCase{"CrOnlyLineEnds", SRecordLine(1, 0, {1}) + "\r" + SRecordLine(1, 1, {2}) + "\r", 0, 0x10, LoadStatus::Ok, 0, 2,
                  {0, 1, 1, 1}, Window(0x10, 0, {1, 2})},
-        ReadCase{"LastLineWithoutTerminator", SRecordLine(1, 0, {1}) + "\r\n" + SRecordLine(1, 1, {2}), 0, 0x10, 0, 0, 2,
+        ReadCase{"LastLineWithoutTerminator", SRecordLine(1, 0, {1}) + "\r\n" + SRecordLine(1, 1, {2}), 0, 0x10, LoadStatus::Ok, 0, 2,
                  {0, 1, 1, 1}, Window(0x10, 0, {1, 2})},
-        ReadCase{"MixedLfAndCrLf", SRecordLine(1, 0, {1}) + "\n" + SRecordLine(1, 1, {2}) + "\r\n\r\n", 0, 0x10, 0, 0, 2,
+        ReadCase{"MixedLfAndCrLf", SRecordLine(1, 0, {1}) + "\n" + SRecordLine(1, 1, {2}) + "\r\n\r\n", 0, 0x10, LoadStatus::Ok, 0, 2,
                  {0, 1, 1, 1}, Window(0x10, 0, {1, 2})}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -166,14 +169,17 @@ TEST(Reader, FileErrorsAreSystemErrors)
     TempDir dir;
     std::vector<uint8_t> w(16);
     CMotoSFile file;
-    EXPECT_EQ(ENOENT, file.Load(dir.file("missing.mot"), nullptr, w.data(), 0, 16));
+    // The errno of the step that failed, as a system error.
+    const auto error = [](const CLoadResult& r) { return r.status == LoadStatus::SystemError ? r.error : 0u; };
+    EXPECT_EQ(uint32_t{ENOENT}, error(file.Load(dir.file("missing.mot"), nullptr, w.data(), 0, 16)));
     zxtest::WriteText(dir.file("empty.mot"), "");
-    EXPECT_EQ(ENODATA, file.Load(dir.file("empty.mot"), nullptr, w.data(), 0, 16));
-    EXPECT_EQ(-1, file.ParseText("", 0, nullptr, w.data(), 0, 16)) << "no file to fail: only no line";
-    EXPECT_EQ(EISDIR, file.Load(dir.path(), nullptr, w.data(), 0, 16));
+    EXPECT_EQ(uint32_t{ENODATA}, error(file.Load(dir.file("empty.mot"), nullptr, w.data(), 0, 16)));
+    EXPECT_EQ(LoadStatus::NoRecords, file.ParseText("", 0, nullptr, w.data(), 0, 16).status)
+        << "no file to fail: only no line";
+    EXPECT_EQ(uint32_t{EISDIR}, error(file.Load(dir.path(), nullptr, w.data(), 0, 16)));
     // A named pipe must not wait for a writer that never comes.
     ASSERT_EQ(0, ::mkfifo(dir.file("pipe.mot").c_str(), 0600));
-    EXPECT_EQ(ENODATA, file.Load(dir.file("pipe.mot"), nullptr, w.data(), 0, 16));
+    EXPECT_EQ(uint32_t{ENODATA}, error(file.Load(dir.file("pipe.mot"), nullptr, w.data(), 0, 16)));
 }
 
 TEST(Reader, WorksWithoutRecordList)
@@ -183,7 +189,7 @@ TEST(Reader, WorksWithoutRecordList)
     zxtest::WriteText(dir.file("a.mot"), kS1At0 + "\n");
     std::vector<uint8_t> w(32, 0);
     CMotoSFile file;
-    EXPECT_EQ(0, file.Load(dir.file("a.mot"), nullptr, w.data(), 0, 32));
+    EXPECT_TRUE(file.Load(dir.file("a.mot"), nullptr, w.data(), 0, 32).Ok());
     EXPECT_TRUE(std::equal(k16.begin(), k16.end(), w.begin()));
 }
 
@@ -209,7 +215,7 @@ TEST(Reader, LargeFilesReadAcrossChunkBoundaries)
         off += n;
     }
     Loaded r = LoadText(text, 0x1000, static_cast<uint32_t>(data.size()));
-    EXPECT_EQ(0, r.result);
+    EXPECT_EQ(LoadStatus::Ok, r.result);
     EXPECT_EQ(0u, r.low);
     EXPECT_EQ(data.size(), r.high);
     EXPECT_TRUE(r.window == data);
@@ -218,11 +224,11 @@ TEST(Reader, LargeFilesReadAcrossChunkBoundaries)
 
 TEST(Reader, HexDecodingFollowsTheDigitRule)
 {
-    EXPECT_EQ(0xDEADBEEFu, CMotoSFile::HexValue("DEADbeef", 8));
+    EXPECT_EQ(0xDEADBEEFu, zx::DecodeHexValue("DEADbeef", 8));
     // Not validated: 'G' is 0x47 - 0x37 = 16, so "1G" is 1*16 + 16.
-    EXPECT_EQ(32u, CMotoSFile::HexValue("1G", 2));
+    EXPECT_EQ(32u, zx::DecodeHexValue("1G", 2));
     uint8_t out[2] = {0, 0};
-    EXPECT_EQ(static_cast<uint8_t>(0x12 + 0x34 + 0x56), CMotoSFile::HexBytes("123456", 3, 1, 2, out));
+    EXPECT_EQ(static_cast<uint8_t>(0x12 + 0x34 + 0x56), zx::DecodeHexBytes("123456", 3, 1, 2, out));
     EXPECT_EQ(0x34, out[0]);
     EXPECT_EQ(0x56, out[1]);
 }
@@ -250,7 +256,8 @@ TEST(Reader, GarbageNeverWritesOutsideTheWindow)
         }
         Loaded r = LoadText(text, 0x100, 0x30);
         ASSERT_TRUE(r.guardsIntact) << "round " << round;
-        EXPECT_TRUE(r.result == 0 || r.result == -1 || r.result == -3);
+        EXPECT_TRUE(r.result == LoadStatus::Ok || r.result == LoadStatus::NoRecords ||
+                    r.result == LoadStatus::Checksum);
     }
 }
 
@@ -268,7 +275,7 @@ std::string RawRecord(uint32_t addr, const std::string& dataChars)
     std::string line = head;
     line += dataChars;
     std::vector<uint8_t> bytes(nData);
-    const uint8_t sum = CMotoSFile::HexBytes(line.c_str() + 2, nData + 5, 0, 0, nullptr);
+    const uint8_t sum = zx::DecodeHexBytes(line.c_str() + 2, nData + 5, 0, 0, nullptr);
     std::snprintf(head, sizeof head, "%02X", static_cast<unsigned>(~sum) & 0xFF);
     return line + head;
 }
@@ -296,7 +303,7 @@ TEST(Reader, EveryCharacterPairDecodesAsTheDigitRuleSays)
                 text += RawRecord(at, chars) + "\r\n";
                 for (size_t i = 0; i < pairs; ++i) {
                     uint8_t b = 0;
-                    CMotoSFile::HexBytes(chars.c_str() + 2 * i, 1, 0, 1, &b);
+                    zx::DecodeHexBytes(chars.c_str() + 2 * i, 1, 0, 1, &b);
                     want.push_back(b);
                 }
                 at += static_cast<uint32_t>(pairs);
@@ -305,7 +312,7 @@ TEST(Reader, EveryCharacterPairDecodesAsTheDigitRuleSays)
         }
     }
     Loaded r = LoadText(text + kS9 + "\r\n", 0, at);
-    ASSERT_EQ(0, r.result);
+    ASSERT_EQ(LoadStatus::Ok, r.result);
     EXPECT_TRUE(r.window == want);
     EXPECT_TRUE(r.guardsIntact);
 }
@@ -315,7 +322,7 @@ TEST(Reader, TellsTheLineToBlame)
     struct Case {
         const char* name;
         std::string text;
-        int32_t result;
+        LoadStatus result;
         uint32_t errorLine;
         uint32_t foreignLine;
     };
@@ -326,22 +333,26 @@ TEST(Reader, TellsTheLineToBlame)
     for (uint32_t i = 0; i < 40000; ++i)
         many += Record(3, i * 16, Counting(16, static_cast<uint8_t>(i))) + "\r\n";
     const Case cases[] = {
-        {"checksum", kS0 + "\r\n" + Record(1, 0, {1}) + "\r\n" + bad + "\r\n" + kS9 + "\r\n", -3, 3, 0},
-        {"checksum after blank and foreign lines", "\r\nhello\n" + bad + "\n", -3, 3, 2},
-        {"checksum after CR-only line ends", Record(1, 0, {1}) + "\n" + Record(1, 1, {2}) + "\r" + bad + "\r", -3, 3,
+        {"checksum", kS0 + "\r\n" + Record(1, 0, {1}) + "\r\n" + bad + "\r\n" + kS9 + "\r\n", LoadStatus::Checksum, 3, 0},
+        {"checksum after blank and foreign lines", "\r\nhello\n" + bad + "\n", LoadStatus::Checksum, 3, 2},
+        {"checksum after CR-only line ends", Record(1, 0, {1}) + "\n" + Record(1, 1, {2}) + "\r" + bad + "\r", LoadStatus::Checksum, 3,
          0},
-        {"checksum far into the file", kS0 + "\r\n" + many + bad + "\r\n", -3, 40002, 0},
-        {"no records", "\n\nnot an S-record\nS\n", -1, 0, 3},
-        {"blank lines only", "\r\n\n\r\n", -1, 0, 1},
-        {"fine", kS0 + "\r\n" + Record(1, 0, {1}) + "\r\n" + kS9 + "\r\n", 0, 0, 0},
+        {"checksum far into the file", kS0 + "\r\n" + many + bad + "\r\n", LoadStatus::Checksum, 40002, 0},
+        {"no records", "\n\nnot an S-record\nS\n", LoadStatus::NoRecords, 0, 3},
+        {"blank lines only", "\r\n\n\r\n", LoadStatus::NoRecords, 0, 1},
+        {"fine", kS0 + "\r\n" + Record(1, 0, {1}) + "\r\n" + kS9 + "\r\n", LoadStatus::Ok, 0, 0},
     };
     for (const Case& c : cases) {
         TempDir dir;
         zxtest::WriteText(dir.file("in.mot"), c.text);
         std::vector<uint8_t> w(0x100000);
         CMotoSFile file;
-        EXPECT_EQ(c.result, file.Load(dir.file("in.mot"), nullptr, w.data(), 0, static_cast<uint32_t>(w.size())))
-            << c.name;
+        const CLoadResult r = file.Load(dir.file("in.mot"), nullptr, w.data(), 0, static_cast<uint32_t>(w.size()));
+        EXPECT_EQ(c.result, r.status) << c.name;
+        // The result brings the line to blame along.
+        const uint32_t line = c.result == LoadStatus::Checksum ? c.errorLine
+                              : c.result == LoadStatus::NoRecords ? c.foreignLine : 0;
+        EXPECT_EQ(line, r.line) << c.name;
         EXPECT_EQ(c.errorLine, file.m_nErrorLine) << c.name;
         EXPECT_EQ(c.foreignLine, file.m_nForeignLine) << c.name;
     }

@@ -72,6 +72,9 @@ TEST(NumParse, HexFields)
     }
     EXPECT_EQ("00000000", zx::FormatHex8(0));
     EXPECT_EQ("00abcdef", zx::FormatHex8(0xABCDEF));
+    EXPECT_EQ("00ABCDEF", zx::FormatHex8(0xABCDEF, zx::HexCase::Upper));
+    // A size of a file past 4 GiB keeps all its digits.
+    EXPECT_EQ("1FFFFFFFF", zx::FormatHex8(0x1FFFFFFFFull, zx::HexCase::Upper));
 }
 
 } // namespace

@@ -81,7 +81,7 @@ TEST(HexwrightFrame, TakenKeysDoNothingWhileControlStillTypesADigit)
     };
     for (const auto& [key, mods] : taken)
         run.Key(key, mods);
-    EXPECT_EQ(HexwrightRun::Bytes(0, 1), std::vector<uint8_t>{0xFF});
+    EXPECT_EQ(run.Bytes(0, 1), std::vector<uint8_t>{0xFF});
     EXPECT_EQ(run.View().CaretUnit(), 0);
     EXPECT_EQ(run.View().CaretDigit(), 0);
     EXPECT_FALSE(run.View().CanUndo());
@@ -89,7 +89,7 @@ TEST(HexwrightFrame, TakenKeysDoNothingWhileControlStillTypesADigit)
 
     // Control with a hex letter no accelerator takes types it.
     run.Key(Qt::Key_B, Qt::ControlModifier);
-    EXPECT_EQ(HexwrightRun::Bytes(0, 1), std::vector<uint8_t>{0xBF});
+    EXPECT_EQ(run.Bytes(0, 1), std::vector<uint8_t>{0xBF});
 }
 
 TEST(HexwrightFrame, MergeAndSaveTurnOnWithTheFirstTypedByte)
@@ -105,7 +105,7 @@ TEST(HexwrightFrame, MergeAndSaveTurnOnWithTheFirstTypedByte)
     EXPECT_TRUE(run.Cmd(ID_EDIT_UNDO)->isEnabled());
     // Undoing the byte keeps the data range: the image still holds data.
     run.Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(HexwrightRun::Bytes(0, 1), std::vector<uint8_t>{0xFF});
+    EXPECT_EQ(run.Bytes(0, 1), std::vector<uint8_t>{0xFF});
     EXPECT_TRUE(run.Cmd(ID_FILE_SAVE)->isEnabled());
     EXPECT_FALSE(run.Cmd(ID_EDIT_UNDO)->isEnabled());
     EXPECT_TRUE(run.Cmd(ID_EDIT_REDO)->isEnabled());
@@ -196,23 +196,23 @@ TEST(HexwrightFrame, GrowingErasesTheNewPartAndRegrowingShowsTheKeptBytes)
 {
     HexwrightRun run;
     ASSERT_TRUE(run.started);
-    HexwrightRun::Fill(0x1000, {0x22, 0x33});
+    run.Fill(0x1000, {0x22, 0x33});
     run.EnterSize("400");
     EXPECT_EQ(run.View().ImageSize(), 0x400);
     run.EnterSize("20000");
-    EXPECT_EQ(HexwrightRun::Bytes(0x1000, 2), (std::vector<uint8_t>{0x22, 0x33}));
-    HexwrightRun::Fill(0x1FFFF, {0x44});
+    EXPECT_EQ(run.Bytes(0x1000, 2), (std::vector<uint8_t>{0x22, 0x33}));
+    run.Fill(0x1FFFF, {0x44});
     run.EnterSize("40000");
-    const std::vector<uint8_t> grown = HexwrightRun::Bytes(0x20000, 0x20000);
+    const std::vector<uint8_t> grown = run.Bytes(0x20000, 0x20000);
     EXPECT_EQ(std::count(grown.begin(), grown.end(), 0xFF), 0x20000);
-    EXPECT_EQ(HexwrightRun::Bytes(0x1FFFF, 1), std::vector<uint8_t>{0x44});
+    EXPECT_EQ(run.Bytes(0x1FFFF, 1), std::vector<uint8_t>{0x44});
 }
 
 TEST(HexwrightFrame, EndianChangesWordAndLongRowsButNotByteRows)
 {
     HexwrightRun run;
     ASSERT_TRUE(run.started);
-    HexwrightRun::Fill(0, {0x12, 0x34, 0x56, 0x78});
+    run.Fill(0, {0x12, 0x34, 0x56, 0x78});
     auto* endian = run.Ctl<QComboBox>(IDC_ENDIAN);
     const auto rowStart = [&run] { return run.PaintedRows().at(0).substr(0, 21); };
     const std::string byteRow = rowStart();
@@ -229,7 +229,7 @@ TEST(HexwrightFrame, EndianChangesWordAndLongRowsButNotByteRows)
     QTest::keyClick(endian, Qt::Key_Down);
     EXPECT_EQ(rowStart(), "  00000000  78563412 ");
     // Only the display changed.
-    EXPECT_EQ(HexwrightRun::Bytes(0, 4), (std::vector<uint8_t>{0x12, 0x34, 0x56, 0x78}));
+    EXPECT_EQ(run.Bytes(0, 4), (std::vector<uint8_t>{0x12, 0x34, 0x56, 0x78}));
 }
 
 TEST(HexwrightFrame, CloseChecksTheSizeThenWritesSettingsBeforeAsking)

@@ -2,8 +2,8 @@
 
 #include "common/qt/controlid.h"
 #include "common/qt/hexfield.h"
-#include "hexwright/resource.h"
 #include "hexwright/core/imagestore.h"
+#include "hexwright/resource.h"
 
 #include <QApplication>
 #include <QTest>
@@ -74,14 +74,15 @@ void HexwrightRun::EnterSize(const QString& text)
     QTest::keyClick(field, Qt::Key_Return);
 }
 
-std::vector<uint8_t> HexwrightRun::Bytes(uint32_t offset, uint32_t count)
+std::vector<uint8_t> HexwrightRun::Bytes(uint32_t offset, uint32_t count) const
 {
-    return std::vector<uint8_t>(zx::g_pImage + offset, zx::g_pImage + offset + count);
+    const uint8_t* image = app.Document().Image();
+    return std::vector<uint8_t>(image + offset, image + offset + count);
 }
 
 void HexwrightRun::Fill(uint32_t offset, const std::vector<uint8_t>& bytes)
 {
-    std::copy(bytes.begin(), bytes.end(), zx::g_pImage + offset);
+    std::copy(bytes.begin(), bytes.end(), app.Document().Image() + offset);
 }
 
 std::vector<std::string> HexwrightRun::PaintedRows()

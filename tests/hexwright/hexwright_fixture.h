@@ -47,9 +47,9 @@ public:
     void Type(const char* digits);
     // Accepts a Size typed into the bar's field, by Enter.
     void EnterSize(const QString& text);
-    // Image bytes as the store holds them.
-    static std::vector<uint8_t> Bytes(uint32_t offset, uint32_t count);
-    static void Fill(uint32_t offset, const std::vector<uint8_t>& bytes);
+    // Image bytes as the document holds them.
+    std::vector<uint8_t> Bytes(uint32_t offset, uint32_t count) const;
+    void Fill(uint32_t offset, const std::vector<uint8_t>& bytes);
     // The rows drawn by the next repaint, from the top of the window.
     std::vector<std::string> PaintedRows();
 

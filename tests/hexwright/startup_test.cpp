@@ -39,8 +39,8 @@ TEST(HexwrightStartup, FirstStartMakesTheSettingsFileAndCloseWritesTheFiveLines)
 
     // The image is erased and holds no data: nothing to merge into or save.
     EXPECT_EQ(run.View().ImageSize(), 0x20000);
-    EXPECT_EQ(zx::g_nBlockCount, 0x800u);
-    const std::vector<uint8_t> image = HexwrightRun::Bytes(0, 0x20000);
+    EXPECT_EQ(run.app.Document().BlockCount(), 0x800u);
+    const std::vector<uint8_t> image = run.Bytes(0, 0x20000);
     EXPECT_EQ(std::count(image.begin(), image.end(), 0xFF), 0x20000);
     EXPECT_FALSE(run.Cmd(ID_FILE_MERGE)->isEnabled());
     EXPECT_FALSE(run.Cmd(ID_FILE_SAVE)->isEnabled());
@@ -88,7 +88,7 @@ TEST(HexwrightStartup, EndianAndFoldersComeFromTheFileAndGoBackToIt)
     HexwrightRun run(ini);
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.Ctl<QComboBox>(IDC_ENDIAN)->currentText(), "Little");
-    EXPECT_EQ(run.Frame().Params().m_nEndian, 1);
+    EXPECT_EQ(run.Frame().Params().m_endian, zx::Endian::Little);
     EXPECT_EQ(run.Settings().m_strSavePath, "/save/here/");
     EXPECT_EQ(run.Settings().m_strLoadPath, "/load/there/");
 
@@ -102,7 +102,7 @@ TEST(HexwrightStartup, EndianWithAWrongChecksumStaysBig)
     HexwrightRun run("[Initialize]\r\nFROM_Endian=0100000002\r\n");
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.Ctl<QComboBox>(IDC_ENDIAN)->currentText(), "Big");
-    EXPECT_EQ(run.Frame().Params().m_nEndian, 0);
+    EXPECT_EQ(run.Frame().Params().m_endian, zx::Endian::Big);
 }
 
 TEST(HexwrightStartup, AFolderThatCannotHoldTheSettingsFileStopsTheProgram)
@@ -113,11 +113,11 @@ TEST(HexwrightStartup, AFolderThatCannotHoldTheSettingsFileStopsTheProgram)
         CHexwrightApp app;
         EXPECT_FALSE(app.InitInstance(dir.path() + "/missing/"));
         EXPECT_EQ(app.MainFrame(), nullptr);
+        EXPECT_EQ(app.Document().Image(), nullptr) << "the image store is given back";
     }
     ASSERT_EQ(log.Texts(), QStringList{"Failed to load application."});
     EXPECT_EQ(log.boxes[0].icon, QMessageBox::Critical);
     EXPECT_EQ(log.boxes[0].caption, "ZNTX Binary Editor");
-    EXPECT_EQ(zx::g_pImage, nullptr);
 }
 
 TEST(HexwrightStartup, TheBarIconAndTheHelpMenuOpenTheAboutBox)

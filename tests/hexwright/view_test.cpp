@@ -15,12 +15,12 @@ using namespace hwtest;
 namespace {
 
 // The bytes 0x30..0x3F at offset 0x10.
-void FillExampleRow()
+void FillExampleRow(HexwrightRun& run)
 {
     std::vector<uint8_t> row;
     for (uint8_t b = 0x30; b <= 0x3F; ++b)
         row.push_back(b);
-    HexwrightRun::Fill(0x10, row);
+    run.Fill(0x10, row);
 }
 
 void SetEndian(HexwrightRun& run, int endian)
@@ -32,7 +32,7 @@ void SetWidth(HexwrightRun& run, int width)
 {
     const int ids[] = {ID_VIEW_BYTE, ID_VIEW_WORD, ID_VIEW_LONG};
     run.Cmd(ids[width])->trigger();
-    ASSERT_EQ(run.View().ViewWidth(), width);
+    ASSERT_EQ(static_cast<int>(run.View().ViewWidth()), width);
 }
 
 // Whether the unit's cells hold pure red pixels as painted.
@@ -41,7 +41,7 @@ bool UnitPaintedRed(HexwrightRun& run, int row, int unitInRow)
     run.PaintedRows();
     const QImage shot = run.View().viewport()->grab().toImage();
     const zx::CHexLayout& l = run.View().Layout();
-    const int shift = run.View().ViewWidth();
+    const int shift = static_cast<int>(run.View().ViewWidth());
     const int left = l.UnitLeft(unitInRow, shift);
     const QRect cells(left, row * l.m_nRowHeight, l.UnitPixels(shift) - l.m_nCharWidth, l.m_nRowHeight);
     for (int y = cells.top(); y <= cells.bottom(); ++y)
@@ -74,7 +74,7 @@ TEST_P(HexwrightRowText, RowIsPaintedAsFormatted)
     const RowCase& c = GetParam();
     HexwrightRun run;
     ASSERT_TRUE(run.started);
-    FillExampleRow();
+    FillExampleRow(run);
     SetEndian(run, c.endian);
     SetWidth(run, c.width);
     const std::vector<std::string> rows = run.PaintedRows();
@@ -99,7 +99,7 @@ TEST(HexwrightView, CharacterColumnKeepsKatakanaAndDotsTheRest)
 {
     HexwrightRun run;
     ASSERT_TRUE(run.started);
-    HexwrightRun::Fill(0, {0x00, 0x1F, 0x20, 0x7E, 0x7F, 0xA0, 0xA1, 0xB1, 0xDF, 0xE0, 0xFF});
+    run.Fill(0, {0x00, 0x1F, 0x20, 0x7E, 0x7F, 0xA0, 0xA1, 0xB1, 0xDF, 0xE0, 0xFF});
     const std::string row = run.PaintedRows().at(0);
     EXPECT_EQ(row.substr(63, 16), std::string("..\x20~..\xA1\xB1\xDF") + ".......");
 }
@@ -253,11 +253,11 @@ TEST(HexwrightView, TypingUndoAndRedoInTheByteView)
     HexwrightRun run;
     ASSERT_TRUE(run.started);
     run.Type("1");
-    EXPECT_EQ(HexwrightRun::Bytes(0, 1), std::vector<uint8_t>{0x1F});
+    EXPECT_EQ(run.Bytes(0, 1), std::vector<uint8_t>{0x1F});
     EXPECT_EQ(run.View().CaretUnit(), 0);
     EXPECT_EQ(run.View().CaretDigit(), 1);
     run.Type("2");
-    EXPECT_EQ(HexwrightRun::Bytes(0, 1), std::vector<uint8_t>{0x12});
+    EXPECT_EQ(run.Bytes(0, 1), std::vector<uint8_t>{0x12});
     EXPECT_EQ(run.View().CaretUnit(), 1);
     EXPECT_EQ(run.View().CaretDigit(), 0);
     EXPECT_TRUE(UnitPaintedRed(run, 0, 0));
@@ -265,10 +265,10 @@ TEST(HexwrightView, TypingUndoAndRedoInTheByteView)
 
     run.View().MoveCaret(40, false, false);
     run.Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(HexwrightRun::Bytes(0, 1), std::vector<uint8_t>{0x1F});
+    EXPECT_EQ(run.Bytes(0, 1), std::vector<uint8_t>{0x1F});
     EXPECT_EQ(run.View().CaretUnit(), 0);
     run.Key(Qt::Key_Backspace, Qt::AltModifier);
-    EXPECT_EQ(HexwrightRun::Bytes(0, 1), std::vector<uint8_t>{0xFF});
+    EXPECT_EQ(run.Bytes(0, 1), std::vector<uint8_t>{0xFF});
     EXPECT_EQ(run.View().CaretUnit(), 0);
     EXPECT_EQ(run.View().CaretDigit(), 0);
     EXPECT_FALSE(run.Cmd(ID_EDIT_UNDO)->isEnabled());
@@ -276,14 +276,14 @@ TEST(HexwrightView, TypingUndoAndRedoInTheByteView)
     EXPECT_TRUE(UnitPaintedRed(run, 0, 0));
 
     run.Key(Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(HexwrightRun::Bytes(0, 1), std::vector<uint8_t>{0x1F});
+    EXPECT_EQ(run.Bytes(0, 1), std::vector<uint8_t>{0x1F});
     EXPECT_TRUE(run.Cmd(ID_EDIT_REDO)->isEnabled());
     // Typing after an undo empties the redo stack.
     run.View().MoveCaret(5, false, false);
     run.Type("7");
     EXPECT_FALSE(run.Cmd(ID_EDIT_REDO)->isEnabled());
     run.Key(Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(HexwrightRun::Bytes(0, 1), std::vector<uint8_t>{0x1F});
+    EXPECT_EQ(run.Bytes(0, 1), std::vector<uint8_t>{0x1F});
 }
 
 TEST(HexwrightView, UndoScrollsToAStepOutsideTheWindow)
@@ -303,16 +303,16 @@ TEST(HexwrightView, WordLittleTypesTheDisplayedBytes)
 {
     HexwrightRun run;
     ASSERT_TRUE(run.started);
-    HexwrightRun::Fill(0x10, {0x34, 0x12});
+    run.Fill(0x10, {0x34, 0x12});
     SetEndian(run, 1);
     SetWidth(run, 1);
     run.FocusView();
     EXPECT_EQ(run.PaintedRows().at(1).substr(12, 4), "1234");
     run.View().MoveCaret(8, false, false);
     run.Type("AB");
-    EXPECT_EQ(HexwrightRun::Bytes(0x10, 2), (std::vector<uint8_t>{0x34, 0xAB}));
+    EXPECT_EQ(run.Bytes(0x10, 2), (std::vector<uint8_t>{0x34, 0xAB}));
     run.Type("CD");
-    EXPECT_EQ(HexwrightRun::Bytes(0x10, 2), (std::vector<uint8_t>{0xCD, 0xAB}));
+    EXPECT_EQ(run.Bytes(0x10, 2), (std::vector<uint8_t>{0xCD, 0xAB}));
     EXPECT_EQ(run.PaintedRows().at(1).substr(12, 4), "ABCD");
     EXPECT_EQ(run.View().CaretUnit(), 9);
     EXPECT_TRUE(UnitPaintedRed(run, 1, 0));
@@ -331,7 +331,7 @@ TEST(HexwrightView, LongDigitsLandTwoByTwoInEitherOrder)
         run.Type("12345678");
         const std::vector<uint8_t> expected =
             endian == 0 ? std::vector<uint8_t>{0x12, 0x34, 0x56, 0x78} : std::vector<uint8_t>{0x78, 0x56, 0x34, 0x12};
-        EXPECT_EQ(HexwrightRun::Bytes(20, 4), expected) << endian;
+        EXPECT_EQ(run.Bytes(20, 4), expected) << endian;
         EXPECT_EQ(run.View().CaretUnit(), 6);
     }
 }
@@ -344,7 +344,7 @@ TEST(HexwrightView, DigitsAtTheLastUnitOvertypeItAgain)
     run.FocusView();
     run.Key(Qt::Key_End, Qt::ControlModifier);
     run.Type("123");
-    EXPECT_EQ(HexwrightRun::Bytes(0x3FF, 1), std::vector<uint8_t>{0x32});
+    EXPECT_EQ(run.Bytes(0x3FF, 1), std::vector<uint8_t>{0x32});
     EXPECT_EQ(run.View().CaretUnit(), 1023);
     EXPECT_EQ(run.View().CaretDigit(), 1);
 }
@@ -381,7 +381,7 @@ TEST(HexwrightView, WidthSwitchKeepsTheCaretInsideAnOddSizedImage)
     SetWidth(run, 2);
     EXPECT_EQ(run.View().CaretUnit(), 0xFF);
     run.Type("12345678");
-    EXPECT_EQ(HexwrightRun::Bytes(0x3FC, 4), (std::vector<uint8_t>{0x12, 0x34, 0x56, 0x78}));
+    EXPECT_EQ(run.Bytes(0x3FC, 4), (std::vector<uint8_t>{0x12, 0x34, 0x56, 0x78}));
 }
 
 TEST(HexwrightView, ClicksOnUnitsMoveTheCaretAndElsewhereNothing)
@@ -423,10 +423,10 @@ TEST(HexwrightView, UndoBeyondACutSizeRestoresTheKeptByteWithTheCaretInside)
     run.EnterSize("400");
     run.FocusView();
     run.Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(HexwrightRun::Bytes(0x1000, 1), std::vector<uint8_t>{0xFF});
+    EXPECT_EQ(run.Bytes(0x1000, 1), std::vector<uint8_t>{0xFF});
     EXPECT_EQ(run.View().CaretUnit(), 1023);
     run.Key(Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(HexwrightRun::Bytes(0x1000, 1), std::vector<uint8_t>{0x5F});
+    EXPECT_EQ(run.Bytes(0x1000, 1), std::vector<uint8_t>{0x5F});
     EXPECT_EQ(run.View().CaretUnit(), 1023);
 }
 

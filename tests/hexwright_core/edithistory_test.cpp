@@ -11,47 +11,47 @@ namespace {
 using EditHistory = StoreTest;
 
 // Types one byte as the view does: record the old value, then write the new one.
-void Type(CEditHistory& h, uint32_t offset, uint8_t value)
+void Type(CImageDocument& doc, uint32_t offset, uint8_t value)
 {
-    h.RecordEdit(offset, g_pImage[offset]);
-    g_pImage[offset] = value;
+    doc.History().RecordEdit(offset, doc.Image()[offset]);
+    doc.Image()[offset] = value;
 }
 
 TEST_F(EditHistory, UndoAndRedoWalkTheStepsAndReportTheirOffsets)
 {
-    Type(history, 0x10, 0x1F);
-    Type(history, 0x10, 0x12);
-    Type(history, 0x11, 0x34);
+    Type(doc, 0x10, 0x1F);
+    Type(doc, 0x10, 0x12);
+    Type(doc, 0x11, 0x34);
     EXPECT_EQ(0x11u, history.Undo());
-    EXPECT_EQ(0xFF, g_pImage[0x11]);
+    EXPECT_EQ(0xFF, doc.Image()[0x11]);
     EXPECT_EQ(0x10u, history.Undo());
-    EXPECT_EQ(0x1F, g_pImage[0x10]);
+    EXPECT_EQ(0x1F, doc.Image()[0x10]);
     EXPECT_EQ(0x10u, history.Undo());
-    EXPECT_EQ(0xFF, g_pImage[0x10]);
+    EXPECT_EQ(0xFF, doc.Image()[0x10]);
     EXPECT_FALSE(history.Undo());
     EXPECT_EQ(3u, history.RedoDepth());
     EXPECT_EQ(0x10u, history.Redo());
-    EXPECT_EQ(0x1F, g_pImage[0x10]);
+    EXPECT_EQ(0x1F, doc.Image()[0x10]);
     EXPECT_EQ(0x10u, history.Redo());
-    EXPECT_EQ(0x12, g_pImage[0x10]);
+    EXPECT_EQ(0x12, doc.Image()[0x10]);
     // Typing after an undo forgets what could be redone.
-    Type(history, 0x20, 0);
+    Type(doc, 0x20, 0);
     EXPECT_FALSE(history.CanRedo());
     EXPECT_FALSE(history.Redo());
 }
 
 TEST_F(EditHistory, UndoingEverythingKeepsRangeMarksAndRedBytes)
 {
-    Type(history, 0x100, 1);
-    Type(history, 0x50, 2);
-    Type(history, 0x1000, 3);
+    Type(doc, 0x100, 1);
+    Type(doc, 0x50, 2);
+    Type(doc, 0x1000, 3);
     EXPECT_EQ(0x50u, range.m_nDataStart);
     EXPECT_EQ(0x1001u, range.m_nDataEnd);
     while (history.Undo()) {
     }
-    EXPECT_EQ(0xFF, g_pImage[0x100]);
-    EXPECT_EQ(0xFF, g_pImage[0x50]);
-    EXPECT_EQ(0xFF, g_pImage[0x1000]);
+    EXPECT_EQ(0xFF, doc.Image()[0x100]);
+    EXPECT_EQ(0xFF, doc.Image()[0x50]);
+    EXPECT_EQ(0xFF, doc.Image()[0x1000]);
     EXPECT_EQ(0x50u, range.m_nDataStart);
     EXPECT_EQ(0x1001u, range.m_nDataEnd);
     EXPECT_EQ((std::vector<uint32_t>{1, 4, 0x40}), MarkedBlocks());
@@ -61,13 +61,13 @@ TEST_F(EditHistory, UndoingEverythingKeepsRangeMarksAndRedBytes)
 TEST_F(EditHistory, StepsTakeTheUnionWithTheRangeTheyCarry)
 {
     range.Widen(0x200, 0x300);
-    Type(history, 0x400, 1);   // the undo step carries [0x200, 0x300)
+    Type(doc, 0x400, 1);   // the undo step carries [0x200, 0x300)
     range.Empty();             // as if an outside change had emptied it
     ASSERT_TRUE(history.Undo());
     EXPECT_EQ(0x200u, range.m_nDataStart);
     EXPECT_EQ(0x300u, range.m_nDataEnd);
 
-    Type(history, 0x400, 1);   // now [0x200, 0x401)
+    Type(doc, 0x400, 1);   // now [0x200, 0x401)
     ASSERT_TRUE(history.Undo());   // the redo step carries the range before the undo
     range.Empty();
     ASSERT_TRUE(history.Redo());
@@ -82,7 +82,7 @@ TEST_F(EditHistory, StepsTakeTheUnionWithTheRangeTheyCarry)
 TEST_F(EditHistory, ModifiedOffsetsInFirstChangeOrderEachOnce)
 {
     for (uint32_t o : {5u, 3u, 5u, 9u, 3u})
-        Type(history, o, 0);
+        Type(doc, o, 0);
     EXPECT_EQ((std::vector<uint32_t>{5, 3, 9}), history.Modified());
     EXPECT_TRUE(history.IsModified(9));
     EXPECT_FALSE(history.IsModified(4));
@@ -94,7 +94,7 @@ TEST_F(EditHistory, ModifiedOffsetsInFirstChangeOrderEachOnce)
 TEST_F(EditHistory, ForgetRangesEmptiesTheStacksAndUnmarksCoveredBytesOnly)
 {
     for (uint32_t o : {0x30u, 2u, 0x109u, 9u, 0x108u, 0x10u})
-        Type(history, o, 0);
+        Type(doc, o, 0);
     ASSERT_TRUE(history.Undo());
     // (start, length) pairs; a start that wraps below zero covers the bytes from 0 on.
     history.ForgetRanges({0xFFFFFFF8, 11, 0x108, 1, 0x7FFFFFF0, 0x100});
@@ -112,7 +112,7 @@ TEST_F(EditHistory, ForgetRangesAgreesWithAPlainSearch)
     std::vector<uint32_t> typed;
     for (int i = 0; i < 4000; ++i) {
         const uint32_t o = rng() % 0x20000;
-        Type(history, o, 0);
+        Type(doc, o, 0);
         if (std::find(typed.begin(), typed.end(), o) == typed.end())
             typed.push_back(o);
     }
@@ -140,15 +140,15 @@ TEST_F(EditHistory, ForgetRangesAgreesWithAPlainSearch)
 
 TEST_F(EditHistory, ResetEmptiesEverything)
 {
-    Type(history, 1, 0);
-    Type(history, 2, 0);
+    Type(doc, 1, 0);
+    Type(doc, 2, 0);
     history.Undo();
     history.ResetHistory();
     EXPECT_FALSE(history.CanUndo());
     EXPECT_FALSE(history.CanRedo());
     EXPECT_FALSE(history.HasModified());
     EXPECT_FALSE(history.IsModified(1));
-    Type(history, 2, 0);
+    Type(doc, 2, 0);
     EXPECT_EQ(std::vector<uint32_t>{2}, history.Modified());
 }
 

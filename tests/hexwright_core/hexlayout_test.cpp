@@ -27,11 +27,12 @@ TEST(RowText, EveryViewAndByteOrder)
         {2, 1, "  00000010  33323130 37363534  3B3A3938 3F3E3D3C   32107654;:98?>=<  "},
     };
     for (const Case& c : cases) {
-        const std::string row = FormatRow(image.data(), 0x10, 0, c.width, c.endian);
+        const std::string row = FormatRow(image.data(), 0x10, 0, static_cast<UnitWidth>(c.width),
+                                          c.endian == 1 ? Endian::Little : Endian::Big);
         EXPECT_EQ(c.text, row) << c.width << "/" << c.endian;
         EXPECT_EQ(kRowChars[c.width], static_cast<int32_t>(row.size()));
     }
-    EXPECT_EQ("  FFFFFFF0", FormatRow(image.data(), 0x10, 0xFFFFFFE0, 0, 0).substr(0, 10));
+    EXPECT_EQ("  FFFFFFF0", FormatRow(image.data(), 0x10, 0xFFFFFFE0, UnitWidth::Byte, Endian::Big).substr(0, 10));
 }
 
 TEST(RowText, TheCharacterColumn)

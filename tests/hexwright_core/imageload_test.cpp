@@ -22,8 +22,8 @@ protected:
     {
         return CLoadRequest{dir.file(name), fileStart, size, bufferStart};
     }
-    CLoadOutcome Open(const CLoadRequest& r) { return OpenImageFile(range, history, params, r); }
-    CLoadOutcome Merge(const CLoadRequest& r) { return MergeImageFile(range, history, params, r); }
+    CLoadOutcome Open(const CLoadRequest& r) { return OpenImageFile(doc, r); }
+    CLoadOutcome Merge(const CLoadRequest& r) { return MergeImageFile(doc, r); }
     void ExpectRange(uint32_t start, uint32_t end)
     {
         EXPECT_EQ(start, range.m_nDataStart);
@@ -37,7 +37,7 @@ protected:
     };
     Snapshot Take() const
     {
-        return {Image(0, g_nCommitSize), std::vector<uint8_t>(g_pBlockMap, g_pBlockMap + g_nBlockCount),
+        return {Image(0, doc.CommitSize()), std::vector<uint8_t>(doc.BlockMap(), doc.BlockMap() + doc.BlockCount()),
                 range.m_nDataStart, range.m_nDataEnd};
     }
 };
@@ -46,7 +46,7 @@ TEST_F(ImageLoad, BinaryOpenWithTheDefaults)
 {
     zxtest::WriteBytes(dir.file("a.bin"), Counting(0x100));
     const CLoadOutcome out = Open(Request("a.bin", 0, 0x20000, 0));
-    EXPECT_EQ(0, out.nResult);
+    EXPECT_EQ(LoadStatus::Ok, out.result.status);
     EXPECT_EQ(ImageFormat::Binary, out.format);
     EXPECT_EQ(LoadMessage::None, out.message);
     EXPECT_EQ(Counting(0x100), Image(0, 0x100));
@@ -58,24 +58,24 @@ TEST_F(ImageLoad, BinaryOpenWithTheDefaults)
 TEST_F(ImageLoad, BinaryFileStartAndBufferStart)
 {
     zxtest::WriteBytes(dir.file("a.bin"), Counting(0x100));
-    ASSERT_EQ(0, Open(Request("a.bin", 0x80, 0x20000, 0x1000)).nResult);
+    ASSERT_TRUE(Open(Request("a.bin", 0x80, 0x20000, 0x1000)).result.Ok());
     EXPECT_EQ(Counting(0x80, 0x80), Image(0x1000, 0x80));
-    EXPECT_EQ(0xFF, g_pImage[0x1080]);
+    EXPECT_EQ(0xFF, doc.Image()[0x1080]);
     ExpectRange(0x1000, 0x1080);
 }
 
 TEST_F(ImageLoad, BinarySizeLimitsTheBytesReadAndNeverWrapsTheRange)
 {
     zxtest::WriteBytes(dir.file("a.bin"), Counting(0x100));
-    ASSERT_EQ(0, Open(Request("a.bin", 0, 0x10, 0)).nResult);
+    ASSERT_TRUE(Open(Request("a.bin", 0, 0x10, 0)).result.Ok());
     EXPECT_EQ(Counting(0x10), Image(0, 0x10));
-    EXPECT_EQ(0xFF, g_pImage[0x10]);
+    EXPECT_EQ(0xFF, doc.Image()[0x10]);
     ExpectRange(0, 0x10);
     // Offset plus a Size near 4 GiB passes 32 bits: the range still ends with the file.
-    ASSERT_EQ(0, Open(Request("a.bin", 0, 0xFFFFFFFF, 0x1000)).nResult);
+    ASSERT_TRUE(Open(Request("a.bin", 0, 0xFFFFFFFF, 0x1000)).result.Ok());
     ExpectRange(0x1000, 0x1100);
     // A file longer than the room left is cut at the image end.
-    ASSERT_EQ(0, Open(Request("a.bin", 0, 0xFFFFFFFF, 0x1FFC0)).nResult);
+    ASSERT_TRUE(Open(Request("a.bin", 0, 0xFFFFFFFF, 0x1FFC0)).result.Ok());
     EXPECT_EQ(Counting(0x40), Image(0x1FFC0, 0x40));
     ExpectRange(0x1FFC0, 0x20000);
 }
@@ -83,9 +83,9 @@ TEST_F(ImageLoad, BinarySizeLimitsTheBytesReadAndNeverWrapsTheRange)
 TEST_F(ImageLoad, BinaryFileStartAtTheEndFailsAndOpenLeavesTheImageErased)
 {
     zxtest::WriteBytes(dir.file("a.bin"), Counting(0x100));
-    ASSERT_EQ(0, Open(Request("a.bin", 0, 0x20000, 0)).nResult);
+    ASSERT_TRUE(Open(Request("a.bin", 0, 0x20000, 0)).result.Ok());
     const CLoadOutcome out = Open(Request("a.bin", 0x100, 0x20000, 0));
-    EXPECT_EQ(kLoadPastEnd, out.nResult);
+    EXPECT_EQ(LoadStatus::PastEnd, out.result.status);
     EXPECT_EQ(LoadMessage::BinaryFailed, out.message);
     EXPECT_EQ(std::vector<uint8_t>(0x100, 0xFF), Image(0, 0x100));
     EXPECT_FALSE(range.HasData());
@@ -104,17 +104,17 @@ TEST_F(ImageLoad, AnOpenThatFailsPartWayLeavesTheImageErasedAndNamesTheLine)
     zxtest::WriteBytes(dir.file("a.bin"), Counting(0x100));
     struct Case {
         const char* name;
-        int32_t result;
+        LoadStatus result;
         LoadMessage message;
         uint32_t line;
     };
-    for (const Case& c : {Case{"bad.mot", kLoadChecksum, LoadMessage::SRecordChecksum, 6},
-                          Case{"notes.mot", kLoadNoRecords, LoadMessage::SRecordFailed, 1}}) {
-        ASSERT_EQ(0, Open(Request("a.bin", 0, 0x20000, 0)).nResult);
+    for (const Case& c : {Case{"bad.mot", LoadStatus::Checksum, LoadMessage::SRecordChecksum, 6},
+                          Case{"notes.mot", LoadStatus::NoRecords, LoadMessage::SRecordFailed, 1}}) {
+        ASSERT_TRUE(Open(Request("a.bin", 0, 0x20000, 0)).result.Ok());
         const CLoadOutcome out = Open(Request(c.name, 0, 0x20000, 0));
-        EXPECT_EQ(c.result, out.nResult) << c.name;
+        EXPECT_EQ(c.result, out.result.status) << c.name;
         EXPECT_EQ(c.message, out.message) << c.name;
-        EXPECT_EQ(c.line, out.nLine) << c.name;
+        EXPECT_EQ(c.line, out.result.line) << c.name;
         EXPECT_EQ(std::vector<uint8_t>(0x20000, 0xFF), Image(0, 0x20000)) << c.name;
         EXPECT_FALSE(range.HasData()) << c.name;
         EXPECT_TRUE(MarkedBlocks().empty()) << c.name;
@@ -124,7 +124,7 @@ TEST_F(ImageLoad, AnOpenThatFailsPartWayLeavesTheImageErasedAndNamesTheLine)
 TEST_F(ImageLoad, FailedMergesLeaveImageMarksAndRangeExactlyAsBefore)
 {
     zxtest::WriteBytes(dir.file("a.bin"), Counting(0x100));
-    ASSERT_EQ(0, Open(Request("a.bin", 0, 0x20000, 0)).nResult);
+    ASSERT_TRUE(Open(Request("a.bin", 0, 0x20000, 0)).result.Ok());
     std::string bad = SRecordFile(0x2000, Counting(32));
     bad[bad.find("S3", 20) + 12] ^= 1;   // one data digit changed: the checksum no longer fits
     zxtest::WriteText(dir.file("bad.mot"), bad);
@@ -146,7 +146,7 @@ TEST_F(ImageLoad, FailedMergesLeaveImageMarksAndRangeExactlyAsBefore)
     const Snapshot before = Take();
     for (const Case& c : cases) {
         const CLoadOutcome out = Merge(Request(c.name, c.fileStart, 0x20000, 0));
-        EXPECT_NE(0, out.nResult) << c.name;
+        EXPECT_FALSE(out.result.Ok()) << c.name;
         EXPECT_EQ(c.message, out.message) << c.name;
         EXPECT_TRUE(Take() == before) << c.name;
     }
@@ -157,7 +157,7 @@ TEST_F(ImageLoad, FailedMergesLeaveImageMarksAndRangeExactlyAsBefore)
 TEST_F(ImageLoad, ANamedPipeFailsWithoutWaitingForAWriter)
 {
     zxtest::WriteBytes(dir.file("a.bin"), Counting(0x100));
-    ASSERT_EQ(0, Open(Request("a.bin", 0, 0x20000, 0)).nResult);
+    ASSERT_TRUE(Open(Request("a.bin", 0, 0x20000, 0)).result.Ok());
     const Snapshot before = Take();
     for (const char* name : {"pipe.bin", "pipe.mot"}) {
         const std::string fifo = dir.file(name);
@@ -172,7 +172,7 @@ TEST_F(ImageLoad, ANamedPipeFailsWithoutWaitingForAWriter)
         }
         const CLoadOutcome out = load.get();
         EXPECT_TRUE(quick) << name << ": the load waited for a writer";
-        EXPECT_NE(0, out.nResult) << name;
+        EXPECT_FALSE(out.result.Ok()) << name;
         EXPECT_NE(LoadMessage::None, out.message) << name;
         EXPECT_TRUE(Take() == before) << name;
     }
@@ -215,13 +215,13 @@ TEST_F(ImageLoad, SRecordSizeCutsOnlyTheRangeAndTheMarks)
 {
     zxtest::WriteText(dir.file("a.mot"), SRecordFile(0x1000, Counting(0x100)));
     CLoadOutcome out = Open(Request("a.mot", 0, 0x1080, 0));
-    EXPECT_EQ(0, out.nResult);
+    EXPECT_EQ(LoadStatus::Ok, out.result.status);
     EXPECT_EQ(Counting(0x100), Image(0x1000, 0x100));
     ExpectRange(0x1000, 0x1080);
     EXPECT_EQ((std::vector<uint32_t>{0x40, 0x41}), MarkedBlocks());
 
     out = Open(Request("a.mot", 0, 0x80, 0));
-    EXPECT_EQ(kLoadNothingInRange, out.nResult);
+    EXPECT_EQ(LoadStatus::NothingInWindow, out.result.status);
     EXPECT_EQ(LoadMessage::SRecordFailed, out.message);
     EXPECT_EQ(Counting(0x100), Image(0x1000, 0x100));
     EXPECT_FALSE(range.HasData());
@@ -231,16 +231,16 @@ TEST_F(ImageLoad, SRecordFileStartAndTheAddressMask)
 {
     // A 16-byte S1 record at 0 read from File Start 8: its last 8 bytes land at Buffer Start.
     zxtest::WriteText(dir.file("s1.mot"), SRecordFile(0, Counting(16), 1));
-    ASSERT_EQ(0, Open(Request("s1.mot", 8, 0x20000, 0x100)).nResult);
+    ASSERT_TRUE(Open(Request("s1.mot", 8, 0x20000, 0x100)).result.Ok());
     EXPECT_EQ(Counting(8, 8), Image(0x100, 8));
-    EXPECT_EQ(0xFF, g_pImage[0xFF]);
+    EXPECT_EQ(0xFF, doc.Image()[0xFF]);
     ExpectRange(0x100, 0x108);
 
     // Addresses differing only in their top three bits land on the same offset.
     std::string text = "S0030000FC\r\n" + SRecordLine(3, 0x80001000, Counting(4)) + "\r\n" +
                        SRecordLine(3, 0x00001004, Counting(4, 4)) + "\r\n" + "S9030000FC\r\n";
     zxtest::WriteText(dir.file("mask.mot"), text);
-    ASSERT_EQ(0, Open(Request("mask.mot", 0xA0000000, 0x20000, 0)).nResult);
+    ASSERT_TRUE(Open(Request("mask.mot", 0xA0000000, 0x20000, 0)).result.Ok());
     EXPECT_EQ(Counting(8), Image(0x1000, 8));
     ExpectRange(0x1000, 0x1008);
 
@@ -253,8 +253,8 @@ TEST_F(ImageLoad, MergeKeepsTheFirstFileAndWidensTheRange)
 {
     zxtest::WriteText(dir.file("a.mot"), SRecordFile(0x1000, Counting(0x40)));
     zxtest::WriteText(dir.file("b.mot"), SRecordFile(0x3000, Counting(0x20, 0x80)));
-    ASSERT_EQ(0, Open(Request("a.mot", 0, 0x20000, 0)).nResult);
-    ASSERT_EQ(0, Merge(Request("b.mot", 0, 0x20000, 0)).nResult);
+    ASSERT_TRUE(Open(Request("a.mot", 0, 0x20000, 0)).result.Ok());
+    ASSERT_TRUE(Merge(Request("b.mot", 0, 0x20000, 0)).result.Ok());
     EXPECT_EQ(Counting(0x40), Image(0x1000, 0x40));
     EXPECT_EQ(Counting(0x20, 0x80), Image(0x3000, 0x20));
     ExpectRange(0x1000, 0x3020);
@@ -264,9 +264,9 @@ TEST_F(ImageLoad, MergeKeepsTheFirstFileAndWidensTheRange)
 TEST_F(ImageLoad, AMergeWithNothingInRangeDoesNotStretchTheRange)
 {
     zxtest::WriteText(dir.file("a.mot"), SRecordFile(0x1000, Counting(0x40)));
-    ASSERT_EQ(0, Open(Request("a.mot", 0, 0x20000, 0)).nResult);
+    ASSERT_TRUE(Open(Request("a.mot", 0, 0x20000, 0)).result.Ok());
     // Size 0 at Buffer Start 0x8000: the bytes are placed but none counts as data.
-    EXPECT_EQ(kLoadNothingInRange, Merge(Request("a.mot", 0, 0, 0x8000)).nResult);
+    EXPECT_EQ(LoadStatus::NothingInWindow, Merge(Request("a.mot", 0, 0, 0x8000)).result.status);
     ExpectRange(0x1000, 0x1040);
     EXPECT_EQ(Counting(0x40), Image(0x9000, 0x40));
 }
@@ -278,15 +278,15 @@ TEST_F(ImageLoad, OpenEmptiesTheHistoryAndMergesForgetOnlyForSRecords)
     for (uint32_t o : {0x10u, 0x1004u, 0x2000u})
         history.RecordEdit(o, 0xFF);
 
-    ASSERT_EQ(0, Merge(Request("a.bin", 0, 0x20000, 0x1000)).nResult);
+    ASSERT_TRUE(Merge(Request("a.bin", 0, 0x20000, 0x1000)).result.Ok());
     EXPECT_EQ(3u, history.UndoDepth());
     EXPECT_EQ(3u, history.Modified().size());
 
-    ASSERT_EQ(0, Merge(Request("a.mot", 0, 0x20000, 0)).nResult);
+    ASSERT_TRUE(Merge(Request("a.mot", 0, 0x20000, 0)).result.Ok());
     EXPECT_FALSE(history.CanUndo());
     EXPECT_EQ((std::vector<uint32_t>{0x10, 0x2000}), history.Modified());
 
-    ASSERT_EQ(0, Open(Request("a.mot", 0, 0x20000, 0)).nResult);
+    ASSERT_TRUE(Open(Request("a.mot", 0, 0x20000, 0)).result.Ok());
     EXPECT_FALSE(history.HasModified());
 }
 
@@ -310,7 +310,7 @@ TEST_F(ImageLoad, ReadsWhatObjcopyWrites)
     zxtest::WriteBytes(dir.file("in.bin"), data);
     ASSERT_EQ(0, zxtest::RunCommand("objcopy -I binary -O srec --change-addresses 0x400 " +
                                     zxtest::Quote(dir.file("in.bin")) + " " + zxtest::Quote(dir.file("peer.sr"))));
-    ASSERT_EQ(0, Open(Request("peer.sr", 0, 0x20000, 0)).nResult);
+    ASSERT_TRUE(Open(Request("peer.sr", 0, 0x20000, 0)).result.Ok());
     EXPECT_EQ(data, Image(0x400, 0x1234));
     ExpectRange(0x400, 0x1634);
 }

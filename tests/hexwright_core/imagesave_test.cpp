@@ -23,7 +23,7 @@ protected:
     {
         Fill(offset, bytes);
         range.Widen(offset, offset + static_cast<uint32_t>(bytes.size()));
-        MarkBlocks(offset, offset + static_cast<uint32_t>(bytes.size()));
+        doc.MarkBlocks(offset, offset + static_cast<uint32_t>(bytes.size()));
     }
     std::string Expected(const std::vector<std::pair<uint32_t, uint32_t>>& records, uint32_t base = 0) const
     {
@@ -32,10 +32,10 @@ protected:
             text += SRecordLine(3, base + offset, Image(offset, n)) + "\r\n";
         return text + kMotoSTrailer;
     }
-    std::string SaveS(uint32_t fileStart, uint32_t size, CSaveProgress* progress = nullptr)
+    std::string SaveS(uint32_t fileStart, uint32_t size, CProgress* progress = nullptr)
     {
         const std::string path = dir.file("out.mot");
-        EXPECT_EQ(0u, SaveSRecord(params, path, fileStart, size, progress));
+        EXPECT_EQ(0u, SaveSRecord(doc, path, fileStart, size, progress));
         return zxtest::ReadText(path);
     }
 };
@@ -80,10 +80,10 @@ TEST_F(ImageSave, OnlyMarkedBlocksAreWrittenAndRecordsNeverCrossABlock)
 
 TEST_F(ImageSave, TheTrailingPartialBlockIsSaved)
 {
-    ReleaseImage();
+    doc.Release();
     StartStore(0x20010);
     history.RecordEdit(0x2000C, 0xFF);
-    g_pImage[0x2000C] = 0x5A;
+    doc.Image()[0x2000C] = 0x5A;
     EXPECT_EQ(Expected({{0x20000, 16}}), SaveS(0, 0x20010));
 }
 
@@ -99,18 +99,19 @@ TEST_F(ImageSave, NothingToWriteGivesHeaderAndTrailerOnly)
 
 // The save, block by block, written the plain way: the batched writer must give
 // the same file byte for byte.
-std::string BlockByBlock(const CImageParams& p, const std::string& path, uint32_t fileStart, uint32_t size)
+std::string BlockByBlock(const CImageDocument& doc, const std::string& path, uint32_t fileStart, uint32_t size)
 {
+    const CImageParams& p = doc.Params();
     MotoSCreate(path);
     const uint32_t offset = fileStart - p.m_dwBaseAddr;
     if (offset < p.m_dwSize) {
         int64_t remaining = std::min(size, p.m_dwSize - offset);
-        for (uint32_t i = offset / 64; i < g_nBlockCount; ++i) {
+        for (uint32_t i = offset / 64; i < doc.BlockCount(); ++i) {
             const uint32_t b = p.m_dwBaseAddr + 64 * i;
             const uint32_t cs = std::max(b, fileStart);
             const uint32_t n = static_cast<uint32_t>(std::min<int64_t>(b + 64 - cs, remaining));
-            if (g_pBlockMap[i])
-                MotoSWriteData(cs, g_pImage + (cs - p.m_dwBaseAddr), n);
+            if (doc.IsBlockMarked(i))
+                MotoSWriteData(cs, doc.Image() + (cs - p.m_dwBaseAddr), n);
             remaining -= n;
             if (remaining <= 0)
                 break;
@@ -124,22 +125,23 @@ TEST_F(ImageSave, BatchedRunsGiveTheSameFileAsBlockByBlock)
 {
     std::mt19937 rng(7);
     for (uint32_t o = 0; o < 0x20000; ++o)
-        g_pImage[o] = static_cast<uint8_t>(rng());
-    for (uint32_t k = 0; k < g_nBlockCount; ++k)
-        g_pBlockMap[k] = (rng() % 4) != 0;
+        doc.Image()[o] = static_cast<uint8_t>(rng());
+    for (uint32_t k = 0; k < doc.BlockCount(); ++k)
+        if ((rng() % 4) != 0)
+            doc.MarkBlocks(64 * k, 64 * k + 1);
     const std::pair<uint32_t, uint32_t> stretches[] = {
         {0, 0x20000}, {0x8, 0x3000}, {0x13, 0x1001}, {0x1FFC7, 0x100}, {0x40, 0x11}, {0x7777, 0xFFFFFFFF}};
     for (auto [start, size] : stretches) {
         const std::string ours = SaveS(start, size);
-        EXPECT_EQ(BlockByBlock(params, dir.file("ref.mot"), start, size), ours) << start << "+" << size;
+        EXPECT_EQ(BlockByBlock(doc, dir.file("ref.mot"), start, size), ours) << start << "+" << size;
     }
 }
 
-class CancelAfter : public CSaveProgress {
+class CancelAfter : public CProgress {
 public:
     explicit CancelAfter(int blocks) : m_left(blocks) {}
-    bool CancelPressed() override { return m_left-- <= 0; }
-    void SetProgress(int nPercent) override { m_percents.push_back(nPercent); }
+    bool StopRequested() override { return m_left-- <= 0; }
+    void Progress(uint64_t done, uint64_t total) override { m_percents.push_back(ProgressPercent(done, total)); }
     int m_left;
     std::vector<int> m_percents;
 };
@@ -167,18 +169,18 @@ TEST_F(ImageSave, BinaryEndsWithTheDataRoundedUpTo64)
 {
     Load(0x1000, Counting(0x100));
     const std::string path = dir.file("out.bin");
-    ASSERT_EQ(0u, SaveBinary(range, params, path, 0, 0x20000));
+    ASSERT_EQ(0u, SaveBinary(doc, path, 0, 0x20000));
     std::vector<uint8_t> expected(0x1000, 0xFF);
     const std::vector<uint8_t> data = Counting(0x100);
     expected.insert(expected.end(), data.begin(), data.end());
     EXPECT_EQ(expected, zxtest::ReadBytes(path));
 
     range.m_nDataEnd = 0x1001;   // rounded up: 0x1040
-    ASSERT_EQ(0u, SaveBinary(range, params, path, 0x1000, 0x20000));
+    ASSERT_EQ(0u, SaveBinary(doc, path, 0x1000, 0x20000));
     EXPECT_EQ(Counting(0x40), zxtest::ReadBytes(path));
-    ASSERT_EQ(0u, SaveBinary(range, params, path, 0x1000, 0x10));
+    ASSERT_EQ(0u, SaveBinary(doc, path, 0x1000, 0x10));
     EXPECT_EQ(Counting(0x10), zxtest::ReadBytes(path));
-    ASSERT_EQ(0u, SaveBinary(range, params, path, 0x1040, 0x10));   // at the rounded end: empty
+    ASSERT_EQ(0u, SaveBinary(doc, path, 0x1040, 0x10));   // at the rounded end: empty
     EXPECT_TRUE(zxtest::ReadBytes(path).empty());
 }
 
@@ -195,15 +197,15 @@ TEST_F(ImageSave, AFailedWriteReportsItsErrorAndKeepsTheOldFile)
     tight.rlim_cur = 4096;
     auto previous = std::signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &tight);
-    const uint32_t errS = SaveSRecord(params, mot, 0, 0x20000, nullptr);
-    const uint32_t errB = SaveBinary(range, params, bin, 0, 0x20000);
+    const uint32_t errS = SaveSRecord(doc, mot, 0, 0x20000, nullptr);
+    const uint32_t errB = SaveBinary(doc, bin, 0, 0x20000);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(static_cast<uint32_t>(EFBIG), errS);
     EXPECT_EQ(static_cast<uint32_t>(EFBIG), errB);
     EXPECT_EQ("old contents", zxtest::ReadText(mot));
     EXPECT_EQ("old contents", zxtest::ReadText(bin));
-    EXPECT_NE(0u, SaveSRecord(params, dir.path(), 0, 0x20000, nullptr));   // a folder is no file
+    EXPECT_NE(0u, SaveSRecord(doc, dir.path(), 0, 0x20000, nullptr));   // a folder is no file
 }
 
 // A path that names a device (here through a link) is written as it is, never replaced by a
@@ -214,8 +216,8 @@ TEST_F(ImageSave, ADeviceIsWrittenAndItsErrorReportedNeverReplaced)
     const std::string mot = dir.file("full.mot"), bin = dir.file("full.bin");
     std::filesystem::create_symlink("/dev/full", mot);
     std::filesystem::create_symlink("/dev/full", bin);
-    EXPECT_EQ(static_cast<uint32_t>(ENOSPC), SaveSRecord(params, mot, 0, 0x100, nullptr));
-    EXPECT_EQ(static_cast<uint32_t>(ENOSPC), SaveBinary(range, params, bin, 0, 0x100));
+    EXPECT_EQ(static_cast<uint32_t>(ENOSPC), SaveSRecord(doc, mot, 0, 0x100, nullptr));
+    EXPECT_EQ(static_cast<uint32_t>(ENOSPC), SaveBinary(doc, bin, 0, 0x100));
     for (const std::string& link : {mot, bin})
         EXPECT_EQ("/dev/full", std::filesystem::read_symlink(link).string());
     EXPECT_EQ(2, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
@@ -234,17 +236,17 @@ TEST_F(ImageSave, ObjcopyReadsTheSavedFiles)
     Load(0x3000, b);
     params.m_dwBaseAddr = 0x80000000;
     const std::string mot = dir.file("ours.mot"), peer = dir.file("peer.bin"), raw = dir.file("ours.bin");
-    ASSERT_EQ(0u, SaveSRecord(params, mot, 0x80000000, 0x20000, nullptr));
+    ASSERT_EQ(0u, SaveSRecord(doc, mot, 0x80000000, 0x20000, nullptr));
     ASSERT_EQ(0, zxtest::RunCommand("objcopy -I srec -O binary " + zxtest::Quote(mot) + " " + zxtest::Quote(peer)));
     // objcopy starts at the lowest address and fills gaps with zeros; the marked blocks are
     // [0x400, 0x1640) and [0x3000, 0x3100).
     std::vector<uint8_t> expected(0x3100 - 0x400, 0);
-    std::copy(g_pImage + 0x400, g_pImage + 0x1640, expected.begin());
-    std::copy(g_pImage + 0x3000, g_pImage + 0x3100, expected.begin() + (0x3000 - 0x400));
+    std::copy(doc.Image() + 0x400, doc.Image() + 0x1640, expected.begin());
+    std::copy(doc.Image() + 0x3000, doc.Image() + 0x3100, expected.begin() + (0x3000 - 0x400));
     EXPECT_EQ(expected, zxtest::ReadBytes(peer));
 
     // The binary form from the first data byte holds the same stretch, gaps as in the image.
-    ASSERT_EQ(0u, SaveBinary(range, params, raw, 0x80000400, 0x20000));
+    ASSERT_EQ(0u, SaveBinary(doc, raw, 0x80000400, 0x20000));
     std::vector<uint8_t> image = Image(0x400, 0x3100 - 0x400);
     for (uint32_t o = 0x1640 - 0x400; o < 0x3000 - 0x400; ++o)
         image[o] = 0;   // where objcopy saw no record

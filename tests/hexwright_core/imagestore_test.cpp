@@ -12,8 +12,8 @@ using ImageStore = StoreTest;
 
 TEST_F(ImageStore, StartsErasedWithEmptyMarksAndRange)
 {
-    EXPECT_EQ(0x20000u, g_nCommitSize);
-    EXPECT_EQ(0x800u, g_nBlockCount);
+    EXPECT_EQ(0x20000u, doc.CommitSize());
+    EXPECT_EQ(0x800u, doc.BlockCount());
     EXPECT_EQ(std::vector<uint8_t>(0x20000, 0xFF), Image(0, 0x20000));
     EXPECT_TRUE(MarkedBlocks().empty());
     EXPECT_FALSE(range.HasData());
@@ -21,13 +21,13 @@ TEST_F(ImageStore, StartsErasedWithEmptyMarksAndRange)
 
 TEST_F(ImageStore, GrowingKeepsOldBytesAndErasesTheNewPartInPlace)
 {
-    uint8_t* const image = g_pImage;
+    uint8_t* const image = doc.Image();
     Fill(0x1FFF0, Counting(16));
-    MarkBlocks(0x1FFF0, 0x20000);
-    ASSERT_TRUE(GrowImage(0x40000));
-    EXPECT_EQ(image, g_pImage);
-    EXPECT_EQ(0x40000u, g_nCommitSize);
-    EXPECT_EQ(0x1000u, g_nBlockCount);
+    doc.MarkBlocks(0x1FFF0, 0x20000);
+    ASSERT_TRUE(doc.Grow(0x40000));
+    EXPECT_EQ(image, doc.Image());
+    EXPECT_EQ(0x40000u, doc.CommitSize());
+    EXPECT_EQ(0x1000u, doc.BlockCount());
     EXPECT_EQ(Counting(16), Image(0x1FFF0, 16));
     EXPECT_EQ(std::vector<uint8_t>(0x20000, 0xFF), Image(0x20000, 0x20000));
     EXPECT_EQ(std::vector<uint32_t>{0x7FF}, MarkedBlocks());
@@ -35,14 +35,14 @@ TEST_F(ImageStore, GrowingKeepsOldBytesAndErasesTheNewPartInPlace)
 
 TEST_F(ImageStore, ASmallerSizeKeepsTheStoreSoTheOldBytesAndMarksReturn)
 {
-    ASSERT_TRUE(GrowImage(0x40000));
+    ASSERT_TRUE(doc.Grow(0x40000));
     Fill(0x30000, Counting(64));
-    MarkBlocks(0x30000, 0x30040);
+    doc.MarkBlocks(0x30000, 0x30040);
     // The size drops to 0x10000 and rises again: the store was never cut.
-    EXPECT_TRUE(EnsureImageSize(0x10000));
-    EXPECT_TRUE(GrowImage(0x10000));
-    EXPECT_EQ(0x40000u, g_nCommitSize);
-    EXPECT_TRUE(EnsureImageSize(0x40000));
+    EXPECT_TRUE(doc.EnsureSize(0x10000));
+    EXPECT_TRUE(doc.Grow(0x10000));
+    EXPECT_EQ(0x40000u, doc.CommitSize());
+    EXPECT_TRUE(doc.EnsureSize(0x40000));
     EXPECT_EQ(Counting(64), Image(0x30000, 64));
     EXPECT_EQ(std::vector<uint32_t>{0xC00}, MarkedBlocks());
 }
@@ -63,21 +63,21 @@ TEST_F(ImageStore, MarkingCoversTheBlocksOfTheWholeSpan)
         {0x1FFC0, 0xFFFFFFFF, {0x7FF}},   // stops at the last entry
     };
     for (const MarkCase& c : cases) {
-        ClearImage(range);
-        MarkBlocks(c.start, c.end);
+        doc.Clear();
+        doc.MarkBlocks(c.start, c.end);
         EXPECT_EQ(c.marked, MarkedBlocks()) << c.start << ".." << c.end;
     }
 }
 
 TEST_F(ImageStore, APartialLastBlockHasItsOwnEntryAndNothingPastItIsTouched)
 {
-    ReleaseImage();
+    doc.Release();
     StartStore(0x20010);
-    EXPECT_EQ(0x801u, g_nBlockCount);
-    MarkBlocks(0x20008, 0x20010);
+    EXPECT_EQ(0x801u, doc.BlockCount());
+    doc.MarkBlocks(0x20008, 0x20010);
     EXPECT_EQ(std::vector<uint32_t>{0x800}, MarkedBlocks());
-    MarkBlocks(0, 0xFFFFFFFF);
-    EXPECT_EQ(0u, g_pBlockMap[0x801]);
+    doc.MarkBlocks(0, 0xFFFFFFFF);
+    EXPECT_EQ(0u, doc.BlockMap()[0x801]) << "the entry past the last is never touched";
     // Storage behind the size exists to the end of its page and reads 0: the view's last row
     // is formatted from it.
     EXPECT_EQ(std::vector<uint8_t>(0x20, 0), Image(0x20010, 0x20));
@@ -86,9 +86,9 @@ TEST_F(ImageStore, APartialLastBlockHasItsOwnEntryAndNothingPastItIsTouched)
 TEST_F(ImageStore, ClearingErasesBytesMarksAndRange)
 {
     Fill(0x100, Counting(32));
-    MarkBlocks(0x100, 0x120);
+    doc.MarkBlocks(0x100, 0x120);
     range.Widen(0x100, 0x120);
-    ClearImage(range);
+    doc.Clear();
     EXPECT_EQ(std::vector<uint8_t>(32, 0xFF), Image(0x100, 32));
     EXPECT_TRUE(MarkedBlocks().empty());
     EXPECT_EQ(CDataRange::kEmptyStart, range.m_nDataStart);
@@ -109,10 +109,10 @@ TEST(DataRange, IsEmptyExactlyWhenStartIsNotBelowEnd)
 
 TEST_F(ImageStore, GrowthPastTheReserveFailsAndTheSizeIsRefused)
 {
-    EXPECT_FALSE(GrowImage(kImageReserve + 1));
-    EXPECT_FALSE(EnsureImageSize(kImageReserve + 1));
-    EXPECT_EQ(0x20000u, g_nCommitSize);
-    EXPECT_EQ(0x800u, g_nBlockCount);
+    EXPECT_FALSE(doc.Grow(kImageReserve + 1));
+    EXPECT_FALSE(doc.EnsureSize(kImageReserve + 1));
+    EXPECT_EQ(0x20000u, doc.CommitSize());
+    EXPECT_EQ(0x800u, doc.BlockCount());
 }
 
 // VmData of this process in bytes, 0 when unknown.
@@ -144,37 +144,37 @@ TEST_F(ImageStore, AFailedCommitKeepsTheOldSizeAndBytes)
     rlimit tight = old;
     tight.rlim_cur = used + size + size / 2;
     ASSERT_EQ(0, setrlimit(RLIMIT_DATA, &tight));
-    const bool grown = GrowImage(size);
-    const uint32_t fallback = StartImageSize(size);
+    const bool grown = doc.Grow(size);
+    const uint32_t fallback = doc.StartSize(size);
     setrlimit(RLIMIT_DATA, &old);
     if (grown)
         GTEST_SKIP() << "the kernel does not limit committed data";
-    EXPECT_EQ(0x20000u, g_nCommitSize);
-    EXPECT_EQ(0x800u, g_nBlockCount);
+    EXPECT_EQ(0x20000u, doc.CommitSize());
+    EXPECT_EQ(0x800u, doc.BlockCount());
     EXPECT_EQ(kDefaultImageSize, fallback);
     EXPECT_EQ(Counting(64), Image(0, 64));
     // Once memory is there again, the same growth succeeds and erases the new part.
-    ASSERT_TRUE(GrowImage(size));
-    EXPECT_EQ(0xFF, g_pImage[size - 1]);
-    EXPECT_EQ(0xFF, g_pImage[0x20000]);
+    ASSERT_TRUE(doc.Grow(size));
+    EXPECT_EQ(0xFF, doc.Image()[size - 1]);
+    EXPECT_EQ(0xFF, doc.Image()[0x20000]);
 }
 
 TEST_F(ImageStore, StagingFreshErasesTheWorkCopyAndMarksMergingCopiesTheImage)
 {
     Fill(0, Counting(64));
-    MarkBlocks(0, 64);
-    PrepareWorkImage(false);
-    EXPECT_EQ(0, std::memcmp(g_pWorkImage, g_pImage, g_nCommitSize));
+    doc.MarkBlocks(0, 64);
+    doc.PrepareWorkImage(false);
+    EXPECT_EQ(0, std::memcmp(doc.WorkImage(), doc.Image(), doc.CommitSize()));
     EXPECT_EQ(std::vector<uint32_t>{0}, MarkedBlocks());
-    PrepareWorkImage(true);
-    EXPECT_EQ(0xFF, g_pWorkImage[0]);
-    EXPECT_EQ(0xFF, g_pWorkImage[g_nCommitSize - 1]);
+    doc.PrepareWorkImage(true);
+    EXPECT_EQ(0xFF, doc.WorkImage()[0]);
+    EXPECT_EQ(0xFF, doc.WorkImage()[doc.CommitSize() - 1]);
     EXPECT_TRUE(MarkedBlocks().empty());
     EXPECT_EQ(Counting(64), Image(0, 64));   // the image itself waits for the commit
-    g_pWorkImage[3] = 0x42;
-    CommitWorkImage(0x10);
-    EXPECT_EQ(0x42, g_pImage[3]);
-    EXPECT_EQ(0x10, g_pImage[0x10]);   // beyond the committed count: untouched
+    doc.WorkImage()[3] = 0x42;
+    doc.CommitWorkImage(0x10);
+    EXPECT_EQ(0x42, doc.Image()[3]);
+    EXPECT_EQ(0x10, doc.Image()[0x10]);   // beyond the committed count: untouched
 }
 
 } // namespace

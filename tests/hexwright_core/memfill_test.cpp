@@ -29,17 +29,16 @@ protected:
         StoreTest::SetUp();
         Fill(0, Counting(0x20000));
     }
-    void Run(uint32_t start, uint32_t size, int32_t width, int32_t endian, uint32_t value)
+    void Run(uint32_t start, uint32_t size, UnitWidth width, Endian endian, uint32_t value)
     {
-        MemoryFill(range, history, params.m_dwBaseAddr, params.m_dwSize,
-                   CFillRequest{start, size, width, endian, value});
+        MemoryFill(doc, CFillRequest{start, size, width, endian, value});
     }
 };
 
 TEST_P(MemFill, WritesWholeUnitsFromTheirBoundary)
 {
     const FillCase& c = GetParam();
-    Run(c.start, c.size, c.width, c.endian, c.value);
+    Run(c.start, c.size, static_cast<UnitWidth>(c.width), c.endian == 1 ? Endian::Little : Endian::Big, c.value);
     EXPECT_EQ(c.expected, Image(c.at, static_cast<uint32_t>(c.expected.size())));
 }
 
@@ -63,7 +62,7 @@ TEST_F(MemFill, MarksTheSpanWidensTheRangeAndEmptiesTheStacksOnly)
     history.RecordEdit(0x10, 0);
     history.RecordEdit(0x11, 0);
     history.Undo();
-    Run(0x1001, 0x100, kViewLong, 0, 0);
+    Run(0x1001, 0x100, UnitWidth::Long, Endian::Big, 0);
     EXPECT_FALSE(history.CanUndo());
     EXPECT_FALSE(history.CanRedo());
     EXPECT_EQ((std::vector<uint32_t>{0x10, 0x11}), history.Modified());
@@ -75,12 +74,12 @@ TEST_F(MemFill, MarksTheSpanWidensTheRangeAndEmptiesTheStacksOnly)
 
 TEST_F(MemFill, ASizeReachingPastTheEndIsCutThere)
 {
-    Run(0x1FF00, 0xFFFFFFFF, kViewByte, 0, 0xEE);
+    Run(0x1FF00, 0xFFFFFFFF, UnitWidth::Byte, Endian::Big, 0xEE);
     EXPECT_EQ(std::vector<uint8_t>(0x100, 0xEE), Image(0x1FF00, 0x100));
     EXPECT_EQ(0x20000u, range.m_nDataEnd);
     // With the size cut below the committed store, storage behind the size is left alone.
-    params.m_dwSize = 0x10000;
-    Run(0xFFFF, 4, kViewLong, 0, 0x01020304);
+    doc.SetImageSize(0x10000);
+    Run(0xFFFF, 4, UnitWidth::Long, Endian::Big, 0x01020304);
     EXPECT_EQ((std::vector<uint8_t>{0xFB, 0x01, 0x02, 0x03, 0x04, 0x00}), Image(0xFFFB, 6));
 }
 
@@ -88,10 +87,10 @@ TEST_F(MemFill, NothingToFillChangesNoByteButStillEmptiesTheStacks)
 {
     history.RecordEdit(0x10, 0);
     const std::vector<uint8_t> before = Image(0, 0x20000);
-    Run(0x101, 0, kViewWord, 0, 0x1234);          // empty size
-    Run(0x20000, 0x10, kViewByte, 0, 0x12);       // start past the image
+    Run(0x101, 0, UnitWidth::Word, Endian::Big, 0x1234);          // empty size
+    Run(0x20000, 0x10, UnitWidth::Byte, Endian::Big, 0x12);       // start past the image
     params.m_dwBaseAddr = 0x1000;
-    Run(0x800, 0x10, kViewByte, 0, 0x12);         // start below the base
+    Run(0x800, 0x10, UnitWidth::Byte, Endian::Big, 0x12);         // start below the base
     EXPECT_EQ(before, Image(0, 0x20000));
     EXPECT_FALSE(history.CanUndo());
     EXPECT_EQ(0x10u, range.m_nDataStart);
@@ -101,7 +100,7 @@ TEST_F(MemFill, NothingToFillChangesNoByteButStillEmptiesTheStacks)
 
 TEST_F(MemFill, AWholeImageLongFill)
 {
-    Run(0, 0x20000, kViewLong, 1, 0xDEADBEEF);
+    Run(0, 0x20000, UnitWidth::Long, Endian::Little, 0xDEADBEEF);
     for (uint32_t o = 0; o < 0x20000; o += 4)
         ASSERT_EQ((std::vector<uint8_t>{0xEF, 0xBE, 0xAD, 0xDE}), Image(o, 4)) << o;
     EXPECT_EQ(0x800u, static_cast<uint32_t>(MarkedBlocks().size()));

@@ -1,9 +1,8 @@
 #pragma once
-// The image store is process-wide: every test starts from a freshly reserved, grown and
-// cleared store, as start-up leaves it, and gives it back at the end.
+// Every test builds a document of its own, reserved, grown and cleared as start-up leaves it;
+// its store is given back when the test ends.
 
-#include "hexwright/core/edithistory.h"
-#include "hexwright/core/imagestore.h"
+#include "hexwright/core/imagedocument.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -15,36 +14,38 @@
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override { StartStore(zx::kDefaultImageSize); }
-    void TearDown() override { zx::ReleaseImage(); }
 
     void StartStore(uint32_t size)
     {
-        ASSERT_TRUE(zx::ReserveImage());
-        ASSERT_TRUE(zx::GrowImage(size));
-        zx::ClearImage(range);
+        ASSERT_TRUE(doc.Reserve());
+        ASSERT_TRUE(doc.Grow(size));
+        doc.Clear();
         params.m_dwSize = size;
+        doc.SetImageSize(size);
     }
     std::vector<uint8_t> Image(uint32_t offset, uint32_t n) const
     {
-        return std::vector<uint8_t>(zx::g_pImage + offset, zx::g_pImage + offset + n);
+        return std::vector<uint8_t>(doc.Image() + offset, doc.Image() + offset + n);
     }
     // Indices of the marked block-map entries.
     std::vector<uint32_t> MarkedBlocks() const
     {
         std::vector<uint32_t> marked;
-        for (uint32_t k = 0; k < zx::g_nBlockCount; ++k)
-            if (zx::g_pBlockMap[k])
+        for (uint32_t k = 0; k < doc.BlockCount(); ++k)
+            if (doc.IsBlockMarked(k))
                 marked.push_back(k);
         return marked;
     }
     void Fill(uint32_t offset, const std::vector<uint8_t>& bytes)
     {
-        std::memcpy(zx::g_pImage + offset, bytes.data(), bytes.size());
+        std::memcpy(doc.Image() + offset, bytes.data(), bytes.size());
     }
 
-    zx::CDataRange range;
-    zx::CImageParams params;
-    zx::CEditHistory history{range};
+    zx::CImageDocument doc;
+    // The document's parts, under the names the tests use.
+    zx::CDataRange& range = doc.Range();
+    zx::CImageParams& params = doc.Params();
+    zx::CEditHistory& history = doc.History();
     zxtest::TempDir dir;
 };
 

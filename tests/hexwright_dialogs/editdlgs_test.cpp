@@ -1,11 +1,11 @@
 // Address jump and Memory fill: the texts offered, the fields' rule, the width that empties
 // and limits the value, and the two warnings that keep the fill dialog open.
 
-#include "hexwright/adrjumpdlg.h"
-#include "hexwright/memfilldlg.h"
+#include "hexwright/dialogs/adrjumpdlg.h"
+#include "hexwright/dialogs/memfilldlg.h"
 
+#include "hexwright/dialogs/hexwrighttexts.h"
 #include "tests/hexwright_dialogs/dialogtest.h"
-#include "hexwright/hexwrighttexts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -50,7 +50,8 @@ class FillDlgTest : public NoUnexpectedBoxes {
 protected:
     void Open(uint32_t base, const char* start, const char* size, int width)
     {
-        dlg = std::make_unique<CMemFillDlg>(nullptr, base, QString::fromLatin1(start), QString::fromLatin1(size), width);
+        dlg = std::make_unique<CMemFillDlg>(nullptr, base, QString::fromLatin1(start), QString::fromLatin1(size),
+                                           static_cast<zx::UnitWidth>(width));
         dlg->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
     }
@@ -135,7 +136,7 @@ TEST_F(FillDlgTest, AnEmptyValueIsAskedFor)
     const zx::CFillRequest r = dlg->Request();
     EXPECT_EQ(0x1FFFFu, r.dwStart);
     EXPECT_EQ(0u, r.dwSize);
-    EXPECT_EQ(0, r.nWidth);
+    EXPECT_EQ(zx::UnitWidth::Byte, r.width);
     EXPECT_EQ(0x5Au, r.dwValue);
 }
 

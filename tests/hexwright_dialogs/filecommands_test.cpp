@@ -2,11 +2,11 @@
 // what lands in the image, the messages, the files written (read back by objcopy), the
 // folders remembered, and a file dropped on the window.
 
-#include "hexwright/zxopendlg.h"
-#include "hexwright/zxsavedlg.h"
+#include "hexwright/dialogs/zxopendlg.h"
+#include "hexwright/dialogs/zxsavedlg.h"
 
 #include "hexwright/core/imagestore.h"
-#include "hexwright/hexwrighttexts.h"
+#include "hexwright/dialogs/hexwrighttexts.h"
 #include "hexwright/resource.h"
 #include "tests/hexwright/hexwright_fixture.h"
 #include "tests/hexwright_core/storefixture.h"
@@ -97,20 +97,22 @@ protected:
     }
     void ExpectRange(uint32_t start, uint32_t end) const
     {
-        EXPECT_EQ(start, run.app.DataRange().m_nDataStart);
-        EXPECT_EQ(end, run.app.DataRange().m_nDataEnd);
+        EXPECT_EQ(start, run.app.Document().Range().m_nDataStart);
+        EXPECT_EQ(end, run.app.Document().Range().m_nDataEnd);
     }
-    static std::vector<uint32_t> MarkedBlocks()
+    std::vector<uint32_t> MarkedBlocks() const
     {
+        const zx::CImageDocument& doc = run.app.Document();
         std::vector<uint32_t> marked;
-        for (uint32_t k = 0; k < zx::g_nBlockCount; ++k)
-            if (zx::g_pBlockMap[k])
+        for (uint32_t k = 0; k < doc.BlockCount(); ++k)
+            if (doc.IsBlockMarked(k))
                 marked.push_back(k);
         return marked;
     }
-    static bool Erased(uint32_t from, uint32_t to)
+    bool Erased(uint32_t from, uint32_t to) const
     {
-        return std::all_of(zx::g_pImage + from, zx::g_pImage + to, [](uint8_t b) { return b == 0xFF; });
+        const uint8_t* image = run.app.Document().Image();
+        return std::all_of(image + from, image + to, [](uint8_t b) { return b == 0xFF; });
     }
     // objcopy's view of an S-record file: the bytes from its lowest address on.
     std::vector<uint8_t> ObjcopyImage(const std::string& mot)

@@ -1,10 +1,10 @@
 // The Open/Merge dialog as a user sees it: its title, types and fields, the File Start that
 // follows the type, the hex field rule, the Buffer Start check and the request read back.
 
-#include "hexwright/zxopendlg.h"
+#include "hexwright/dialogs/zxopendlg.h"
 
+#include "hexwright/dialogs/hexwrighttexts.h"
 #include "tests/hexwright_dialogs/dialogtest.h"
-#include "hexwright/hexwrighttexts.h"
 #include "tests/support/test_support.h"
 
 #include <QAbstractItemView>

@@ -1,10 +1,10 @@
 // The Save dialog: its types, the format and extension they choose whatever extension is
 // typed, the fields, and the question before a file is replaced.
 
-#include "hexwright/zxsavedlg.h"
+#include "hexwright/dialogs/zxsavedlg.h"
 
+#include "hexwright/dialogs/hexwrighttexts.h"
 #include "tests/hexwright_dialogs/dialogtest.h"
-#include "hexwright/hexwrighttexts.h"
 #include "tests/support/test_support.h"
 
 #include <QAbstractButton>

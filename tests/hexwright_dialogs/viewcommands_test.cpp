@@ -2,8 +2,8 @@
 // offered, where the caret goes, the bytes a fill writes in each width and byte order, and
 // what a fill does to the history.
 
-#include "hexwright/adrjumpdlg.h"
-#include "hexwright/memfilldlg.h"
+#include "hexwright/dialogs/adrjumpdlg.h"
+#include "hexwright/dialogs/memfilldlg.h"
 
 #include "hexwright/core/imagestore.h"
 #include "hexwright/resource.h"
@@ -121,7 +121,7 @@ TEST_F(ViewCommands, FillWritesTheValueInTheWidthAndByteOrder)
         {"past the image end", 0, "1fffe", "100", 1, "abcd", 0x1FFFC, {0xFF, 0xFF, 0xAB, 0xCD}},
     };
     for (const Case& c : cases) {
-        zx::ClearImage(run.app.DataRange());
+        run.app.Document().Clear();
         SetEndian(c.endian);
         Fill(c.start, c.size, c.width, c.value);
         EXPECT_EQ(c.bytes, run.Bytes(c.at, static_cast<uint32_t>(c.bytes.size()))) << c.name;

@@ -1,11 +1,11 @@
 // The wait window of the S-record save: it lets events run only every 16 ms or so, keeps the
 // main window disabled while the save runs, and Cancel ends the save with a well-formed file.
 
-#include "hexwright/waitdlg.h"
+#include "hexwright/dialogs/waitdlg.h"
 
+#include "hexwright/core/imagedocument.h"
+#include "hexwright/dialogs/hexwrighttexts.h"
 #include "tests/hexwright_dialogs/dialogtest.h"
-#include "hexwright/core/imagestore.h"
-#include "hexwright/hexwrighttexts.h"
 #include "tests/support/test_support.h"
 
 #include <QLabel>
@@ -23,21 +23,21 @@ namespace {
 
 class WaitDlgTest : public NoUnexpectedBoxes {
 protected:
-    void TearDown() override { zx::ReleaseImage(); }
     // An image of the given size, every block marked, with bytes that vary.
     void StartImage(uint32_t size)
     {
-        ASSERT_TRUE(zx::ReserveImage());
-        ASSERT_TRUE(zx::GrowImage(size));
-        zx::ClearImage(range);
+        ASSERT_TRUE(doc.Reserve());
+        ASSERT_TRUE(doc.Grow(size));
+        doc.Clear();
+        uint8_t* image = doc.Image();
         for (uint32_t i = 0; i < size; ++i)
-            zx::g_pImage[i] = static_cast<uint8_t>(i * 7 + (i >> 12));
-        zx::MarkBlocks(0, size);
+            image[i] = static_cast<uint8_t>(i * 7 + (i >> 12));
+        doc.MarkBlocks(0, size);
         params.m_dwSize = size;
     }
 
-    zx::CDataRange range;
-    zx::CImageParams params;
+    zx::CImageDocument doc;
+    zx::CImageParams& params = doc.Params();
     zxtest::TempDir dir;
 };
 
@@ -47,14 +47,14 @@ TEST_F(WaitDlgTest, EventsRunAboutEvery16MsNotAtEveryBlock)
     int ran = 0;
     QTimer::singleShot(0, [&] { ++ran; });
     for (int i = 0; i < 63; ++i)
-        EXPECT_FALSE(wait.CancelPressed());
+        EXPECT_FALSE(wait.StopRequested());
     EXPECT_EQ(0, ran) << "no events between two looks at the clock";
     std::this_thread::sleep_for(std::chrono::milliseconds(CWaitDlg::kPumpIntervalMs + 4));
-    EXPECT_FALSE(wait.CancelPressed());
+    EXPECT_FALSE(wait.StopRequested());
     EXPECT_EQ(1, ran) << "the 64th poll after 16 ms runs them";
     QTimer::singleShot(0, [&] { ++ran; });
     for (int i = 0; i < 64; ++i)
-        wait.CancelPressed();
+        wait.StopRequested();
     EXPECT_EQ(1, ran) << "not again before another 16 ms have passed";
 }
 
@@ -62,7 +62,7 @@ TEST_F(WaitDlgTest, ShowsTheTextAndTheProgress)
 {
     CWaitDlg wait(nullptr);
     wait.SetText(QString::fromLatin1(kTextSaving));
-    wait.SetProgress(42);
+    wait.Progress(42, 100);
     EXPECT_EQ(QString::fromLatin1(kTextCaption), wait.windowTitle());
     EXPECT_EQ(QString::fromLatin1(kTextSaving), Ctl<QLabel>(wait, CWaitDlg::kIdText)->text());
     EXPECT_EQ(42, Ctl<QProgressBar>(wait, CWaitDlg::kIdProgress)->value());
@@ -94,7 +94,7 @@ TEST_F(WaitDlgTest, CancelLeavesAWellFormedFileAndTheWindowEnabled)
     });
     poll.start();
     const std::string path = dir.file("cut.mot");
-    EXPECT_EQ(0u, SaveSRecordWithProgress(&main, params, path, 0, params.m_dwSize));
+    EXPECT_EQ(0u, SaveSRecordWithProgress(&main, doc, path, 0, params.m_dwSize));
     poll.stop();
     ASSERT_TRUE(pressed);
     EXPECT_FALSE(mainEnabledDuringSave);
@@ -115,7 +115,7 @@ TEST_F(WaitDlgTest, CancelLeavesAWellFormedFileAndTheWindowEnabled)
         ASSERT_EQ(0, zxtest::RunCommand("objcopy -I srec -O binary " + zxtest::Quote(path) + " " + zxtest::Quote(bin)));
         const std::vector<uint8_t> back = zxtest::ReadBytes(bin);
         ASSERT_EQ(records * 16, back.size());
-        EXPECT_TRUE(std::equal(back.begin(), back.end(), zx::g_pImage));
+        EXPECT_TRUE(std::equal(back.begin(), back.end(), doc.Image()));
     }
 }
 
@@ -123,7 +123,7 @@ TEST_F(WaitDlgTest, AFailedSaveStillEnablesTheWindow)
 {
     StartImage(0x10000);
     QMainWindow main;
-    const uint32_t err = SaveSRecordWithProgress(&main, params, dir.file("no/such/folder.mot"), 0, 0x10000);
+    const uint32_t err = SaveSRecordWithProgress(&main, doc, dir.file("no/such/folder.mot"), 0, 0x10000);
     EXPECT_EQ(static_cast<uint32_t>(ENOENT), err);
     EXPECT_TRUE(main.isEnabled());
     EXPECT_EQ(nullptr, main.findChild<CWaitDlg*>());

@@ -40,7 +40,7 @@ protected:
     {
         MODULE_CONFIG c;
         c.nFlash = device;
-        c.nEndian = endian;
+        c.endian = endian == 1 ? Endian::Little : Endian::Big;
         c.dwBaseAddr = 0xA0000000;
         c.dwModuleAddr = 0x0C000000;
         c.strBusText = bus;

@@ -94,7 +94,7 @@ TEST(SampleCatalogue, ModuleForEveryRoutineSlot)
         offsets.pop_back();
         MODULE_CONFIG config;
         config.nFlash = device;
-        config.nEndian = endian;
+        config.endian = endian == 1 ? Endian::Little : Endian::Big;
         config.dwBaseAddr = 0x00000000;
         config.dwModuleAddr = 0x0C000000 + 0x1000 * static_cast<uint32_t>(slot);
         config.strBusText = bus;

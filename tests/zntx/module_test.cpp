@@ -69,7 +69,7 @@ TEST_P(ZntxModule, SameBytesAsTheDialogsBuild)
     zx::MODULE_CONFIG config;
     config.nFlash = zx::FindFlashIndex(c.device);
     ASSERT_EQ(zx::GetFlashTitle(config.nFlash), c.device);
-    config.nEndian = c.endian;
+    config.endian = c.endian == 1 ? zx::Endian::Little : zx::Endian::Big;
     config.dwBaseAddr = c.base;
     config.dwModuleAddr = c.moduleBase;
     config.strBusText = c.bus;

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, ZntxOptions, ::testing::ValuesIn(kBadOptio
 
 TEST(ZntxHelp, EverySubcommandHasHelp)
 {
-    for (const char* sub : {"module", "image", "info", "diff", "register"}) {
+    for (const char* sub : {"module", "image", "info", "diff", "register", "sum", "find"}) {
         const ZntxRun run = RunZntx({sub, "--help"});
         EXPECT_EQ(run.status, 0) << sub;
         EXPECT_NE(run.out.find(std::string("zntx ") + sub), std::string::npos) << run.out;

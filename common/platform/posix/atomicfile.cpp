@@ -154,7 +154,9 @@ void CFileReplacement::Abandon()
     m_bOpen = false;
 }
 
-uint32_t OpenForWriting(const std::string& path, int flags, CFileHandle& file)
+namespace {
+
+uint32_t OpenWithFlags(const std::string& path, int flags, CFileHandle& file)
 {
     file = CFileHandle(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | flags, 0666));
     if (!file.IsOpen())
@@ -163,16 +165,18 @@ uint32_t OpenForWriting(const std::string& path, int flags, CFileHandle& file)
     return 0;
 }
 
+} // namespace
+
 uint32_t OpenForWriting(const std::string& path, WriteOpen how, CFileHandle& file)
 {
     const int flags = how == WriteOpen::Existing ? 0 : how == WriteOpen::Create ? O_CREAT : O_CREAT | O_TRUNC;
-    return OpenForWriting(path, flags, file);
+    return OpenWithFlags(path, flags, file);
 }
 
 uint32_t OpenForRewriting(const std::string& path, CFileHandle& file)
 {
     // Opened without truncation first so that a file another writer holds is left intact.
-    if (uint32_t err = OpenForWriting(path, O_CREAT, file))
+    if (uint32_t err = OpenForWriting(path, WriteOpen::Create, file))
         return err;
     if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
         const uint32_t err = errno == EWOULDBLOCK ? EBUSY : LastError();

@@ -1,5 +1,6 @@
 #include "common/platform/filehandle.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,11 +27,17 @@ uint32_t ReadSome(const CFileHandle& file, void* p, size_t n, size_t& got)
     }
 }
 
-uint32_t ReadAt(const CFileHandle& file, void* p, size_t n, uint64_t position, size_t& got)
+namespace {
+
+// The one loop over read(): pieces of at most 1 GiB, which every system reads in one call.
+uint32_t ReadLoop(int fd, void* p, size_t n, const uint64_t* pPosition, size_t& got)
 {
     got = 0;
+    char* out = static_cast<char*>(p);
     while (got < n) {
-        const ssize_t r = ::pread(file.Get(), static_cast<char*>(p) + got, n - got, static_cast<off_t>(position + got));
+        const size_t want = std::min<size_t>(n - got, size_t{1} << 30);
+        const ssize_t r = pPosition ? ::pread(fd, out + got, want, static_cast<off_t>(*pPosition + got))
+                                    : ::read(fd, out + got, want);
         if (r < 0) {
             if (errno == EINTR)
                 continue;
@@ -43,9 +50,34 @@ uint32_t ReadAt(const CFileHandle& file, void* p, size_t n, uint64_t position, s
     return 0;
 }
 
+} // namespace
+
+uint32_t ReadFull(const CFileHandle& file, void* p, size_t n, size_t& got)
+{
+    return ReadLoop(file.Get(), p, n, nullptr, got);
+}
+
+uint32_t ReadFullAt(const CFileHandle& file, void* p, size_t n, uint64_t position, size_t& got)
+{
+    return ReadLoop(file.Get(), p, n, &position, got);
+}
+
 uint32_t WriteAll(const CFileHandle& file, const void* p, size_t n)
 {
-    return WriteAll(file.Get(), p, n);
+    const char* cur = static_cast<const char*>(p);
+    while (n > 0) {
+        const ssize_t w = ::write(file.Get(), cur, n);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return LastError();
+        }
+        if (w == 0)
+            return ENOSPC;
+        cur += w;
+        n -= static_cast<size_t>(w);
+    }
+    return 0;
 }
 
 uint32_t TruncateFile(const CFileHandle& file, uint64_t n)

@@ -38,9 +38,30 @@ uint32_t ReadSome(const CFileHandle& file, void* p, size_t n, size_t& got)
     return 0;
 }
 
-uint32_t ReadAt(const CFileHandle& file, void* p, size_t n, uint64_t position, size_t& got)
+uint32_t ReadFull(const CFileHandle& file, void* p, size_t n, size_t& got)
 {
     got = 0;
+    while (got < n) {
+        size_t r = 0;
+        if (uint32_t err = ReadSome(file, static_cast<char*>(p) + got, n - got, r))
+            return err;
+        if (r == 0)
+            break;
+        got += r;
+    }
+    return 0;
+}
+
+uint32_t ReadFullAt(const CFileHandle& file, void* p, size_t n, uint64_t position, size_t& got)
+{
+    // A positioned ReadFile moves the file pointer of a synchronous handle: it is put back
+    // afterwards, as pread leaves it.
+    got = 0;
+    LARGE_INTEGER zero {};
+    LARGE_INTEGER was {};
+    if (!::SetFilePointerEx(Native(file), zero, &was, FILE_CURRENT))
+        return LastError();
+    uint32_t err = 0;
     while (got < n) {
         OVERLAPPED at {};
         const uint64_t from = position + got;
@@ -50,15 +71,17 @@ uint32_t ReadAt(const CFileHandle& file, void* p, size_t n, uint64_t position, s
         if (!::ReadFile(Native(file), static_cast<char*>(p) + got, static_cast<DWORD>(std::min(n - got, kMaxTransfer)),
                         &r, &at)) {
             const DWORD e = ::GetLastError();
-            if (e == ERROR_HANDLE_EOF)
-                break;
-            return win32::FromWin32(e);
+            if (e != ERROR_HANDLE_EOF)
+                err = win32::FromWin32(e);
+            break;
         }
         if (r == 0)
             break;
         got += r;
     }
-    return 0;
+    if (!::SetFilePointerEx(Native(file), was, nullptr, FILE_BEGIN) && err == 0)
+        err = LastError();
+    return err;
 }
 
 uint32_t WriteAll(const CFileHandle& file, const void* p, size_t n)

@@ -16,7 +16,9 @@ uint32_t OpenForReading(const std::string& path, CFileHandle& file, ReadLock loc
         return EISDIR;
     // Others may read along (Shared) and may rename a new version over the file, as a save
     // does; nobody may write it meanwhile, and a file someone is writing cannot be opened.
-    const DWORD share = (lock == ReadLock::Shared ? FILE_SHARE_READ : 0) | FILE_SHARE_DELETE;
+    // A report (None) lets everyone in, writers too.
+    const DWORD share = lock == ReadLock::None ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE
+                        : (lock == ReadLock::Shared ? FILE_SHARE_READ : 0) | FILE_SHARE_DELETE;
     const HANDLE h = ::CreateFileW(wide.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE)

@@ -1,0 +1,41 @@
+#pragma once
+// An S-record or binary file read whole for comparing: its data as segments at the addresses
+// the editor would show them at. S-records are read by the editor's reader into a window of
+// the 29-bit address space (address space only: memory is taken by the pages written), a
+// binary file lies at a base address given for it.
+
+#include "common/motos.h"
+#include "common/motos_scan.h"
+#include "zntx/core/imagediff.h"
+#include "zntx/core/readfailure.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zx {
+
+class CImageSource {
+public:
+    CImageSource() = default;
+    ~CImageSource();
+    CImageSource(const CImageSource&) = delete;
+    CImageSource& operator=(const CImageSource&) = delete;
+
+    // Reads the file; false with the reason in Failure().
+    bool LoadSRecord(const std::string& path, CProgress* pProgress = nullptr);
+    bool LoadBinary(const std::string& path, uint32_t dwBase);
+
+    const std::vector<ImageSegment>& Segments() const { return m_segments; }
+    const FileFailure& Failure() const { return m_failure; }
+
+private:
+    bool Fail(FileFailure failure);
+
+    std::vector<ImageSegment> m_segments;
+    std::string m_bytes;
+    uint8_t* m_pWindow = nullptr;
+    FileFailure m_failure;
+};
+
+} // namespace zx
