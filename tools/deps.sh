@@ -44,5 +44,5 @@ zx_install_fuzz_deps() {
 # POSIX threads, Wine to run the results (64-bit), and GoogleTest's sources to build it for
 # the target. The normal build never needs them.
 zx_install_windows_deps() {
-  zx_install_deps g++-mingw-w64-x86-64-posix wine wine64 googletest
+  zx_install_deps g++-mingw-w64-x86-64-posix wine wine64 googletest libz-mingw-w64-dev
 }
