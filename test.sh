@@ -16,7 +16,7 @@ if [ "${1:-}" = "--windows" ]; then
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX_BUILD_TESTS=ON >/dev/null
   # The test programs that build for Windows today; the others follow as their files move
   # their system calls into common/platform.
-  windows_tests=(platform_tests enlister_core_tests)
+  windows_tests=(platform_tests enlister_core_tests zntx_core_tests)
   cmake --build build-win -j "$jobs" --target "${windows_tests[@]}"
   # A prefix of this run's own, made anew and removed at the end; Wine's own chatter is off.
   WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/zx-wine.XXXXXX")
