@@ -14,7 +14,8 @@
 namespace zx {
 
 // How a load of an image file ended. The S-record reader gives Ok, SystemError, NoRecords and
-// Checksum; the editor's loaders add NothingInWindow and, for binary files, PastEnd.
+// Checksum, the Intel HEX reader (through ToLoadResult) those and BadRecord; the editor's
+// loaders add NothingInWindow and, for binary files, PastEnd.
 enum class LoadStatus {
     Ok,
     SystemError,       // an open, size query or read failed: its errno is in error
@@ -22,6 +23,8 @@ enum class LoadStatus {
     NothingInWindow,   // read whole, but no data fell inside the window the load was given
     Checksum,          // a placed data record's checksum is wrong
     PastEnd,           // binary: File Start lies at or past the end of the file
+    BadRecord,         // Intel HEX: a record the reader refuses for another reason than its
+                       // checksum, or no end record; the reader's own result tells which
 };
 
 struct CLoadResult {

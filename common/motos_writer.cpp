@@ -1,4 +1,5 @@
 #include "common/motos.h"
+#include "common/hexdigits.h"
 
 #include "common/platform/atomicfile.h"
 #include "common/platform/oserror.h"
@@ -14,26 +15,6 @@ namespace {
 // 48-byte record costs seconds on a large image.
 constexpr size_t kChunk = 256 * 1024;
 
-struct HexPairs {
-    char pair[256][2];
-    constexpr HexPairs() : pair()
-    {
-        const char* digits = "0123456789ABCDEF";
-        for (int i = 0; i < 256; ++i) {
-            pair[i][0] = digits[i >> 4];
-            pair[i][1] = digits[i & 15];
-        }
-    }
-};
-constexpr HexPairs kHex;
-
-inline char* PutByte(char* out, uint8_t b)
-{
-    out[0] = kHex.pair[b][0];
-    out[1] = kHex.pair[b][1];
-    return out + 2;
-}
-
 // Formats one S3 record of n (1..16) bytes; returns one past its CR LF.
 char* FormatRecord(char* out, uint32_t addr, const uint8_t* p, uint32_t n)
 {
@@ -41,17 +22,17 @@ char* FormatRecord(char* out, uint32_t addr, const uint8_t* p, uint32_t n)
     *out++ = '3';
     uint8_t count = static_cast<uint8_t>(n + 5);
     unsigned sum = count;
-    out = PutByte(out, count);
+    out = zx::PutHexByte(out, count);
     for (int shift = 24; shift >= 0; shift -= 8) {
         uint8_t b = static_cast<uint8_t>(addr >> shift);
         sum += b;
-        out = PutByte(out, b);
+        out = zx::PutHexByte(out, b);
     }
     for (uint32_t i = 0; i < n; ++i) {
         sum += p[i];
-        out = PutByte(out, p[i]);
+        out = zx::PutHexByte(out, p[i]);
     }
-    out = PutByte(out, static_cast<uint8_t>(~sum));
+    out = zx::PutHexByte(out, static_cast<uint8_t>(~sum));
     *out++ = '\r';
     *out++ = '\n';
     return out;

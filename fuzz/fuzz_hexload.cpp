@@ -3,7 +3,8 @@
 // a failed Merge changes nothing; a failed Open leaves the image erased and empty; a binary
 // Open holds exactly the file's bytes in its data range and erased bytes everywhere else; an
 // S-record Open writes nothing below Buffer Start; a Merge never narrows the data range nor
-// drops a block's mark.
+// drops a block's mark. S-record text is read in memory, as the file reader's single chunk
+// for a file this size; binary files go through the file.
 
 #include "fuzz/fuzzsupport.h"
 #include "hexwright/core/imagedocument.h"
@@ -77,7 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         doc.MarkBlocks(oldStart, oldEnd);
     }
     const std::string file = in.Rest();
-    zxfuzz::WriteFile(request.path, file);
+    if (binary)
+        zxfuzz::WriteFile(request.path, file);
+    else
+        request.pText = &file;
 
     const Snapshot before = Take(doc);
     const zx::CLoadOutcome out = merge ? zx::MergeImageFile(doc, request) : zx::OpenImageFile(doc, request);

@@ -88,7 +88,7 @@ void CheckModsmithRoundTrip(const std::string& ini, const std::string& copy)
     ZX_FUZZ_CHECK(again.m_strModuleAddr == shown.m_strModuleAddr);
     ZX_FUZZ_CHECK(again.m_dwModuleAddr == shown.m_dwModuleAddr);
     ZX_FUZZ_CHECK(again.m_nBusIndex == shown.m_nBusIndex);
-    ZX_FUZZ_CHECK(again.m_endian == shown.m_endian);
+    ZX_FUZZ_CHECK(again.m_nEndian == shown.m_nEndian);
 }
 
 void CheckHexwrightRoundTrip(const std::string& ini, const std::string& copy)

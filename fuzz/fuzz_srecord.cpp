@@ -1,6 +1,8 @@
 // The S-record reader with a random window capacity and File Start. Beyond not crashing:
 // nothing is written outside the window, nothing inside it outside the reported span, and a
 // larger window gives the same records and the same bytes where the two windows overlap.
+// The text is read in memory: a file of fuzzing size is one chunk of the file reader, whose
+// line loop is the same, and its fresh chunk buffer of a megabyte cost nine tenths of the time.
 
 #include "common/motos.h"
 #include "fuzz/fuzzsupport.h"
@@ -19,15 +21,15 @@ struct Loaded {
     std::vector<uint8_t> buffer;   // guard, window, guard
 };
 
-Loaded Load(const std::string& path, uint32_t fileStart, uint32_t capacity)
+// Into r, whose buffers are kept from one input to the next.
+void Load(const std::string& text, uint32_t fileStart, uint32_t capacity, Loaded& r)
 {
-    Loaded r;
     r.buffer.assign(capacity + 2 * kGuard, kUntouched);
+    r.list.clear();
     CMotoSFile file;
-    r.result = file.Load(path, &r.list, r.buffer.data() + kGuard, fileStart, capacity).status;
+    r.result = file.ParseText(text.data(), text.size(), &r.list, r.buffer.data() + kGuard, fileStart, capacity).status;
     r.low = file.m_dwLowOffset;
     r.high = file.m_dwHighOffset;
-    return r;
 }
 
 void CheckWindow(const Loaded& r, uint32_t capacity)
@@ -52,12 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint32_t capacity = in.U16() % 4096;
     const uint32_t extra = 1 + in.U8();
     const uint32_t fileStart = in.U32();
-    const std::string path = zxfuzz::ScratchDir() + "/in.mot";
-    zxfuzz::WriteFile(path, in.Rest());
+    const std::string text = in.Rest();
 
-    const Loaded small = Load(path, fileStart, capacity);
+    static Loaded small, large;
+    Load(text, fileStart, capacity, small);
     CheckWindow(small, capacity);
-    const Loaded large = Load(path, fileStart, capacity + extra);
+    Load(text, fileStart, capacity + extra, large);
     CheckWindow(large, capacity + extra);
     // Records beyond the small window are checked only by the large one, so only a damaged
     // record can tell the two loads apart.

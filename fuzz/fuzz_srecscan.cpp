@@ -1,7 +1,9 @@
 // The checking pass behind zntx info and diff, against the S-record reader it must agree
 // with: a file the reader refuses for its checksum has a problem the scan names, a file the
 // reader finds no record in is one the scan says so of, and the scan's own results hold
-// together (ranges sorted and apart, lines counted, text and file scans alike).
+// together (ranges sorted and apart, lines counted, the 29-bit fold changing only ranges).
+// Both work on the text in memory: a file of fuzzing size is a single chunk of either file
+// loop, whose fresh megabyte buffers cost nearly all the time and would add no case.
 
 #include "common/motos.h"
 #include "common/motos_scan.h"
@@ -50,28 +52,24 @@ bool Has(const zx::SRecScan& scan, std::initializer_list<zx::SRecProblem> kinds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    const std::string path = zxfuzz::ScratchDir() + "/in.mot";
-    zxfuzz::WriteFile(path, text);
+    // libFuzzer's copy of the input is exactly its size: a read past its end is caught.
+    const char* text = reinterpret_cast<const char*>(data);
 
-    zx::SRecScan plain, masked, fromText;
-    ZX_FUZZ_CHECK(zx::ScanSRecordFile(path, plain) == 0);
+    static zx::SRecScan plain, masked;
+    zx::ScanSRecordText(text, size, plain);
     zx::SRecScanOptions options;
     options.bMask29 = true;
-    ZX_FUZZ_CHECK(zx::ScanSRecordFile(path, masked, options) == 0);
-    zx::ScanSRecordText(text.data(), text.size(), fromText);
+    zx::ScanSRecordText(text, size, masked, options);
     CheckScan(plain, false);
     CheckScan(masked, true);
-    // Read in chunks or whole, the lines are the same.
-    ZX_FUZZ_CHECK(fromText.lines == plain.lines && fromText.issues.size() == plain.issues.size() &&
-                  fromText.spans.size() == plain.spans.size() && fromText.dataBytes == plain.dataBytes);
-    ZX_FUZZ_CHECK(masked.issues.size() == plain.issues.size() && masked.dataBytes == plain.dataBytes);
+    ZX_FUZZ_CHECK(masked.lines == plain.lines && masked.issues.size() == plain.issues.size() &&
+                  masked.dataBytes == plain.dataBytes);
 
     if (size == 0)
         return 0;   // the reader refuses an empty file before reading it
-    std::vector<uint8_t> window(kCapacity);
+    static std::vector<uint8_t> window(kCapacity);
     CMotoSFile reader;
-    const zx::LoadStatus r = reader.Load(path, nullptr, window.data(), 0, kCapacity).status;
+    const zx::LoadStatus r = reader.ParseText(text, size, nullptr, window.data(), 0, kCapacity).status;
     ZX_FUZZ_CHECK((r == zx::LoadStatus::NoRecords) == Has(plain, {zx::SRecProblem::NoRecords}));
     if (r == zx::LoadStatus::Checksum)
         ZX_FUZZ_CHECK(Has(plain, {zx::SRecProblem::Checksum, zx::SRecProblem::LongLine,

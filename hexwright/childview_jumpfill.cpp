@@ -5,6 +5,7 @@
 #include "hexwright/core/memfill.h"
 #include "hexwright/dialogs/adrjumpdlg.h"
 #include "hexwright/dialogs/memfilldlg.h"
+#include "hexwright/focusreturn.h"
 
 #include <QApplication>
 
@@ -20,6 +21,7 @@ QString CaretText(const zx::CImageDocument& doc, const zx::CHexCaret& caret)
 
 void CChildView::OnAddressJump()
 {
+    const CFocusReturn focus(window());
     CAdrJumpDlg dlg(this, CaretText(m_doc, m_caret));
     if (dlg.exec() != QDialog::Accepted)
         return;
@@ -29,6 +31,7 @@ void CChildView::OnAddressJump()
 
 void CChildView::OnMemoryFill()
 {
+    const CFocusReturn focus(window());
     // The fill runs from the caret to the image end unless the user shortens it: the Size
     // field starts with the frame's Size text.
     const zx::CImageParams& params = m_doc.Params();

@@ -4,6 +4,7 @@
 #include "hexwright/aboutdlg.h"
 #include "hexwright/dialogs/hexwrighttexts.h"
 #include "hexwright/filedrop.h"
+#include "hexwright/focusreturn.h"
 #include "hexwright/mainframe.h"
 #include "hexwright/resource.h"
 
@@ -100,6 +101,7 @@ void CHexwrightApp::ExitInstance()
 
 void CHexwrightApp::OnAppAbout()
 {
+    const CFocusReturn focus(m_pMainWnd.get());
     CAboutDlg about(m_pMainWnd.get());
     about.exec();
 }

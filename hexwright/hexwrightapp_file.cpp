@@ -14,6 +14,7 @@
 #include "hexwright/dialogs/zxopendlg.h"
 #include "hexwright/dialogs/zxsavedlg.h"
 #include "hexwright/filedrop.h"
+#include "hexwright/focusreturn.h"
 #include "hexwright/mainframe.h"
 
 #include <QApplication>
@@ -52,6 +53,9 @@ QString LoadDetail(const zx::CLoadRequest& request, const zx::CLoadOutcome& out)
         return detail + Text(kTextDetailNoRecords).arg(result.line);
     case zx::LoadStatus::NothingInWindow:
         break;
+    case zx::LoadStatus::BadRecord:
+        // Intel HEX's alone, which the window's Open and Merge never read.
+        return detail;
     }
     return detail + Text(kTextDetailNothingInside).arg(Hex8(request.dwFileStart), Hex8(request.dwSize));
 }
@@ -76,6 +80,10 @@ void TellLoadOutcome(QWidget* parent, const zx::CLoadRequest& request, const zx:
         zx::messageBox(parent, Text(kTextSRecordFailed), QMessageBox::Critical, QMessageBox::Ok,
                        LoadDetail(request, out));
         return;
+    case zx::LoadMessage::IntelHexFailed:
+        // The window's Open and Merge choose their reader by the name, which never gives
+        // Intel HEX: only zntx asks for it.
+        return;
     }
 }
 
@@ -99,6 +107,7 @@ void LoadImageFile(CHexwrightApp& app, const zx::CLoadRequest& request, bool bMe
 void RunLoadDialog(CHexwrightApp& app, bool bMerge)
 {
     CMainFrame* frame = app.MainFrame();
+    const CFocusReturn focus(frame);
     const zx::CImageParams& params = app.Document().Params();
     CZXOpenDlg dlg(frame, Text(bMerge ? kTextMerge : kTextOpen), params.m_dwBaseAddr, params.m_dwSize,
                    QString::fromStdString(app.Settings().m_strLoadPath));
@@ -160,6 +169,7 @@ void CHexwrightApp::OnFileMerge()
 void CHexwrightApp::OnFileSave()
 {
     CMainFrame* frame = m_pMainWnd.get();
+    const CFocusReturn focus(frame);
     const zx::CImageParams& params = m_doc.Params();
     CZXSaveDlg dlg(frame, params.m_dwBaseAddr, params.m_dwSize, QString::fromStdString(m_settings.m_strSavePath));
     if (dlg.exec() != QDialog::Accepted)
@@ -190,6 +200,7 @@ void OpenDroppedFile(CHexwrightApp& app, const QString& path)
     // A file dropped while a save runs waits for no one: the window is disabled then.
     if (!frame->isEnabled())
         return;
+    const CFocusReturn focus(frame);
     const zx::CImageParams& params = app.Document().Params();
     zx::CLoadRequest request;
     request.path = path.toStdString();

@@ -6,6 +6,7 @@
 #include "common/qt/messagebox.h"
 #include "hexwright/childview.h"
 #include "hexwright/dialogs/hexwrighttexts.h"
+#include "hexwright/focusreturn.h"
 #include "hexwright/hexwrighticon.h"
 #include "hexwright/paramdlgbar.h"
 #include "hexwright/resource.h"
@@ -312,6 +313,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         return;
     }
     emit closing();
+    const CFocusReturn focus(this);
     if (zx::messageBox(this, Text(kTextQuit), QMessageBox::Question,
                        QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
         event->ignore();

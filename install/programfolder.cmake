@@ -96,3 +96,21 @@ Categories=Development;Electronics;
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")
   set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
 endfunction()
+
+# A program callable by its name: a link in PREFIX/bin to the program folder's copy, relative
+# so that a prefix moved or unpacked elsewhere as a whole keeps it. The program still finds
+# its files beside itself, the system naming the file a link leads to as the one running.
+# A folder given by ZX_PROGRAM_DIR (run.sh's) lays out just the folder: no link.
+function(zx_link_into_bin program)
+  if(DEFINED ZX_PROGRAM_DIR)
+    return()
+  endif()
+  set(bindir "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")
+  file(RELATIVE_PATH target "${CMAKE_INSTALL_PREFIX}/bin" "${zx_folder}/${program}")
+  file(MAKE_DIRECTORY "${bindir}")
+  file(REMOVE "${bindir}/${program}")
+  file(CREATE_LINK "${target}" "${bindir}/${program}" SYMBOLIC)
+  message(STATUS "Installing: ${bindir}/${program} -> ${target}")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${bindir}/${program}")
+  set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
+endfunction()

@@ -33,7 +33,13 @@ for t in "${targets[@]}"; do
   if "$builddir/$t" -max_total_time="$seconds" "${runs[@]}" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
        -print_final_stats=1 -artifact_prefix="$builddir/findings/$t/" \
        "$builddir/corpus/$t" "fuzz/corpus/$t" > "$logs/$t.log" 2>&1; then
-    grep -E '^stat::number_of_executed_units|^Done [0-9]+ runs' "$logs/$t.log" | tail -2 || true
+    # "Done N runs in S second(s)": the rate over the whole run, the seeds' first pass included.
+    if done_line=$(grep -E '^Done [0-9]+ runs in [0-9]+ second' "$logs/$t.log" | tail -1); then
+      set -- $done_line
+      echo "$t: $2 runs in $5 s, $(( $2 / ($5 > 0 ? $5 : 1) )) executions a second"
+    else
+      echo "$t: no run count in $logs/$t.log"
+    fi
   else
     echo "!! $t found something; see $logs/$t.log and $builddir/findings/$t/" >&2
     tail -30 "$logs/$t.log" >&2

@@ -1,7 +1,5 @@
 // zntx diff: two images compared by the data they hold, as the editor would load them.
 #include "common/numparse.h"
-#include "common/srecord_record.h"
-#include "hexwright/core/imageload.h"
 #include "zntx/commands.h"
 #include "zntx/core/args.h"
 #include "zntx/core/imagediff.h"
@@ -40,15 +38,8 @@ int Load(const std::string& text, uint32_t dwBase, CImageSource& source, std::st
     if (!ParsePathFields(text, 1, pf, error))
         return Report(kExitUsage, error);
     path = pf.path;
-    bool ok;
-    if (FormatForPath(path) == ImageFormat::Binary) {
-        // Folded as the reader folds S-record addresses, so that 80001000 and 00001000 meet.
-        ok = source.LoadBinary(path, pf.fields[0].value_or(dwBase) & kAddressMask29);
-    } else {
-        CTerminalProgress progress("reading " + path);
-        ok = source.LoadSRecord(path, &progress);
-    }
-    if (!ok)
+    CTerminalProgress progress("reading " + path);
+    if (!source.LoadByContent(path, pf.fields[0].value_or(dwBase), &progress))
         return Report(kExitInput, source.Failure().text, source.Failure().Where(path));
     return kExitOk;
 }
@@ -88,9 +79,10 @@ Command AddDiffCommand(CLI::App& app)
 {
     auto o = std::make_shared<DiffOptions>();
     CLI::App* sub = app.add_subcommand(
-        "diff", "Compare two images by the data they hold: ranges whose bytes differ and ranges only one of them "
-                "holds. Addresses are compared in 29 bits, as the editor reads S-records. Exit status 1 when they "
-                "differ.");
+        "diff",
+        "Compare two images by the data they hold: ranges whose bytes differ and ranges only one of them "
+        "holds. S-record, Intel HEX (by content) or binary (*.bin) files. Addresses are compared in 29 bits, as "
+        "the editor reads records. Exit status 1 when they differ.");
     sub->add_option("A", o->strA, "first image; a binary file may name its own base address after '@'")
         ->required()
         ->type_name("FILE[@BASE]");

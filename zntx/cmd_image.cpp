@@ -1,4 +1,5 @@
 // zntx image: Hexwright's Open, Merge, Fill and Save in one run, without the window.
+#include "common/imageformat.h"
 #include "common/motos_scan.h"
 #include "common/numparse.h"
 #include "common/platform/oserror.h"
@@ -27,11 +28,21 @@ struct ImageOptions {
     std::vector<std::string> inputs;
     std::vector<std::string> fills;
     std::vector<std::string> srecOutputs;
+    std::vector<std::string> ihexOutputs;
     std::vector<std::string> binOutputs;
     CLI::App* pApp = nullptr;
     const CLI::Option* pIn = nullptr;
     const CLI::Option* pFill = nullptr;
 };
+
+int ReportNothingInRange(const CLoadRequest& request)
+{
+    return Report(kExitInput,
+                  "no data falls inside the image (File Start " + FormatHex8(request.dwFileStart, HexCase::Upper) +
+                      ", Buffer Start " + FormatHex8(request.dwBufferStart, HexCase::Upper) + ", Size " +
+                      FormatHex8(request.dwSize, HexCase::Upper) + ")",
+                  request.path);
+}
 
 // Why the reader refused a file. For a wrong checksum the checking pass looks at the record's
 // line alone, which the result brings along, to tell a stray character or a long line from a
@@ -56,13 +67,22 @@ int ReportSRecordFailure(const CLoadRequest& request, const CLoadOutcome& outcom
     case LoadStatus::Ok:
     case LoadStatus::NothingInWindow:
     case LoadStatus::PastEnd:
+    case LoadStatus::BadRecord:   // Intel HEX's alone
         break;
     }
-    return Report(kExitInput,
-                  "no data falls inside the image (File Start " + FormatHex8(request.dwFileStart, HexCase::Upper) +
-                      ", Buffer Start " + FormatHex8(request.dwBufferStart, HexCase::Upper) + ", Size " +
-                      FormatHex8(request.dwSize, HexCase::Upper) + ")",
-                  request.path);
+    return ReportNothingInRange(request);
+}
+
+// The Intel HEX reader's own result says what is wrong with the record, and where.
+int ReportIntelHexFailure(const CLoadRequest& request, const CLoadOutcome& outcome)
+{
+    const CLoadResult& result = outcome.result;
+    if (result.status == LoadStatus::SystemError)
+        return Report(kExitInput, DescribeReadError(result.error).text, request.path);
+    if (result.status == LoadStatus::NothingInWindow)
+        return ReportNothingInRange(request);
+    const FileFailure failure{DescribeIHexIssue(outcome.ihex.fault), outcome.ihex.fault.line};
+    return Report(kExitInput, failure.text, failure.Where(request.path));
 }
 
 } // namespace
@@ -88,6 +108,8 @@ int ReportLoadFailure(const CImageParams& params, const CLoadRequest& request, c
     case LoadMessage::SRecordChecksum:
     case LoadMessage::SRecordFailed:
         return ReportSRecordFailure(request, outcome);
+    case LoadMessage::IntelHexFailed:
+        return ReportIntelHexFailure(request, outcome);
     }
     return kExitInput;
 }
@@ -119,10 +141,12 @@ CLoadRequest InputLoadRequest(const PathFields& pf, const CImageParams& params)
 {
     CLoadRequest request;
     request.path = pf.path;
-    // The open dialog's defaults: File Start the base address for S-records and 0 for a binary
-    // file, Buffer Start the base address, Size the image size.
-    const ImageFormat format = FormatForPath(pf.path);
-    request.dwFileStart = pf.fields[0].value_or(format == ImageFormat::SRecord ? params.m_dwBaseAddr : 0);
+    // The open dialog's defaults: File Start the base address for record files and 0 for a
+    // binary file, Buffer Start the base address, Size the image size. Intel HEX is known by
+    // its content.
+    const ImageFormat format = DetectImageFormat(pf.path);
+    request.format = format;
+    request.dwFileStart = pf.fields[0].value_or(format == ImageFormat::Binary ? 0 : params.m_dwBaseAddr);
     request.dwBufferStart = pf.fields[1].value_or(params.m_dwBaseAddr);
     request.dwSize = pf.fields[2].value_or(params.m_dwSize);
     return request;
@@ -137,8 +161,8 @@ int RunImage(ImageOptions& o)
     params = o.params;
     if (int status = CheckImageParams(params, o.strEndian))
         return status;
-    if (o.srecOutputs.empty() && o.binOutputs.empty())
-        return Report(kExitUsage, "no output: give --srec FILE or --bin FILE");
+    if (o.srecOutputs.empty() && o.ihexOutputs.empty() && o.binOutputs.empty())
+        return Report(kExitUsage, "no output: give --srec FILE, --ihex FILE or --bin FILE");
     if (int status = ReserveImage(doc))
         return status;
 
@@ -183,18 +207,27 @@ int RunImage(ImageOptions& o)
     if (!doc.Range().HasData())
         return Report(kExitUsage, "the image holds no data: nothing to save");
 
-    // Both savers replace their file only once it is whole.
-    for (int binary = 0; binary < 2; ++binary) {
-        for (const std::string& text : binary ? o.binOutputs : o.srecOutputs) {
+    // Every saver replaces its file only once it is whole.
+    struct Output {
+        const std::vector<std::string>& texts;
+        const char* option;
+        ImageFormat format;
+    };
+    for (const Output& out : {Output{o.srecOutputs, "--srec", ImageFormat::SRecord},
+                              Output{o.ihexOutputs, "--ihex", ImageFormat::IntelHex},
+                              Output{o.binOutputs, "--bin", ImageFormat::Binary}}) {
+        for (const std::string& text : out.texts) {
             PathFields pf;
             std::string error;
             if (!ParsePathFields(text, 2, pf, error))
-                return Report(kExitUsage, (binary ? "--bin " : "--srec ") + error);
+                return Report(kExitUsage, std::string(out.option) + " " + error);
             const uint32_t start = pf.fields[0].value_or(params.m_dwBaseAddr);
             const uint32_t size = pf.fields[1].value_or(params.m_dwSize);
             progress.Step("writing " + pf.path);
-            const uint32_t err = binary ? SaveBinary(doc, pf.path, start, size)
-                                        : SaveSRecord(doc, pf.path, start, size, &progress);
+            const uint32_t err = out.format == ImageFormat::Binary ? SaveBinary(doc, pf.path, start, size)
+                               : out.format == ImageFormat::IntelHex
+                                   ? SaveIntelHex(doc, pf.path, start, size, &progress)
+                                   : SaveSRecord(doc, pf.path, start, size, &progress);
             if (err)
                 return Report(kExitOutput, ErrorText(err), pf.path);
         }
@@ -217,8 +250,9 @@ Command AddImageCommand(CLI::App& app)
     sub->add_option("--endian", o->strEndian, "byte order of WORD and LONG fills: big or little")
         ->capture_default_str();
     o->pIn = sub->add_option("--in", o->inputs,
-                    "input file, with the open dialog's File Start, Buffer Start and Size (defaults: the base "
-                    "address, or 0 for *.bin; the base address; the image size)")
+                    "input file (S-records, Intel HEX when its first line starts with ':', binary when named "
+                    "*.bin), with the open dialog's File Start, Buffer Start and Size (defaults: the base address, or "
+                    "0 for *.bin; the base address; the image size)")
         ->type_name("FILE[@FILESTART:BUFSTART:SIZE]")
         ->allow_extra_args(false);
     o->pFill = sub->add_option("--fill", o->fills, "fill SIZE bytes from START with VALUE, in the --endian byte order")
@@ -227,6 +261,11 @@ Command AddImageCommand(CLI::App& app)
     sub->add_option("--srec", o->srecOutputs,
                     "save the marked 64-byte blocks of a stretch as S-records (defaults: the base address, the image "
                     "size)")
+        ->type_name("FILE[@START:SIZE]")
+        ->allow_extra_args(false);
+    sub->add_option("--ihex", o->ihexOutputs,
+                    "save the marked 64-byte blocks of a stretch as Intel HEX (04 and 00 records of 16 bytes, 01 end; "
+                    "defaults: the base address, the image size)")
         ->type_name("FILE[@START:SIZE]")
         ->allow_extra_args(false);
     sub->add_option("--bin", o->binOutputs,

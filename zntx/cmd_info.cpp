@@ -1,4 +1,4 @@
-// zntx info: what an S-record file holds and every problem in it, by line.
+// zntx info: what an S-record or Intel HEX file holds and every problem in it, by line.
 #include "common/motos_scan.h"
 #include "common/numparse.h"
 #include "common/platform/filesystem.h"
@@ -6,6 +6,7 @@
 #include "hexwright/core/imageload.h"
 #include "zntx/commands.h"
 #include "zntx/core/readfailure.h"
+#include "zntx/info_ihex.h"
 #include "zntx/progress.h"
 
 #include <cinttypes>
@@ -77,11 +78,15 @@ void PrintSRecordJson(const std::string& path, const SRecScan& scan)
 
 int RunInfo(const InfoOptions& o)
 {
-    ImageFormat format = FormatForPath(o.strPath);
+    ImageFormat format = DetectImageFormat(o.strPath);
     if (o.strFormat == "srec")
         format = ImageFormat::SRecord;
     else if (o.strFormat == "bin")
         format = ImageFormat::Binary;
+    else if (o.strFormat == "ihex")
+        format = ImageFormat::IntelHex;
+    if (format == ImageFormat::IntelHex)
+        return RunIHexInfo(o.strPath, o.bJson);
 
     if (format == ImageFormat::Binary) {
         FileStatus st;
@@ -119,11 +124,14 @@ Command AddInfoCommand(CLI::App& app)
 {
     auto o = std::make_shared<InfoOptions>();
     CLI::App* sub = app.add_subcommand(
-        "info", "Show what an S-record file holds (ranges, record counts, header, start address) and every problem "
-                "with its line; for a binary file, its size. Exit status 1 when the file has problems.");
-    sub->add_option("FILE", o->strPath, "S-record or binary file (*.bin is binary, as in the editor)")->required();
-    sub->add_option("--format", o->strFormat, "read the file as srec or bin whatever its name")
-        ->check(CLI::IsMember({"srec", "bin"}));
+        "info", "Show what an S-record or Intel HEX file holds (ranges, record counts, header, start address) and "
+                "every problem with its line; for a binary file, its size. Exit status 1 when the file has problems.");
+    sub->add_option("FILE", o->strPath,
+                    "S-record, Intel HEX or binary file (*.bin is binary; a file whose first line starts with ':' is "
+                    "Intel HEX)")
+        ->required();
+    sub->add_option("--format", o->strFormat, "read the file as srec, ihex or bin whatever its name and content")
+        ->check(CLI::IsMember({"srec", "ihex", "bin"}));
     sub->add_flag("--json", o->bJson, "print one JSON object instead of text");
     return {sub, [o] { return RunInfo(*o); }};
 }

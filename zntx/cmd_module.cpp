@@ -7,6 +7,7 @@
 #include "modsmith/core/modsmithstartup.h"
 #include "zntx/commands.h"
 #include "zntx/core/args.h"
+#include "zntx/core/imagesectors.h"
 #include "zntx/core/modulechoice.h"
 
 #include <algorithm>
@@ -50,6 +51,7 @@ struct ModuleOptions {
     bool bList = false;
     ModuleChoice choice;
     std::vector<std::string> erase;
+    std::string strEraseFor;
 };
 
 std::string JoinEntries(const std::vector<std::string>& entries)
@@ -104,14 +106,40 @@ int PrintDevice(const ModuleOptions& o)
     return kExitOk;
 }
 
+// The sectors the image's data touch become the erase list, as zntx sectors prints them.
+int EraseFor(ModuleOptions& o)
+{
+    ImageSectors found;
+    std::string error, where;
+    switch (SectorsOfImage(o.strEraseFor, o.choice, found, error, where)) {
+    case SectorsFault::None:
+        break;
+    case SectorsFault::Image:
+        return Report(kExitInput, error, where);
+    case SectorsFault::Choice:
+        return Report(kExitUsage, "--erase-for: " + error, where);
+    }
+    // A module that erases only part of what the image covers would leave the rest unwritable.
+    if (!found.outside.empty()) {
+        const AddressSpan& s = found.outside.front();
+        return Report(kExitUsage,
+                      "data at " + FormatHex8(static_cast<uint32_t>(s.start), HexCase::Upper) + "-" +
+                          FormatHex8(static_cast<uint32_t>(s.end - 1), HexCase::Upper) + " lies outside " +
+                          o.choice.strDevice + " (zntx sectors shows the sectors)",
+                      where);
+    }
+    if (found.positions.empty())
+        return Report(kExitUsage, "the image holds no data: no sector to erase", where);
+    const std::vector<uint32_t> addrs = found.EraseAddresses();
+    o.choice.eraseAddrs.insert(o.choice.eraseAddrs.end(), addrs.begin(), addrs.end());
+    return kExitOk;
+}
+
 int RunModule(ModuleOptions& o)
 {
-    std::string dir = o.strCatalogue.empty() ? ProgramDirectory() : o.strCatalogue;
-    if (!dir.empty() && dir.back() != '/')
-        dir += '/';
-    LoadError loadError;
-    if (!LoadModsmithCatalogues(dir, loadError))
-        return Report(kExitInput, "cannot load the catalogue: " + loadError.Text());
+    std::string dir, loadError;
+    if (!LoadCatalogueFolder(o.strCatalogue, dir, loadError))
+        return Report(kExitInput, loadError);
     o.choice.strProgramDir = dir;
 
     for (const std::string& e : o.erase) {
@@ -127,8 +155,11 @@ int RunModule(ModuleOptions& o)
         return o.choice.strDevice.empty() ? (PrintDevices(), kExitOk) : PrintDevice(o);
     if (o.choice.strDevice.empty())
         return Report(kExitUsage, "--device is required (zntx module --list shows the devices)");
-    if (o.erase.empty())
-        return Report(kExitUsage, "--erase is required: sector addresses, or all");
+    if (!o.strEraseFor.empty())
+        if (int status = EraseFor(o))
+            return status;
+    if (o.erase.empty() && o.strEraseFor.empty())
+        return Report(kExitUsage, "--erase is required: sector addresses or all (or --erase-for IMAGE)");
     if (o.choice.strOutputPath.empty())
         return Report(kExitUsage, "--output is required");
 
@@ -176,9 +207,14 @@ Command AddModuleCommand(CLI::App& app)
         ->type_name("TEXT");
     AddHexOption(*sub, "--base", o->choice.dwBaseAddr, "flash ROM base address (default 00000000)");
     AddHexOption(*sub, "--module-base", o->choice.dwModuleAddr, "module base address (default 00000000)");
-    sub->add_option("--erase", o->erase, "sectors to erase: their flash addresses, or all")
-        ->delimiter(',')
-        ->type_name("ADDR,...|all");
+    CLI::Option* erase = sub->add_option("--erase", o->erase, "sectors to erase: their flash addresses, or all")
+                             ->delimiter(',')
+                             ->type_name("ADDR,...|all");
+    sub->add_option("--erase-for", o->strEraseFor,
+                    "erase exactly the sectors an image's data touch (as zntx sectors prints them); a binary file lies "
+                    "at --base or at the address after '@'")
+        ->type_name("FILE[@BASE]")
+        ->excludes(erase);
     sub->add_option("-o,--output", o->choice.strOutputPath, "module file to write")->type_name("FILE");
     return {sub, [o] { return RunModule(*o); }};
 }

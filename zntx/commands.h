@@ -10,7 +10,8 @@ namespace zx {
 
 // Exit statuses: scripts tell "differs" from a failure by them.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitDiffers = 1;     // diff: the images differ; info: the file has problems; find: none
+inline constexpr int kExitDiffers = 1;     // diff: the images differ; info: the file has problems; find: none;
+                                           // sectors: data lies outside the device
 inline constexpr int kExitUsage = 2;       // bad options or choices (unknown device, bad address)
 inline constexpr int kExitInput = 3;       // an input cannot be read or is refused
 inline constexpr int kExitOutput = 4;      // an output cannot be written
@@ -25,6 +26,7 @@ Command AddModuleCommand(CLI::App& app);
 Command AddImageCommand(CLI::App& app);
 Command AddInfoCommand(CLI::App& app);
 Command AddDiffCommand(CLI::App& app);
+Command AddSectorsCommand(CLI::App& app);
 Command AddRegisterCommand(CLI::App& app);
 Command AddSumCommand(CLI::App& app);
 Command AddFindCommand(CLI::App& app);

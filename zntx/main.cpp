@@ -9,19 +9,19 @@
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"zntx: builds flash-writer modules, turns S-record and binary files into flash images, "
-                 "checks and compares them, and registers the tools with HEW."};
+    CLI::App app{"zntx: builds flash-writer modules, turns S-record, Intel HEX and binary files into flash images, "
+                 "checks and compares them, names the flash sectors they touch, and registers the tools with HEW."};
     app.name("zntx");
     app.require_subcommand(1);
     app.set_version_flag("--version", "zntx " ZX_STR(ZX_VERSION_MAJOR) "." ZX_STR(ZX_VERSION_MINOR) "." ZX_STR(
                                           ZX_VERSION_PATCH));
     app.footer("Numbers are hex, as in the dialogs. Exit status: 0 success, 1 the images differ (diff), the file "
-               "has problems (info) or nothing was found (find), 2 bad options or choices, 3 an input cannot be "
-               "read, 4 an output cannot be written.");
+               "has problems (info), nothing was found (find) or data lies outside the device (sectors), 2 bad "
+               "options or choices, 3 an input cannot be read, 4 an output cannot be written.");
 
     const zx::Command commands[] = {zx::AddModuleCommand(app), zx::AddImageCommand(app), zx::AddInfoCommand(app),
-                                    zx::AddDiffCommand(app), zx::AddRegisterCommand(app),
-                                    zx::AddSumCommand(app), zx::AddFindCommand(app)};
+                                    zx::AddDiffCommand(app),   zx::AddSectorsCommand(app), zx::AddRegisterCommand(app),
+                                    zx::AddSumCommand(app),    zx::AddFindCommand(app)};
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -19,14 +19,6 @@ uint32_t Min3(uint64_t a, uint64_t b, uint64_t c)
 
 } // namespace
 
-ImageFormat FormatForPath(const std::string& path)
-{
-    std::string tail = path.size() >= 3 ? path.substr(path.size() - 3) : path;
-    for (char& c : tail)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return tail == "BIN" ? ImageFormat::Binary : ImageFormat::SRecord;
-}
-
 bool IsBufferStartValid(uint32_t dwBase, uint32_t dwImageSize, uint32_t dwBufferStart)
 {
     return dwBufferStart >= dwBase &&
@@ -39,6 +31,8 @@ LoadMessage LoadFailureMessage(ImageFormat format, const CLoadResult& result)
         return LoadMessage::None;
     if (format == ImageFormat::Binary)
         return LoadMessage::BinaryFailed;
+    if (format == ImageFormat::IntelHex)
+        return LoadMessage::IntelHexFailed;
     return result.status == LoadStatus::Checksum ? LoadMessage::SRecordChecksum : LoadMessage::SRecordFailed;
 }
 
@@ -96,12 +90,46 @@ CLoadResult LoadBinaryAs(Staging staging, CImageDocument& doc, const std::string
     return {};
 }
 
+// A record file read whole: the target becomes the image, the data range the window offsets
+// [low, high) the reader placed data at, cut by Size, and the history forgets the spans of
+// the records read (both its stacks emptied) when bForget is set. Nothing inside the range
+// gives NothingInWindow, the bytes staying in the image.
+CLoadResult TakeRecordLoad(Staging staging, CImageDocument& doc, uint32_t imageSize, uint32_t dwBufferOffset,
+                           uint32_t dwSize, uint32_t low, uint32_t high, std::vector<uint32_t>& records,
+                           bool bForget, CLoadResult result)
+{
+    CommitTarget(doc, staging, imageSize);
+    // Nothing placed gives low above high, and so an empty range.
+    const uint64_t start = uint64_t{dwBufferOffset} + low;
+    const uint64_t end = std::min({uint64_t{dwBufferOffset} + high, uint64_t{dwBufferOffset} + dwSize,
+                                   uint64_t{imageSize}});
+    CDataRange& range = doc.Range();
+    range.m_nDataStart = static_cast<uint32_t>(std::min<uint64_t>(start, CDataRange::kEmptyStart));
+    range.m_nDataEnd = static_cast<uint32_t>(end);
+    doc.MarkBlocks(range.m_nDataStart, range.m_nDataEnd);
+    if (bForget) {
+        // Only the bytes a record can have placed are forgotten: a record that begins before
+        // File Start (a negative start) or runs past the window is cut to the window, which
+        // starts at Buffer Start. Cut at the image's start alone, it would forget typed bytes
+        // below a Buffer Start above the base that the load never touched.
+        const int64_t window = imageSize - dwBufferOffset;
+        for (size_t i = 0; i < records.size(); i += 2) {
+            const int64_t from = std::max<int64_t>(static_cast<int32_t>(records[i]), 0);
+            const int64_t to = std::min<int64_t>(int64_t{static_cast<int32_t>(records[i])} + records[i + 1], window);
+            records[i] = static_cast<uint32_t>(from + dwBufferOffset);
+            records[i + 1] = static_cast<uint32_t>(std::max<int64_t>(to - from, 0));
+        }
+        doc.History().ForgetRanges(records);
+    }
+    if (!range.HasData())
+        result.status = LoadStatus::NothingInWindow;
+    return result;
+}
+
 // Places every record from File Start on at the buffer offset; Size only cuts the data range.
-// The spans of the records read are forgotten by the history (both its stacks emptied) when
-// bForget is set. A file read whole but with nothing inside the range keeps its bytes in the
-// image and gives NothingInWindow.
+// With pText the records come from that text instead of the file.
 CLoadResult LoadSRecordAs(Staging staging, CImageDocument& doc, const std::string& path, uint32_t dwFileStart,
-                          uint32_t dwSize, uint32_t dwBufferOffset, bool bForget)
+                          uint32_t dwSize, uint32_t dwBufferOffset, bool bForget, const std::string* pText = nullptr)
 {
     const uint32_t imageSize = doc.UsableSize(doc.Params().m_dwSize);
     if (dwBufferOffset > imageSize)
@@ -113,27 +141,40 @@ CLoadResult LoadSRecordAs(Staging staging, CImageDocument& doc, const std::strin
     uint8_t* target = PrepareTarget(doc, staging);
 
     CMotoSFile file;
-    CLoadResult result = file.Load(path, wantRecords ? &records : nullptr, target + dwBufferOffset, dwFileStart,
-                                   imageSize - dwBufferOffset);
+    std::vector<uint32_t>* list = wantRecords ? &records : nullptr;
+    CLoadResult result = pText ? file.ParseText(pText->data(), pText->size(), list, target + dwBufferOffset,
+                                                dwFileStart, imageSize - dwBufferOffset)
+                               : file.Load(path, list, target + dwBufferOffset, dwFileStart, imageSize - dwBufferOffset);
     if (!result.Ok())
         return result;
 
-    CommitTarget(doc, staging, imageSize);
-    const uint64_t start = uint64_t{dwBufferOffset} + file.m_dwLowOffset;
-    const uint64_t end = std::min({uint64_t{dwBufferOffset} + file.m_dwHighOffset, uint64_t{dwBufferOffset} + dwSize,
-                                   uint64_t{imageSize}});
-    CDataRange& range = doc.Range();
-    range.m_nDataStart = static_cast<uint32_t>(std::min<uint64_t>(start, CDataRange::kEmptyStart));
-    range.m_nDataEnd = static_cast<uint32_t>(end);
-    doc.MarkBlocks(range.m_nDataStart, range.m_nDataEnd);
-    if (bForget) {
-        for (size_t i = 0; i < records.size(); i += 2)
-            records[i] += dwBufferOffset;
-        history.ForgetRanges(records);
-    }
-    if (!range.HasData())
-        result.status = LoadStatus::NothingInWindow;
-    return result;
+    return TakeRecordLoad(staging, doc, imageSize, dwBufferOffset, dwSize, file.m_dwLowOffset, file.m_dwHighOffset,
+                          records, bForget, result);
+}
+
+// As LoadSRecordAs for an Intel HEX file, whose reader checks every record. ihex receives
+// what the reader said; the result is its CLoadResult.
+CLoadResult LoadIHexAs(Staging staging, CImageDocument& doc, const std::string& path, uint32_t dwFileStart,
+                       uint32_t dwSize, uint32_t dwBufferOffset, bool bForget, const std::string* pText,
+                       IHexLoadResult& ihex)
+{
+    const uint32_t imageSize = doc.UsableSize(doc.Params().m_dwSize);
+    if (dwBufferOffset > imageSize)
+        return CLoadResult::System(EINVAL);
+    std::vector<uint32_t> records;
+    const bool wantRecords = bForget && doc.History().HasModified();
+    IHexWindow window;
+    window.data = PrepareTarget(doc, staging) + dwBufferOffset;
+    window.capacity = imageSize - dwBufferOffset;
+    window.fileStart = dwFileStart;
+    window.records = wantRecords ? &records : nullptr;
+    ihex = pText ? ParseIHexText(pText->data(), pText->size(), window) : LoadIHexFile(path, window);
+    CLoadResult result = ToLoadResult(ihex);
+    if (!result.Ok())
+        return result;
+
+    return TakeRecordLoad(staging, doc, imageSize, dwBufferOffset, dwSize, ihex.lowOffset, ihex.highOffset, records,
+                          bForget, result);
 }
 
 } // namespace
@@ -150,13 +191,17 @@ namespace {
 CLoadOutcome RunLoader(Staging staging, CImageDocument& doc, const CLoadRequest& request)
 {
     CLoadOutcome out;
-    out.format = FormatForPath(request.path);
+    out.format = request.format.value_or(FormatForPath(request.path));
     const uint32_t offset = request.dwBufferStart - doc.Params().m_dwBaseAddr;
+    const bool bForget = staging == Staging::Merge;
     if (out.format == ImageFormat::Binary)
         out.result = LoadBinaryAs(staging, doc, request.path, request.dwFileStart, request.dwSize, offset);
+    else if (out.format == ImageFormat::IntelHex)
+        out.result = LoadIHexAs(staging, doc, request.path, request.dwFileStart, request.dwSize, offset, bForget,
+                                request.pText, out.ihex);
     else
-        out.result = LoadSRecordAs(staging, doc, request.path, request.dwFileStart, request.dwSize, offset,
-                                   staging == Staging::Merge);
+        out.result = LoadSRecordAs(staging, doc, request.path, request.dwFileStart, request.dwSize, offset, bForget,
+                                   request.pText);
     out.message = LoadFailureMessage(out.format, out.result);
     return out;
 }
@@ -164,7 +209,7 @@ CLoadOutcome RunLoader(Staging staging, CImageDocument& doc, const CLoadRequest&
 CLoadOutcome RefuseAddress(const CLoadRequest& request)
 {
     CLoadOutcome out;
-    out.format = FormatForPath(request.path);
+    out.format = request.format.value_or(FormatForPath(request.path));
     out.result = CLoadResult::System(EINVAL);
     out.message = LoadMessage::InvalidAddress;
     return out;
@@ -184,7 +229,7 @@ CLoadOutcome OpenImageFile(CImageDocument& doc, const CLoadRequest& request)
     doc.Clear();
     CLoadOutcome out = RunLoader(Staging::InPlace, doc, request);
     // A failed load may have placed part of the file: the image goes back to erased, as a
-    // staged load would have left it. An S-record file read whole with nothing inside the
+    // staged load would have left it. A record file read whole with nothing inside the
     // range keeps its bytes, as a staged load does.
     const LoadStatus status = out.result.status;
     if (status != LoadStatus::Ok && status != LoadStatus::NothingInWindow)

@@ -1,18 +1,19 @@
 #pragma once
-// Open and Merge: a binary or S-record file staged in the work copy and laid over the image
+// Open and Merge: a binary, S-record or Intel HEX file staged in the work copy and laid over the image
 // only when it was read, so a failed Merge leaves the image, its marks and the data range as
 // they were. Open erases the image first, by design: after a failed Open it stays erased.
 
+#include "common/ihex.h"
+#include "common/imageformat.h"
 #include "common/motos.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zx {
 
 class CImageDocument;
-
-enum class ImageFormat { SRecord, Binary };
 
 // What the user is told; the program turns each into its text.
 enum class LoadMessage {
@@ -21,6 +22,7 @@ enum class LoadMessage {
     BinaryFailed,      // "Failed to load binary file."
     SRecordChecksum,   // "The check sum of the Motorola S format file is illegal."
     SRecordFailed,     // "Failed to load Motorola S format file."
+    IntelHexFailed,    // CLoadOutcome::ihex says why
 };
 
 // The three fields of the open dialog; Buffer Start is a flash address.
@@ -29,20 +31,27 @@ struct CLoadRequest {
     uint32_t dwFileStart = 0;
     uint32_t dwSize = 0;
     uint32_t dwBufferStart = 0;
+    // The reader to use; without one it is chosen by the name (FormatForPath). Callers that
+    // read Intel HEX give DetectImageFormat's answer.
+    std::optional<ImageFormat> format = std::nullopt;
+    // The file's text when the caller holds it already (the fuzz target): record files are
+    // then read from it in memory, the path and format only choosing the loader. Binary files
+    // are read from the path all the same.
+    const std::string* pText = nullptr;
 };
 
 struct CLoadOutcome {
     ImageFormat format = ImageFormat::SRecord;
-    // A refused Buffer Start is a SystemError of EINVAL. A failed S-record load carries the
-    // line of the record with the wrong checksum, or, when the file holds no S-record at all,
-    // its first line that is none.
+    // A refused Buffer Start is a SystemError of EINVAL. A failed record load carries the
+    // line of the record to blame, or, when the file holds no record at all, its first line
+    // that is none.
     CLoadResult result;
     LoadMessage message = LoadMessage::None;
+    // An Intel HEX load: its result as the reader gave it, which says more than result does
+    // (what is wrong with the record and at which column, the start address).
+    IHexLoadResult ihex;
 };
 
-// The loader a path selects: "BIN" as its last three characters in any case is binary,
-// everything else S-records.
-ImageFormat FormatForPath(const std::string& path);
 // The open dialog's Buffer Start check: base <= Buffer Start <= base + image size, compared
 // without 32-bit wrap so that a base near the top of the address space still works.
 bool IsBufferStartValid(uint32_t dwBase, uint32_t dwImageSize, uint32_t dwBufferStart);

@@ -2,12 +2,14 @@
 
 #include "hexwright/core/imagedocument.h"
 
+#include "common/ihex.h"
 #include "common/motos.h"
 #include "common/platform/atomicfile.h"
 #include "common/platform/oserror.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace zx {
 
@@ -30,9 +32,14 @@ namespace {
 // since a run starts on a 16-byte step of its first block and blocks are 64 bytes.
 constexpr uint32_t kMaxRun = 1u << 20;
 
+// Writes a run of image bytes at its flash address: the S-record or the Intel HEX writer.
+using RunSink = std::function<uint32_t(uint32_t address, const uint8_t* data, uint32_t count)>;
+
 class CRunWriter {
 public:
-    CRunWriter(const uint8_t* image, uint32_t base) : m_image(image), m_base(base) {}
+    CRunWriter(const uint8_t* image, uint32_t base, const RunSink& sink) : m_image(image), m_base(base), m_sink(sink)
+    {
+    }
 
     uint32_t Add(uint32_t offset, uint32_t n)
     {
@@ -48,7 +55,7 @@ public:
     {
         uint32_t err = 0;
         if (m_length)
-            err = MotoSWriteData(m_base + m_start, m_image + m_start, m_length);
+            err = m_sink(m_base + m_start, m_image + m_start, m_length);
         m_length = 0;
         return err;
     }
@@ -56,6 +63,7 @@ public:
 private:
     const uint8_t* m_image;
     uint32_t m_base;
+    const RunSink& m_sink;
     uint32_t m_start = 0;
     uint32_t m_length = 0;
 };
@@ -68,14 +76,15 @@ uint32_t StretchBytes(const CImageDocument& doc, uint32_t dwFileStart, uint32_t 
     return offset < imageSize ? std::min(dwSize, imageSize - offset) : 0;
 }
 
-uint32_t WriteBlocks(const CImageDocument& doc, uint32_t dwFileStart, uint32_t total, CProgress* pProgress)
+uint32_t WriteBlocks(const CImageDocument& doc, uint32_t dwFileStart, uint32_t total, CProgress* pProgress,
+                     const RunSink& sink)
 {
     const uint32_t offset = dwFileStart - doc.Params().m_dwBaseAddr;
     if (total == 0)
         return 0;
     uint32_t remaining = total;
     int shown = -1;
-    CRunWriter writer(doc.Image(), doc.Params().m_dwBaseAddr);
+    CRunWriter writer(doc.Image(), doc.Params().m_dwBaseAddr, sink);
     const uint32_t blocks = doc.BlockCount();
     // Worked in image offsets, so that addresses wrapping past 0xFFFFFFFF keep their order.
     for (uint32_t i = offset / kBlockSize; i < blocks && remaining > 0; ++i) {
@@ -101,24 +110,53 @@ uint32_t WriteBlocks(const CImageDocument& doc, uint32_t dwFileStart, uint32_t t
 
 } // namespace
 
-uint32_t SaveSRecord(const CImageDocument& doc, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
-                     CProgress* pProgress)
+namespace {
+
+// One form of record file: its start, its data records and its end.
+struct RecordWriter {
+    std::function<uint32_t(const std::string& path)> create;
+    RunSink write;
+    std::function<uint32_t()> close;
+};
+
+// The marked blocks written beside the target, which the file replaces once it is whole. A
+// stop still ends the file properly.
+uint32_t SaveRecords(const RecordWriter& writer, const CImageDocument& doc, const std::string& path,
+                     uint32_t dwFileStart, uint32_t dwSize, CProgress* pProgress)
 {
     CFileReplacement save;
     if (uint32_t err = save.Begin(path))
         return err;
-    if (uint32_t err = MotoSCreate(save.WritePath()))
+    if (uint32_t err = writer.create(save.WritePath()))
         return err;
     const uint32_t total = StretchBytes(doc, dwFileStart, dwSize);
-    uint32_t err = WriteBlocks(doc, dwFileStart, total, pProgress);
+    uint32_t err = WriteBlocks(doc, dwFileStart, total, pProgress, writer.write);
     if (pProgress)
         pProgress->Progress(total, total);
-    const uint32_t closeErr = MotoSClose();
+    const uint32_t closeErr = writer.close();
     if (err == 0)
         err = closeErr;
     if (err != 0)
         return err;
     return save.Commit();
+}
+
+} // namespace
+
+uint32_t SaveSRecord(const CImageDocument& doc, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
+                     CProgress* pProgress)
+{
+    return SaveRecords({MotoSCreate, MotoSWriteData, MotoSClose}, doc, path, dwFileStart, dwSize, pProgress);
+}
+
+uint32_t SaveIntelHex(const CImageDocument& doc, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
+                      CProgress* pProgress)
+{
+    CIHexWriter file;
+    const RecordWriter writer = {[&file](const std::string& p) { return file.Create(p); },
+                                 [&file](uint32_t a, const uint8_t* d, uint32_t n) { return file.WriteData(a, d, n); },
+                                 [&file] { return file.Close(); }};
+    return SaveRecords(writer, doc, path, dwFileStart, dwSize, pProgress);
 }
 
 } // namespace zx

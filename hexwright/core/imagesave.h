@@ -1,7 +1,7 @@
 #pragma once
 // Save: a stretch of the image as a raw binary file, or its marked 64-byte blocks as
-// S-records. Both write beside the target and replace it only once the new file is whole,
-// so a save that fails leaves the old file as it was.
+// S-records or Intel HEX. All write beside the target and replace it only once the new file
+// is whole, so a save that fails leaves the old file as it was.
 
 #include "common/progress.h"
 
@@ -24,5 +24,9 @@ uint32_t SaveBinary(const CImageDocument& doc, const std::string& path, uint32_t
 // trailer after the blocks written so far, so that the window can pump its events meanwhile.
 uint32_t SaveSRecord(const CImageDocument& doc, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
                      CProgress* pProgress);
+// The Intel HEX form of the same blocks, by the same rules: 04 and 00 records, then the 01
+// record (also after a stop).
+uint32_t SaveIntelHex(const CImageDocument& doc, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
+                      CProgress* pProgress);
 
 } // namespace zx

@@ -128,4 +128,61 @@ void CollectEraseSectors(const std::vector<uint32_t>& itemOffsets, uint32_t dwFl
     runs.push_back(kEraseSectorEnd);
 }
 
+namespace {
+
+// The spans sorted and joined where they meet or overlap: disjoint, so their ends are
+// sorted too.
+std::vector<AddressSpan> MergedSpans(std::vector<AddressSpan> spans)
+{
+    std::erase_if(spans, [](const AddressSpan& s) { return s.start >= s.end; });
+    std::sort(spans.begin(), spans.end(), [](const AddressSpan& a, const AddressSpan& b) { return a.start < b.start; });
+    std::vector<AddressSpan> merged;
+    for (const AddressSpan& s : spans) {
+        if (!merged.empty() && s.start <= merged.back().end)
+            merged.back().end = std::max(merged.back().end, s.end);
+        else
+            merged.push_back(s);
+    }
+    return merged;
+}
+
+// Whether any of the merged spans meets [start, end).
+bool Meets(const std::vector<AddressSpan>& merged, uint64_t start, uint64_t end)
+{
+    auto it = std::upper_bound(merged.begin(), merged.end(), start,
+                               [](uint64_t value, const AddressSpan& s) { return value < s.end; });
+    return it != merged.end() && it->start < end;
+}
+
+} // namespace
+
+std::vector<int> SectorsTouched(const std::vector<uint32_t>& offsets, uint32_t dwBase,
+                                const std::vector<AddressSpan>& spans)
+{
+    const std::vector<AddressSpan> merged = MergedSpans(spans);
+    std::vector<int> touched;
+    for (size_t i = 0; i + 1 < offsets.size(); ++i) {
+        const uint64_t start = uint64_t{dwBase} + offsets[i];
+        const uint64_t end = uint64_t{dwBase} + offsets[i + 1];
+        if (start < end && Meets(merged, start, end))
+            touched.push_back(static_cast<int>(i));
+    }
+    return touched;
+}
+
+std::vector<AddressSpan> SpansOutsideSectors(const std::vector<uint32_t>& offsets, uint32_t dwBase,
+                                             const std::vector<AddressSpan>& spans)
+{
+    std::vector<AddressSpan> outside;
+    const uint64_t first = offsets.empty() ? 0 : uint64_t{dwBase} + offsets.front();
+    const uint64_t last = offsets.empty() ? 0 : uint64_t{dwBase} + offsets.back();
+    for (const AddressSpan& s : MergedSpans(spans)) {
+        if (s.start < first)
+            outside.push_back({s.start, std::min(s.end, first)});
+        if (s.end > last)
+            outside.push_back({std::max(s.start, last), s.end});
+    }
+    return outside;
+}
+
 } // namespace zx

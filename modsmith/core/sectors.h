@@ -51,4 +51,20 @@ void ParseSectorLayout(const std::string& layoutText, int32_t nChips, std::vecto
 void CollectEraseSectors(const std::vector<uint32_t>& itemOffsets, uint32_t dwFlashEnd,
                          const std::vector<int>& selected, std::vector<ERASE_SECTOR>& runs);
 
+// A stretch of addresses [start, end) that holds data, in 64 bits so that it may end at 4 GiB.
+struct AddressSpan {
+    uint64_t start = 0;
+    uint64_t end = 0;
+};
+
+// List positions, ascending, of the sectors that data touch: sector i covers
+// [dwBase + offsets[i], dwBase + offsets[i + 1]) of ParseSectorLayout's array, counted in 64
+// bits; spans in any order. A sector of size 0 holds nothing and is never touched. These are
+// the positions CollectEraseSectors takes to erase exactly what an image is written over.
+std::vector<int> SectorsTouched(const std::vector<uint32_t>& offsets, uint32_t dwBase,
+                                const std::vector<AddressSpan>& spans);
+// The parts of the spans that lie outside every sector: before the first or past the end.
+std::vector<AddressSpan> SpansOutsideSectors(const std::vector<uint32_t>& offsets, uint32_t dwBase,
+                                             const std::vector<AddressSpan>& spans);
+
 } // namespace zx

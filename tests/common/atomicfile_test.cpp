@@ -252,4 +252,45 @@ TEST(ReplaceFile, TemporariesNameTheirWriterAndLeftoversOfGoneWritersAreRemoved)
     EXPECT_FALSE(zxtest::FileExists(temp));
 }
 
+// A writer that cannot be signalled runs as another user: that says nothing about it being
+// gone, and its temporary stays. Seen from a save run as an unprivileged user, this test's own
+// process is such a writer.
+TEST(ReplaceFile, ALeftoverOfAWriterOfAnotherUserIsKept)
+{
+    TempDir dir;
+    ASSERT_EQ(0, ::chmod(dir.path().c_str(), 0777));
+    const std::string path = dir.file("image.mot");
+    zxtest::WriteText(path, "old");
+    ASSERT_EQ(0, ::chmod(path.c_str(), 0666));
+    const std::string running = path + ".zxtmp-" + std::to_string(::getpid()) + "-a1B2c3";
+    zxtest::WriteText(running, "partial");
+
+    const int result = zxtest::RunUnprivileged([&] {
+        zx::CFileReplacement save;
+        if (save.Begin(path) != 0)
+            return 1;
+        zxtest::WriteText(save.WritePath(), "new");
+        return save.Commit() == 0 ? 0 : 2;
+    });
+    ASSERT_EQ(0, result);
+    EXPECT_TRUE(zxtest::FileExists(running));
+    EXPECT_EQ("new", ReadText(path));
+    EXPECT_EQ(2u, EntriesIn(dir.path()));
+}
+
+// The rename is the last step that can fail (here a folder took the name meanwhile): the
+// failure is the save's result, and the temporary goes.
+TEST(ReplaceFile, ARenameThatFailsAtCommitIsReportedAndLeavesNoTemporary)
+{
+    TempDir dir;
+    const std::string path = dir.file("image.mot");
+    zx::CFileReplacement save;
+    ASSERT_EQ(0u, save.Begin(path));
+    zxtest::WriteText(save.WritePath(), "new");
+    std::filesystem::create_directories(path + "/inside");
+    EXPECT_EQ(static_cast<uint32_t>(EISDIR), save.Commit());
+    EXPECT_EQ(1u, EntriesIn(dir.path()));
+    EXPECT_TRUE(std::filesystem::is_directory(path + "/inside"));
+}
+
 } // namespace

@@ -45,19 +45,39 @@ TEST(ReadWholeFile, ANamedPipeIsRefusedWithoutWaiting)
     EXPECT_EQ(static_cast<uint32_t>(ENODATA), read.get());
 }
 
-TEST(ReadWholeFile, AFileAnotherWriterHoldsIsBusy)
+// Locks another descriptor holds on the file: readers share it, a writer has it alone.
+TEST(ReadWholeFile, ReadersShareAFileAWriterHoldsItAlone)
 {
     TempDir dir;
-    const std::string path = dir.file("being-written.lst");
+    const std::string path = dir.file("list.lst");
     zxtest::WriteText(path, "half");
-    const int other = ::open(path.c_str(), O_RDONLY);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(0, ::flock(other, LOCK_EX));
+    const struct {
+        const char* name;
+        int held;   // the other descriptor's lock
+        zx::ReadLock wanted;
+        uint32_t result;
+    } cases[] = {
+        {"reader beside a reader", LOCK_SH, zx::ReadLock::Shared, 0},
+        {"reader beside a writer", LOCK_EX, zx::ReadLock::Shared, EBUSY},
+        {"rewriter beside a reader", LOCK_SH, zx::ReadLock::Exclusive, EBUSY},
+        {"rewriter beside a writer", LOCK_EX, zx::ReadLock::Exclusive, EBUSY},
+    };
+    for (const auto& c : cases) {
+        const int other = ::open(path.c_str(), O_RDONLY);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(0, ::flock(other, c.held));
+        zx::CFileHandle file;
+        EXPECT_EQ(c.result, zx::OpenForReading(path, file, c.wanted)) << c.name;
+        file = zx::CFileHandle();
+        ::close(other);
+        EXPECT_EQ(0u, zx::OpenForReading(path, file, c.wanted)) << c.name << ", once the other let go";
+    }
     std::string text;
-    EXPECT_EQ(static_cast<uint32_t>(EBUSY), zx::ReadWholeFile(path, text));
-    ::close(other);
+    const int other = ::open(path.c_str(), O_RDONLY);
+    ASSERT_EQ(0, ::flock(other, LOCK_SH));
     EXPECT_EQ(0u, zx::ReadWholeFile(path, text));
     EXPECT_EQ("half", text);
+    ::close(other);
 }
 
 // The chunked read: every byte once and in order, the unused rest handed again ahead of what

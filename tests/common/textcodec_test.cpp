@@ -9,7 +9,7 @@ TEST(TextCodec, IsUtf8TellsWellFormedFromNot)
 {
     const struct {
         const char* name;
-        std::string text;
+        std::string_view text;
         bool utf8;
     } cases[] = {
         {"Ascii", "Title=MB29F400", true},
@@ -18,6 +18,11 @@ TEST(TextCodec, IsUtf8TellsWellFormedFromNot)
         {"FourBytes", "\xF0\x9F\x98\x80", true},
         {"Cp932", "\x95\x78\x8E\x6D", false},
         {"CutShort", "\xE5\xAF", false},
+        // Cut short at the end of the text, though the memory behind it goes on as the
+        // sequence would.
+        {"CutShortAtTheEnd", std::string_view("a\xE5\xAF\xBF", 3), false},
+        {"FourBytesCutShortAtTheEnd", std::string_view("\xF0\x9F\x98\x80", 3), false},
+        {"TwoBytesCutShortAtTheEnd", std::string_view("\xC3\xA9", 1), false},
         {"Overlong", "\xC0\xAF", false},
         {"OverlongThreeBytes", "\xE0\x80\xAF", false},
         {"Surrogate", "\xED\xA0\x80", false},

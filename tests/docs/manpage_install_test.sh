@@ -17,7 +17,10 @@ if command -v man >/dev/null; then
   [ "$found" = "$page" ] || fail "man -w zntx found $found, not $page"
   MANPATH="$tmp/prefix/share/man" MANWIDTH=80 man -P cat zntx >"$tmp/shown" 2>&1 ||
     fail "man zntx: $(cat "$tmp/shown")"
-  col -b <"$tmp/shown" | grep -q "zntx module" || fail "man zntx shows no 'zntx module': $(head -5 "$tmp/shown")"
+  # Through a file: grep -q leaving a pipe at its first match kills col with SIGPIPE when col
+  # writes the page in more than one piece, which pipefail counts as a failure.
+  col -b <"$tmp/shown" >"$tmp/plain"
+  grep -q "zntx module" "$tmp/plain" || fail "man zntx shows no 'zntx module': $(head -5 "$tmp/shown")"
 elif [ "${CI:-}" = true ]; then
   fail "man is missing (package man-db)"
 fi

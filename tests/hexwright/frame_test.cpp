@@ -145,6 +145,25 @@ TEST(HexwrightFrame, SizeFieldAcceptsTheRangeAndBringsBackTheLastSizeOtherwise)
     }
 }
 
+// The keypad's Enter applies the Size as Return does, a refused one included.
+TEST(HexwrightFrame, TheKeypadsEnterAppliesTheSize)
+{
+    HexwrightRun run;
+    ASSERT_TRUE(run.started);
+    auto* field = run.Ctl<zx::CHexField>(IDC_SIZE);
+    for (const SizeEntry& e : {SizeEntry{"400", true, "00000400", 0x400}, SizeEntry{"3FF", false, "00000400", 0x400}}) {
+        BoxLog log;
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, e.typed);
+        QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(log.boxes.size(), e.accepted ? 0u : 1u) << e.typed;
+        EXPECT_EQ(field->text(), e.shown) << e.typed;
+        EXPECT_EQ(run.View().ImageSize(), e.viewSize) << e.typed;
+        EXPECT_TRUE(field->hasFocus()) << e.typed;
+    }
+}
+
 TEST(HexwrightFrame, SizeFieldRefusesAnythingButEightHexDigits)
 {
     HexwrightRun run;

@@ -248,6 +248,36 @@ TEST(HexwrightView, KeyTableInTheByteView)
     }
 }
 
+// Every hex digit key types its value into either nibble, E and F included, and the keypad's
+// digits as the number row's; a digit with Alt held belongs to the menu and types nothing.
+TEST(HexwrightView, EveryDigitKeyTypesItsValueButNotWithAlt)
+{
+    HexwrightRun run;
+    ASSERT_TRUE(run.started);
+    const int keys[16] = {Qt::Key_0, Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6, Qt::Key_7,
+                          Qt::Key_8, Qt::Key_9, Qt::Key_A, Qt::Key_B, Qt::Key_C, Qt::Key_D, Qt::Key_E, Qt::Key_F};
+    std::vector<uint8_t> expected;
+    for (int v = 0; v < 16; ++v) {
+        run.Key(keys[v]);
+        run.Key(keys[15 - v]);
+        expected.push_back(static_cast<uint8_t>(v << 4 | (15 - v)));
+    }
+    EXPECT_EQ(run.Bytes(0, 16), expected);
+    EXPECT_EQ(run.View().CaretUnit(), 16);
+
+    run.Key(Qt::Key_7, Qt::KeypadModifier);
+    run.Key(Qt::Key_0, Qt::KeypadModifier);
+    EXPECT_EQ(run.Bytes(16, 1), std::vector<uint8_t>{0x70});
+
+    const size_t depth = run.View().History().UndoDepth();
+    for (int key : {Qt::Key_0, Qt::Key_5, Qt::Key_9})
+        run.Key(key, Qt::AltModifier);
+    EXPECT_EQ(run.Bytes(17, 1), std::vector<uint8_t>{0xFF});
+    EXPECT_EQ(run.View().CaretUnit(), 17);
+    EXPECT_EQ(run.View().CaretDigit(), 0);
+    EXPECT_EQ(run.View().History().UndoDepth(), depth);
+}
+
 TEST(HexwrightView, TypingUndoAndRedoInTheByteView)
 {
     HexwrightRun run;

@@ -2,6 +2,8 @@
 // what lands in the image, the messages, the files written (read back by objcopy), the
 // folders remembered, and a file dropped on the window.
 
+#include "hexwright/dialogs/adrjumpdlg.h"
+#include "hexwright/dialogs/memfilldlg.h"
 #include "hexwright/dialogs/zxopendlg.h"
 #include "hexwright/dialogs/zxsavedlg.h"
 
@@ -16,7 +18,10 @@
 #include <QAbstractButton>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
+#include <functional>
+#include <memory>
 #include <sys/stat.h>
 
 using namespace hxtest;
@@ -368,6 +373,105 @@ TEST_F(FileCommands, ADroppedFileOpensWithTheDialogsDefaults)
     EXPECT_FALSE(run.Cmd(ID_EDIT_UNDO)->isEnabled());
     EXPECT_EQ(0, run.View().CaretUnit());
     EXPECT_EQ(files.path() + "/", run.Settings().m_strLoadPath);
+}
+
+// Every dialog and box of the file and edit commands, the command carried out, failing or
+// cancelled, gives the keys back to the control that had them: the view, or the bar's field
+// the user was in. A save disables the window meanwhile, which alone loses the focus.
+TEST_F(FileCommands, EveryCommandGivesTheKeysBackWhereTheyWere)
+{
+    ASSERT_TRUE(run.started);
+    zxtest::WriteBytes(File("a.bin"), Counting(0x100));
+    zxtest::WriteText(File("b.mot"), SRecordFile(0x200, Counting(0x10)));
+    zxtest::WriteText(File("locked.mot"), "old");
+    ASSERT_EQ(0, ::chmod(File("locked.mot").c_str(), 0444));
+    Load(ID_FILE_OPEN, "a.bin");
+
+    const auto cancelled = [this](int command) {
+        return [this, command] {
+            hwtest::WhenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+            run.Cmd(command)->trigger();
+        };
+    };
+    // Enter in the dialog's field, the fill's value typed first.
+    const auto accepted = [this](int command) {
+        return [this, command] {
+            hwtest::WhenModal([](QWidget* w) {
+                auto* value = zx::FindControl<QLineEdit>(w, CMemFillDlg::kIdValue);
+                if (value)
+                    TypeInto(value, QStringLiteral("5a"));
+                QTest::keyClick(value ? value : w->findChild<QLineEdit*>(), Qt::Key_Return);
+            });
+            run.Cmd(command)->trigger();
+        };
+    };
+    // The boxes themselves, not the recorded ones: they take the keys as a user sees them.
+    // The dialogs before a box, and a question with other buttons, pass it by.
+    const auto realBox = [](QMessageBox::StandardButton answer, const std::function<void()>& command) {
+        return [answer, command] {
+            const zx::CScopedMessageHandler realBoxes{zx::MessageHandler()};
+            auto answered = std::make_shared<bool>(false);
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&poll, answered, answer] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (box && box->isVisible() && box->button(answer)) {
+                    poll.stop();
+                    *answered = true;
+                    box->button(answer)->click();
+                }
+            });
+            poll.start(10);
+            command();
+            EXPECT_TRUE(*answered) << "no box";
+        };
+    };
+    QWidget* view = &run.View();
+    QWidget* size = run.Ctl<QWidget>(IDC_SIZE);
+    QWidget* endian = run.Ctl<QWidget>(IDC_ENDIAN);
+    struct Case {
+        const char* name;
+        QWidget* focus;
+        std::function<void()> command;
+    };
+    const Case cases[] = {
+        {"Open", view, [this] { Load(ID_FILE_OPEN, "a.bin"); }},
+        {"Open cancelled", view, cancelled(ID_FILE_OPEN)},
+        {"Merge", view, [this] { Load(ID_FILE_MERGE, "b.mot"); }},
+        {"Merge cancelled", view, cancelled(ID_FILE_MERGE)},
+        {"Merge failing", view, realBox(QMessageBox::Ok, [this] { Load(ID_FILE_MERGE, "a.bin", {"200"}); })},
+        {"Save S-records", view, [this] { Save("s1", 0); }},
+        {"Save binary", view, [this] { Save("b1", 1); }},
+        {"Save from the Size field", size, [this] { Save("s2", 0); }},
+        {"Save from the byte order", endian, [this] { Save("b2", 1); }},
+        {"Save cancelled", view, cancelled(ID_FILE_SAVE)},
+        {"Save failing", view, realBox(QMessageBox::Ok, [this] { Save("locked.mot", 0); })},
+        {"Memory fill", view, accepted(ID_MEMORY_FILL)},
+        {"Memory fill cancelled", view, cancelled(ID_MEMORY_FILL)},
+        {"Address jump", view, accepted(ID_ADDRESS_JUMP)},
+        {"Address jump cancelled", view, cancelled(ID_ADDRESS_JUMP)},
+        {"Exit, the question cancelled", view, realBox(QMessageBox::Cancel, [this] { run.Cmd(ID_APP_EXIT)->trigger(); })},
+        {"About", view, cancelled(ID_APP_ABOUT)},
+    };
+    for (const Case& c : cases) {
+        run.FocusView();
+        c.focus->setFocus();
+        ASSERT_TRUE(c.focus->hasFocus()) << c.name;
+        c.command();
+        EXPECT_TRUE(run.Frame().isVisible() && run.Frame().isEnabled()) << c.name;
+        // Offscreen, the focus is per window: it shows once the frame is active again.
+        run.Frame().activateWindow();
+        QApplication::setActiveWindow(&run.Frame());
+        const QWidget* now = QApplication::focusWidget();
+        EXPECT_EQ(c.focus, now) << c.name << ": the keys went to " << (now ? now->objectName().toStdString() : "nothing");
+    }
+    // And the next digit typed lands at the caret.
+    run.FocusView();
+    run.View().MoveCaret(0x10, false, false);
+    Save("s3", 0);
+    QApplication::setActiveWindow(&run.Frame());
+    ASSERT_EQ(0, run.View().CaretDigit());
+    run.Key(Qt::Key_7);
+    EXPECT_EQ(0x70, run.Bytes(0x10, 1)[0] & 0xF0);
 }
 
 } // namespace

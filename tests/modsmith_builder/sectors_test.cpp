@@ -160,3 +160,51 @@ TEST(CollectEraseSectors, ARunLongerThanSixteenBitsGoesOnInANewRecord)
     EXPECT_TRUE(runs[1] == (ERASE_SECTOR {0xFFFF * 1024, 1, 1}));
     EXPECT_TRUE(IsEraseSectorEnd(runs[2]));
 }
+
+TEST(SectorsTouched, SectorsMetByAnyByteOfTheData)
+{
+    // "8*8|64*3" from base 0x01000000: eight 8 KB sectors, then three of 64 KB up to 0x40000.
+    Offsets layout;
+    ParseSectorLayout("8*8|64*3", 1, layout);
+    const uint32_t base = 0x01000000;
+    struct Case {
+        const char* name;
+        std::vector<AddressSpan> spans;
+        std::vector<int> sectors;
+        std::vector<AddressSpan> outside;
+    };
+    const Case cases[] = {
+        {"OneByteAtASectorStart", {{0x01002000, 0x01002001}}, {1}, {}},
+        {"LastByteOfASector", {{0x01001FFF, 0x01002000}}, {0}, {}},
+        {"AcrossABoundary", {{0x01001FFF, 0x01002001}}, {0, 1}, {}},
+        {"SpansInAnyOrderAndOverlapping",
+         {{0x01030000, 0x01030010}, {0x01000000, 0x01000100}, {0x01000080, 0x01004000}}, {0, 1, 10}, {}},
+        {"OneSpanOverManySectors", {{0x0100E000, 0x01021000}}, {7, 8, 9}, {}},
+        {"EmptySpansTouchNothing", {{0x01000000, 0x01000000}}, {}, {}},
+        {"BeforeAndPastTheDevice", {{0x00FFFFF0, 0x01000010}, {0x0103FFF0, 0x01040020}}, {0, 10},
+         {{0x00FFFFF0, 0x01000000}, {0x01040000, 0x01040020}}},
+        {"WhollyOutside", {{0x02000000, 0x02000100}}, {}, {{0x02000000, 0x02000100}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SectorsTouched(layout, base, c.spans), c.sectors) << c.name;
+        const std::vector<AddressSpan> outside = SpansOutsideSectors(layout, base, c.spans);
+        ASSERT_EQ(outside.size(), c.outside.size()) << c.name;
+        for (size_t i = 0; i < outside.size(); ++i) {
+            EXPECT_EQ(outside[i].start, c.outside[i].start) << c.name;
+            EXPECT_EQ(outside[i].end, c.outside[i].end) << c.name;
+        }
+    }
+}
+
+TEST(SectorsTouched, TwoChipsAndAFlashEndingAt4GiB)
+{
+    // Two chips side by side double every sector; a base near the top must not wrap to 0.
+    Offsets layout;
+    ParseSectorLayout("64*4", 2, layout);
+    EXPECT_EQ(SectorsTouched(layout, 0xFFF80000, {{0xFFFA0000, 0xFFFA0001}, {0x00000000, 0x00000010}}),
+              (std::vector<int>{1}));
+    EXPECT_EQ(SectorsTouched(layout, 0xFFF80000, {{0xFFFFFFFF, 0x100000000}}), (std::vector<int>{3}));
+    // Zero-sized sectors hold nothing.
+    ParseSectorLayout("0*2|8", 1, layout);
+    EXPECT_EQ(SectorsTouched(layout, 0, {{0, 0x2000}}), (std::vector<int>{2}));
+}

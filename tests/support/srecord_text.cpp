@@ -4,6 +4,18 @@
 
 namespace zxtest {
 
+unsigned AppendHexBytes(std::string& line, const std::vector<uint8_t>& bytes)
+{
+    unsigned sum = 0;
+    char buf[4];
+    for (uint8_t b : bytes) {
+        sum += b;
+        std::snprintf(buf, sizeof buf, "%02X", b);
+        line += buf;
+    }
+    return sum;
+}
+
 std::string Record(int type, uint32_t address, const std::vector<uint8_t>& data, int delta)
 {
     static const int addrBytes[10] = {2, 2, 3, 4, 0, 2, 3, 4, 3, 2};
@@ -19,11 +31,7 @@ std::string Record(int type, uint32_t address, const std::vector<uint8_t>& data,
         std::snprintf(buf, sizeof buf, "%02X", b);
         line += buf;
     }
-    for (uint8_t b : data) {
-        sum += b;
-        std::snprintf(buf, sizeof buf, "%02X", b);
-        line += buf;
-    }
+    sum += AppendHexBytes(line, data);
     std::snprintf(buf, sizeof buf, "%02X", static_cast<unsigned>((~sum + delta) & 0xFF));
     return line + buf;
 }

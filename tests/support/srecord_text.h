@@ -8,6 +8,10 @@
 
 namespace zxtest {
 
+// Appends each byte as two upper-case hex digits and returns the plain sum of the bytes: the
+// part every record form writes alike, before its own checksum rule.
+unsigned AppendHexBytes(std::string& line, const std::vector<uint8_t>& bytes);
+
 // One record line without its line end: type 0-9, the address in as many digits as the type
 // has, the data, and the checksum plus delta (a delta of 0 gives the right one).
 std::string Record(int type, uint32_t address, const std::vector<uint8_t>& data, int delta = 0);

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include <sstream>
+#include <unistd.h>
 
 using namespace zxtest;
 
@@ -89,6 +90,44 @@ TEST_F(ZntxImage, SavedBothWaysAsHexwrightSavesThem)
         ++records;
     }
     EXPECT_EQ(records, (0x380 + 0x100 + 0x80) / 16);
+}
+
+// Inputs as a script gives them: a binary at a base other than 0 still starts at its first
+// byte, a fill alone makes an image, and an '@' may be part of a file's name.
+TEST_F(ZntxImage, InputsOfEveryShape)
+{
+    WriteBytes(dir.file("rev@2.bin"), m_second);
+    WriteText(dir.file("at@12"), zxtest::SRecordFile(0, m_second));
+    const auto padded = [](Bytes bytes, size_t at = 0) {
+        bytes.insert(bytes.begin(), at, 0xFF);
+        bytes.resize((bytes.size() + 63) / 64 * 64, 0xFF);
+        return bytes;
+    };
+    const Bytes secondPart(m_second.begin() + 0x10, m_second.begin() + 0x30);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        Bytes out;
+    } cases[] = {
+        {"binary at a non-zero base", {"--base", "400000", "--size", "10000", "--in", "first.bin"}, padded(m_first)},
+        {"binary placed by Buffer Start", {"--base", "400000", "--size", "10000", "--in", "first.bin@:400100"},
+         padded(m_first, 0x100)},
+        {"fill without any input", {"--base", "400000", "--size", "10000", "--fill", "400010:8:5a"},
+         padded(Bytes(8, 0x5A), 0x10)},
+        {"two fills without input", {"--fill", "0:4:1", "--fill", "2:4:2"}, padded({1, 1, 2, 2, 2, 2})},
+        {"'@' inside the name", {"--in", "rev@2.bin"}, padded(m_second)},
+        {"'@' inside the name, with fields", {"--in", "rev@2.bin@10::20"}, padded(secondPart)},
+        {"an S-record name ending in '@' and hex", {"--in", "at@12@"}, padded(m_second)},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"image"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"--bin", "o.bin"});
+        ::unlink(dir.file("o.bin").c_str());
+        const ZntxRun run = RunZntx(args, dir.path());
+        ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
+        EXPECT_EQ(ReadBytes(dir.file("o.bin")), c.out) << c.name;
+    }
 }
 
 TEST_F(ZntxImage, SaveFieldsChooseTheStretch)

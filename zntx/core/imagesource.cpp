@@ -5,7 +5,6 @@
 #include "common/platform/fileread.h"
 #include "common/platform/vmem.h"
 
-
 namespace zx {
 
 namespace {
@@ -25,6 +24,14 @@ bool CImageSource::Fail(FileFailure failure)
     return false;
 }
 
+bool CImageSource::ReserveWindow()
+{
+    m_pWindow = static_cast<uint8_t*>(ReserveMemory(kSpace29));
+    if (!m_pWindow || CommitMemory(m_pWindow, kSpace29) != 0)
+        return Fail({"cannot reserve address space for the image"});
+    return true;
+}
+
 bool CImageSource::LoadSRecord(const std::string& path, CProgress* pProgress)
 {
     // The scan finds the ranges the data covers and, for a file the reader refuses, the line.
@@ -35,9 +42,8 @@ bool CImageSource::LoadSRecord(const std::string& path, CProgress* pProgress)
     if (uint32_t err = ScanSRecordFile(path, scan, options))
         return Fail(DescribeReadError(err));
 
-    m_pWindow = static_cast<uint8_t*>(ReserveMemory(kSpace29));
-    if (!m_pWindow || CommitMemory(m_pWindow, kSpace29) != 0)
-        return Fail({"cannot reserve address space for the image"});
+    if (!ReserveWindow())
+        return false;
     CMotoSFile reader;
     const CLoadResult r = reader.Load(path, nullptr, m_pWindow, 0, kSpace29);
     if (!r.Ok())

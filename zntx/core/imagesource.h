@@ -1,7 +1,7 @@
 #pragma once
-// An S-record or binary file read whole for comparing: its data as segments at the addresses
-// the editor would show them at. S-records are read by the editor's reader into a window of
-// the 29-bit address space (address space only: memory is taken by the pages written), a
+// An S-record, Intel HEX or binary file read whole for comparing: its data as segments at the
+// addresses the editor would show them at. Record files are read by the editor's readers into
+// a window of the 29-bit address space (address space only: memory is taken by the pages written), a
 // binary file lies at a base address given for it.
 
 #include "common/motos.h"
@@ -24,13 +24,18 @@ public:
 
     // Reads the file; false with the reason in Failure().
     bool LoadSRecord(const std::string& path, CProgress* pProgress = nullptr);
+    bool LoadIntelHex(const std::string& path, CProgress* pProgress = nullptr);
     bool LoadBinary(const std::string& path, uint32_t dwBase);
+    // The reader the file needs (DetectImageFormat); a binary file lies at dwBase.
+    bool LoadByContent(const std::string& path, uint32_t dwBase, CProgress* pProgress = nullptr);
 
     const std::vector<ImageSegment>& Segments() const { return m_segments; }
     const FileFailure& Failure() const { return m_failure; }
 
 private:
     bool Fail(FileFailure failure);
+    // The 29-bit window the record readers load into; false (with the reason) without one.
+    bool ReserveWindow();
 
     std::vector<ImageSegment> m_segments;
     std::string m_bytes;

@@ -1,0 +1,354 @@
+// The Intel HEX reader, checking pass, writer and format sniff.
+#include "common/ihex.h"
+#include "common/imageformat.h"
+#include "tests/support/ihex_text.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <ostream>
+
+namespace {
+
+using zxtest::IHexLinear;
+using zxtest::IHexRecord;
+using zxtest::IHexSegment;
+using zxtest::kIHexEnd;
+using zxtest::TempDir;
+
+std::string Lines(std::initializer_list<std::string> lines, const char* end = "\r\n")
+{
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + end;
+    return text;
+}
+
+// A window inside guard bytes that must survive every load; 0xEE where nothing was placed.
+struct Loaded {
+    zx::IHexLoadResult result;
+    std::vector<uint8_t> window;
+    std::vector<uint32_t> records;
+    bool guardsIntact = true;
+};
+
+enum class From { File, Memory };
+
+Loaded Load(const std::string& text, uint32_t fileStart, uint32_t capacity, From from = From::Memory)
+{
+    const size_t guard = 64;
+    std::vector<uint8_t> buffer(capacity + 2 * guard, 0xEE);
+    Loaded r;
+    zx::IHexWindow w;
+    w.data = buffer.data() + guard;
+    w.capacity = capacity;
+    w.fileStart = fileStart;
+    w.records = &r.records;
+    if (from == From::File) {
+        TempDir dir;
+        zxtest::WriteText(dir.file("in.hex"), text);
+        r.result = zx::LoadIHexFile(dir.file("in.hex"), w);
+    } else {
+        r.result = zx::ParseIHexText(text.data(), text.size(), w);
+    }
+    r.window.assign(buffer.begin() + guard, buffer.begin() + static_cast<std::ptrdiff_t>(guard + capacity));
+    for (size_t i = 0; i < guard; ++i)
+        r.guardsIntact = r.guardsIntact && buffer[i] == 0xEE && buffer[guard + capacity + i] == 0xEE;
+    return r;
+}
+
+// The bytes a good file puts at window offsets, the rest 0xEE.
+struct Placed {
+    uint32_t at;
+    std::vector<uint8_t> bytes;
+};
+
+struct GoodCase {
+    const char* name;
+    std::string text;
+    uint32_t fileStart;
+    std::vector<Placed> placed;
+    uint32_t low, high;
+    uint8_t startType = 0;
+    uint32_t start = 0;
+};
+
+void PrintTo(const GoodCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const std::vector<uint8_t> k16 = zxtest::Counting(16, 0x10);
+const std::vector<uint8_t> kFirst8(k16.begin(), k16.begin() + 8);
+const std::vector<uint8_t> kLast8(k16.begin() + 8, k16.end());
+
+const GoodCase kGood[] = {
+    {"DataWithoutAddressRecord", Lines({IHexRecord(0, 0x0010, {1, 2, 3}), kIHexEnd}), 0, {{0x10, {1, 2, 3}}}, 0x10,
+     0x13},
+    {"LinearAddress", Lines({IHexLinear(0x0001), IHexRecord(0, 0x0020, {9, 8}), kIHexEnd}), 0x10000,
+     {{0x20, {9, 8}}}, 0x20, 0x22},
+    // A segment of 0x1000 starts at 0x10000.
+    {"SegmentAddress", Lines({IHexSegment(0x1000), IHexRecord(0, 0x0004, {7}), kIHexEnd}), 0x10000, {{4, {7}}}, 4,
+     5},
+    // Linear data goes on past the 64 KiB boundary...
+    {"LinearDataCrossing64K", Lines({IHexLinear(0), IHexRecord(0, 0xFFF8, k16), kIHexEnd}), 0xFFF0, {{8, k16}}, 8,
+     24},
+    // ...segment data wraps to the start of its segment.
+    {"SegmentDataWrapsInSegment", Lines({IHexSegment(0x1000), IHexRecord(0, 0xFFF8, k16), kIHexEnd}), 0x10000,
+     {{0xFFF8, kFirst8}, {0, kLast8}}, 0, 0x10000},
+    // Each address record replaces the other's base.
+    {"LinearAfterSegment",
+     Lines({IHexSegment(0x2000), IHexLinear(0x0000), IHexRecord(0, 0x0001, {5}), kIHexEnd}), 0, {{1, {5}}}, 1, 2},
+    {"StartLinear", Lines({IHexRecord(5, 0, {0x80, 0x00, 0x10, 0x00}), IHexRecord(0, 0, {1}), kIHexEnd}), 0, {{0, {1}}},
+     0, 1, 5, 0x80001000},
+    {"StartSegment", Lines({IHexRecord(0, 0, {1}), IHexRecord(3, 0, {0x12, 0x34, 0x56, 0x78}), kIHexEnd}), 0,
+     {{0, {1}}}, 0, 1, 3, 0x12345678},
+    {"LowerCaseLfAndBlankLines", "\n:03001000010203e7\n\n" + std::string(kIHexEnd) + "\n", 0, {{0x10, {1, 2, 3}}},
+     0x10, 0x13},
+    {"OldMacLineEnds", Lines({IHexRecord(0, 2, {4}), kIHexEnd}, "\r"), 0, {{2, {4}}}, 2, 3},
+    {"NoLineEndAtTheEnd", IHexRecord(0, 2, {4}) + "\r\n" + kIHexEnd, 0, {{2, {4}}}, 2, 3},
+    // Nothing after the end record is read, not even a bad line.
+    {"TextAfterEndIgnored", Lines({IHexRecord(0, 0, {1}), kIHexEnd, "garbage", IHexRecord(0, 1, {2})}), 0, {{0, {1}}},
+     0, 1},
+    // Addresses are folded to 29 bits as S-record addresses are.
+    {"P2AreaFolded", Lines({IHexLinear(0xA000), IHexRecord(0, 0x0100, {6, 6}), kIHexEnd}), 0x100, {{0, {6, 6}}}, 0,
+     2},
+    // File Start inside a record: its first bytes are left out.
+    {"FileStartInsideRecord", Lines({IHexRecord(0, 0x0100, {1, 2, 3, 4}), kIHexEnd}), 0x102, {{0, {3, 4}}}, 0, 2},
+    // The window ends inside a record.
+    {"CapacityCutsRecord", Lines({IHexRecord(0, 0x003E, {1, 2, 3, 4}), kIHexEnd}), 0, {{0x3E, {1, 2}}}, 0x3E, 0x40},
+};
+
+class IHexGood : public ::testing::TestWithParam<GoodCase> {};
+
+TEST_P(IHexGood, PlacesTheBytesWhereTheAddressesSay)
+{
+    const GoodCase& c = GetParam();
+    for (From from : {From::Memory, From::File}) {
+        const uint32_t capacity = c.name == std::string("CapacityCutsRecord") ? 0x40 : 0x10010;
+        const Loaded r = Load(c.text, c.fileStart, capacity, from);
+        ASSERT_EQ(r.result.status, zx::IHexStatus::Ok) << zx::IHexProblemName(r.result.fault.kind) << " line "
+                                                       << r.result.fault.line;
+        std::vector<uint8_t> expected(capacity, 0xEE);
+        for (const Placed& p : c.placed)
+            std::copy(p.bytes.begin(), p.bytes.end(), expected.begin() + p.at);
+        EXPECT_EQ(r.window, expected);
+        EXPECT_TRUE(r.guardsIntact);
+        EXPECT_EQ(r.result.lowOffset, c.low);
+        EXPECT_EQ(r.result.highOffset, c.high);
+        EXPECT_EQ(r.result.startType, c.startType);
+        EXPECT_EQ(r.result.startAddress, c.start);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, IHexGood, ::testing::ValuesIn(kGood),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BadCase {
+    const char* name;
+    std::string text;
+    zx::IHexStatus status;
+    zx::LoadStatus load;   // the same outcome as every image load reports it
+    zx::IHexProblem problem;
+    uint64_t line;
+    uint32_t column = 0;
+};
+
+void PrintTo(const BadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const std::string kGoodLine = IHexRecord(0, 0, {1, 2});
+
+const BadCase kBad[] = {
+    {"Checksum", Lines({kGoodLine, IHexRecord(0, 2, {3}, 1), kIHexEnd}), zx::IHexStatus::BadRecord,
+     zx::LoadStatus::Checksum, zx::IHexProblem::Checksum, 2},
+    // A record far outside the window is checked all the same.
+    {"ChecksumOutsideWindow", Lines({IHexLinear(0x0100), IHexRecord(0, 2, {3}, -1), kIHexEnd}),
+     zx::IHexStatus::BadRecord, zx::LoadStatus::Checksum, zx::IHexProblem::Checksum, 2},
+    {"ShortLine", Lines({kGoodLine, IHexRecord(0, 2, {3, 4}).substr(0, 11), kIHexEnd}), zx::IHexStatus::BadRecord,
+     zx::LoadStatus::BadRecord, zx::IHexProblem::ShortLine, 2},
+    {"TooShortForAHeader", Lines({":0000", kIHexEnd}), zx::IHexStatus::BadRecord, zx::LoadStatus::BadRecord,
+     zx::IHexProblem::ShortLine, 1},
+    {"LongLine", Lines({kGoodLine + "00", kIHexEnd}), zx::IHexStatus::BadRecord, zx::LoadStatus::BadRecord,
+     zx::IHexProblem::LongLine, 1},
+    {"TrailingBlank", Lines({kGoodLine + " ", kIHexEnd}), zx::IHexStatus::BadRecord, zx::LoadStatus::BadRecord,
+     zx::IHexProblem::BadCharacter, 1, 16},
+    {"BadCharacter", Lines({kGoodLine, ":0100000G01", kIHexEnd}), zx::IHexStatus::BadRecord,
+     zx::LoadStatus::BadRecord, zx::IHexProblem::BadCharacter, 2, 9},
+    {"NoColon", Lines({kGoodLine, "S1030000FC", kIHexEnd}), zx::IHexStatus::BadRecord, zx::LoadStatus::BadRecord,
+     zx::IHexProblem::BadCharacter, 2, 1},
+    {"UnknownType", Lines({IHexRecord(6, 0, {}), kIHexEnd}), zx::IHexStatus::BadRecord, zx::LoadStatus::BadRecord,
+     zx::IHexProblem::UnknownType, 1},
+    {"LinearRecordOfOneByte", Lines({IHexRecord(4, 0, {1}), kIHexEnd}), zx::IHexStatus::BadRecord,
+     zx::LoadStatus::BadRecord, zx::IHexProblem::BadCount, 1},
+    {"EndRecordWithData", Lines({IHexRecord(1, 0, {1})}), zx::IHexStatus::BadRecord, zx::LoadStatus::BadRecord,
+     zx::IHexProblem::BadCount, 1},
+    {"NoEndRecord", Lines({kGoodLine}), zx::IHexStatus::NoEndRecord, zx::LoadStatus::BadRecord,
+     zx::IHexProblem::NoEndRecord, 0},
+    {"BlankLinesOnly", "\r\n\r\n", zx::IHexStatus::NoRecords, zx::LoadStatus::NoRecords, zx::IHexProblem::NoRecords,
+     0},
+};
+
+class IHexBad : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(IHexBad, RefusedWithTheLineOfTheFirstFault)
+{
+    const BadCase& c = GetParam();
+    for (From from : {From::Memory, From::File}) {
+        const Loaded r = Load(c.text, 0, 0x100, from);
+        EXPECT_EQ(r.result.status, c.status);
+        EXPECT_EQ(r.result.fault.kind, c.problem) << zx::IHexProblemName(r.result.fault.kind);
+        EXPECT_EQ(r.result.fault.line, c.line);
+        EXPECT_EQ(r.result.fault.column, c.column);
+        EXPECT_TRUE(r.guardsIntact);
+        const zx::CLoadResult load = zx::ToLoadResult(r.result);
+        EXPECT_EQ(load.status, c.load);
+        // A fault of the whole file blames the first line, as the S-record reader does for
+        // a text without records.
+        EXPECT_EQ(load.line, c.line ? c.line : (c.load == zx::LoadStatus::NoRecords ? 1u : 0u));
+    }
+    // The checking pass names the same fault at the same line.
+    zx::IHexScan scan;
+    zx::ScanIHexText(c.text.data(), c.text.size(), scan);
+    ASSERT_FALSE(scan.issues.empty());
+    EXPECT_EQ(scan.issues.front().kind, c.problem);
+    EXPECT_EQ(scan.issues.front().line, c.line);
+    EXPECT_FALSE(zx::DescribeIHexIssue(scan.issues.front()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, IHexBad, ::testing::ValuesIn(kBad),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IHexReader, FileErrorsAndEmptyFiles)
+{
+    TempDir dir;
+    uint8_t byte = 0;
+    zx::IHexWindow w{&byte, 1, 0, nullptr};
+    zx::IHexLoadResult r = zx::LoadIHexFile(dir.file("missing.hex"), w);
+    EXPECT_EQ(r.status, zx::IHexStatus::ReadFailed);
+    EXPECT_EQ(r.error, uint32_t{ENOENT});
+    const zx::CLoadResult load = zx::ToLoadResult(r);
+    EXPECT_EQ(load.status, zx::LoadStatus::SystemError);
+    EXPECT_EQ(load.error, uint32_t{ENOENT});
+    zxtest::WriteText(dir.file("empty.hex"), "");
+    r = zx::LoadIHexFile(dir.file("empty.hex"), w);
+    EXPECT_EQ(r.status, zx::IHexStatus::ReadFailed);
+    EXPECT_EQ(r.error, uint32_t{ENODATA});
+    EXPECT_EQ(zx::LoadIHexFile(dir.path(), w).error, uint32_t{EISDIR});
+}
+
+TEST(IHexReader, RecordListHoldsWhatFromFileStartOnWasRead)
+{
+    // Before File Start: left out; straddling it: cut; past the window: listed all the same.
+    const std::string text = Lines({IHexRecord(0, 0x00F0, {1, 2}), IHexRecord(0, 0x00FE, {3, 4, 5, 6}),
+                                    IHexRecord(0, 0x0400, {7}), kIHexEnd});
+    const Loaded r = Load(text, 0x100, 0x10);
+    ASSERT_TRUE(r.result.Ok());
+    EXPECT_EQ(r.records, (std::vector<uint32_t>{0, 2, 0x300, 1}));
+}
+
+TEST(IHexScan, CountsRangesStartAndEveryProblem)
+{
+    const std::string text = Lines({IHexLinear(0x0001), IHexRecord(0, 0x0000, zxtest::Counting(16)),
+                                    IHexRecord(0, 0x0010, {1, 2}), IHexRecord(0, 0x0100, {3}, 5), ":01000X",
+                                    IHexRecord(0, 0x0200, {9}), IHexRecord(5, 0, {0, 1, 0, 0}), kIHexEnd, kGoodLine});
+    zx::IHexScan scan;
+    zx::ScanIHexText(text.data(), text.size(), scan);
+    EXPECT_EQ(scan.lines, 9u);
+    EXPECT_EQ(scan.typeCount, (std::array<uint64_t, 6>{3, 1, 0, 0, 1, 1}));
+    EXPECT_EQ(scan.dataBytes, 19u);
+    ASSERT_EQ(scan.spans.size(), 2u);
+    EXPECT_EQ(scan.spans[0].start, 0x10000u);
+    EXPECT_EQ(scan.spans[0].end, 0x10012u);
+    EXPECT_EQ(scan.spans[1].start, 0x10200u);
+    EXPECT_EQ(scan.startType, 5);
+    EXPECT_EQ(scan.startAddress, 0x00010000u);
+    ASSERT_EQ(scan.issues.size(), 3u);
+    EXPECT_EQ(scan.issues[0].kind, zx::IHexProblem::Checksum);
+    EXPECT_EQ(scan.issues[0].line, 4u);
+    EXPECT_EQ(zx::DescribeIHexIssue(scan.issues[0]), "wrong checksum 00, the record's bytes give FB");
+    EXPECT_EQ(scan.issues[1].kind, zx::IHexProblem::BadCharacter);
+    EXPECT_EQ(scan.issues[1].line, 5u);
+    EXPECT_EQ(scan.issues[2].kind, zx::IHexProblem::AfterEnd);
+    EXPECT_EQ(scan.issues[2].line, 9u);
+}
+
+// What the writer gives for a run across a 64 KiB boundary, checked in as a file that
+// objcopy and srec_cat read back to the same bytes (see ihex_peer_test.cpp).
+TEST(IHexWriter, GoldenFile)
+{
+    TempDir dir;
+    const auto data = zxtest::Counting(40, 0);
+    ASSERT_EQ(zx::IHexWriteFile(dir.file("out.hex"), 0x0001FFF0, data.data(), static_cast<uint32_t>(data.size())), 0u);
+    EXPECT_EQ(zxtest::ReadText(dir.file("out.hex")), zxtest::ReadText(ZX_COMMON_TEST_DATA "boundary.hex"));
+}
+
+TEST(IHexWriter, RecordsOfEachCallAndUpperBitsOnlyWhenTheyChange)
+{
+    TempDir dir;
+    zx::CIHexWriter w;
+    ASSERT_EQ(w.Create(dir.file("out.hex")), 0u);
+    const uint8_t a[3] = {1, 2, 3};
+    ASSERT_EQ(w.WriteData(0x00000010, a, 3), 0u);
+    ASSERT_EQ(w.WriteData(0x00000013, a, 2), 0u);
+    // Past 0xFFFFFFFF the addresses wrap to 0: a new upper half.
+    ASSERT_EQ(w.WriteData(0xFFFFFFFF, a, 2), 0u);
+    ASSERT_EQ(w.Close(), 0u);
+    EXPECT_EQ(zxtest::ReadText(dir.file("out.hex")),
+              Lines({IHexLinear(0), IHexRecord(0, 0x10, {1, 2, 3}), IHexRecord(0, 0x13, {1, 2}), IHexLinear(0xFFFF),
+                     IHexRecord(0, 0xFFFF, {1}), IHexLinear(0), IHexRecord(0, 0, {2}), kIHexEnd}));
+}
+
+TEST(IHexWriter, LargeRunsReadBackEqualFromFileAndMemory)
+{
+    // Several MiB of text: lines cross the reader's chunk boundaries.
+    TempDir dir;
+    const auto data = zxtest::RandomBytes(0x180003, 7);
+    ASSERT_EQ(zx::IHexWriteFile(dir.file("big.hex"), 0x0012345F, data.data(), static_cast<uint32_t>(data.size())), 0u);
+    const std::string text = zxtest::ReadText(dir.file("big.hex"));
+    for (From from : {From::File, From::Memory}) {
+        const Loaded r = Load(text, 0x00123450, 0x180020, from);
+        ASSERT_TRUE(r.result.Ok()) << zx::IHexProblemName(r.result.fault.kind) << " line " << r.result.fault.line;
+        EXPECT_EQ(r.result.lowOffset, 0xFu);
+        EXPECT_EQ(r.result.highOffset, 0xFu + data.size());
+        EXPECT_TRUE(std::equal(data.begin(), data.end(), r.window.begin() + 0xF));
+    }
+}
+
+TEST(IHexWriter, RefusesWhatCannotBeWritten)
+{
+    TempDir dir;
+    const uint8_t b = 0;
+    EXPECT_EQ(zx::IHexWriteFile(dir.file("no/such/dir.hex"), 0, &b, 1), uint32_t{ENOENT});
+    zx::CIHexWriter w;
+    EXPECT_EQ(w.WriteData(0, &b, 1), uint32_t{EBADF});
+    EXPECT_EQ(w.Close(), 0u);
+}
+
+TEST(ImageFormatSniff, ContentDecidesExceptForBinaryNames)
+{
+    TempDir dir;
+    struct Case {
+        const char* name;
+        const char* text;
+        zx::ImageFormat format;
+    } cases[] = {
+        {"a.hex", ":00000001FF\r\n", zx::ImageFormat::IntelHex},
+        {"a.mot", "\r\n  \n:00000001FF\n", zx::ImageFormat::IntelHex},
+        {"noext", ":00000001FF", zx::ImageFormat::IntelHex},
+        {"s.hex", "S00600004844521B\r\n", zx::ImageFormat::SRecord},
+        {"blank.hex", "\n\n", zx::ImageFormat::SRecord},
+        {"empty.hex", "", zx::ImageFormat::SRecord},
+        {"raw.BIN", ":00000001FF\r\n", zx::ImageFormat::Binary},
+    };
+    for (const Case& c : cases) {
+        zxtest::WriteText(dir.file(c.name), c.text);
+        EXPECT_EQ(zx::DetectImageFormat(dir.file(c.name)), c.format) << c.name;
+    }
+    EXPECT_EQ(zx::DetectImageFormat(dir.file("missing.hex")), zx::ImageFormat::SRecord);
+}
+
+} // namespace
