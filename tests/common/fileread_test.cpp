@@ -5,13 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -21,7 +17,7 @@ TEST(ReadWholeFile, ReadsAFileAndRefusesWhatIsNoFile)
 {
     TempDir dir;
     zxtest::WriteText(dir.file("a.txt"), "line 1\r\nline 2");
-    std::filesystem::create_directory(dir.file("sub"));
+    std::filesystem::create_directory(zxtest::Fs(dir.file("sub")));
     std::string text = "stale";
     EXPECT_EQ(0u, zx::ReadWholeFile(dir.file("a.txt"), text));
     EXPECT_EQ("line 1\r\nline 2", text);
@@ -30,22 +26,24 @@ TEST(ReadWholeFile, ReadsAFileAndRefusesWhatIsNoFile)
     EXPECT_EQ("", text);
     EXPECT_EQ(static_cast<uint32_t>(EISDIR), zx::ReadWholeFile(dir.file("sub"), text));
     // A character device is no file either, even one that reads as empty.
-    EXPECT_EQ(static_cast<uint32_t>(ENODATA), zx::ReadWholeFile("/dev/null", text));
+    EXPECT_EQ(static_cast<uint32_t>(ENODATA), zx::ReadWholeFile(zxtest::NullDevice(), text));
 }
 
 // Without a writer a named pipe's open would wait for ever; the reader must not.
 TEST(ReadWholeFile, ANamedPipeIsRefusedWithoutWaiting)
 {
+    ZX_POSIX_ONLY("named pipes as files");
     TempDir dir;
     const std::string fifo = dir.file("pipe.lst");
-    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    ASSERT_TRUE(zxtest::MakePipeFile(fifo));
     std::string text;
     auto read = std::async(std::launch::async, [&] { return zx::ReadWholeFile(fifo, text); });
     EXPECT_TRUE(zxtest::EndsWithoutWaitingOn(read, fifo)) << "the read waited for a writer";
     EXPECT_EQ(static_cast<uint32_t>(ENODATA), read.get());
 }
 
-// Locks another descriptor holds on the file: readers share it, a writer has it alone.
+// Locks another descriptor holds on the file (share modes of another handle on Windows):
+// readers share it, a writer has it alone.
 TEST(ReadWholeFile, ReadersShareAFileAWriterHoldsItAlone)
 {
     TempDir dir;
@@ -53,31 +51,30 @@ TEST(ReadWholeFile, ReadersShareAFileAWriterHoldsItAlone)
     zxtest::WriteText(path, "half");
     const struct {
         const char* name;
-        int held;   // the other descriptor's lock
+        zxtest::Hold held;   // how the other holds the file
         zx::ReadLock wanted;
         uint32_t result;
     } cases[] = {
-        {"reader beside a reader", LOCK_SH, zx::ReadLock::Shared, 0},
-        {"reader beside a writer", LOCK_EX, zx::ReadLock::Shared, EBUSY},
-        {"rewriter beside a reader", LOCK_SH, zx::ReadLock::Exclusive, EBUSY},
-        {"rewriter beside a writer", LOCK_EX, zx::ReadLock::Exclusive, EBUSY},
+        {"reader beside a reader", zxtest::Hold::Reading, zx::ReadLock::Shared, 0},
+        {"reader beside a writer", zxtest::Hold::Writing, zx::ReadLock::Shared, EBUSY},
+        {"rewriter beside a reader", zxtest::Hold::Reading, zx::ReadLock::Exclusive, EBUSY},
+        {"rewriter beside a writer", zxtest::Hold::Writing, zx::ReadLock::Exclusive, EBUSY},
     };
     for (const auto& c : cases) {
-        const int other = ::open(path.c_str(), O_RDONLY);
-        ASSERT_GE(other, 0);
-        ASSERT_EQ(0, ::flock(other, c.held));
         zx::CFileHandle file;
-        EXPECT_EQ(c.result, zx::OpenForReading(path, file, c.wanted)) << c.name;
-        file = zx::CFileHandle();
-        ::close(other);
+        {
+            const zxtest::HeldFile other(path, c.held);
+            ASSERT_TRUE(other.held()) << c.name;
+            EXPECT_EQ(c.result, zx::OpenForReading(path, file, c.wanted)) << c.name;
+            file = zx::CFileHandle();
+        }
         EXPECT_EQ(0u, zx::OpenForReading(path, file, c.wanted)) << c.name << ", once the other let go";
     }
     std::string text;
-    const int other = ::open(path.c_str(), O_RDONLY);
-    ASSERT_EQ(0, ::flock(other, LOCK_SH));
+    const zxtest::HeldFile other(path, zxtest::Hold::Reading);
+    ASSERT_TRUE(other.held());
     EXPECT_EQ(0u, zx::ReadWholeFile(path, text));
     EXPECT_EQ("half", text);
-    ::close(other);
 }
 
 // The chunked read: every byte once and in order, the unused rest handed again ahead of what
@@ -136,7 +133,9 @@ TEST(ReadInChunks, StopsWhenTheConsumerSaysSoAndReportsAFailedRead)
         return ++calls < 3;
     }));
     EXPECT_EQ(3, calls);
-    // A descriptor open for writing only cannot be read.
+    // A descriptor open for writing only cannot be read. (On Windows the reader above would
+    // keep the writer out.)
+    file.Close();
     zx::CFileHandle writeOnly;
     ASSERT_EQ(0u, zx::OpenForWriting(dir.file("in.txt"), zx::WriteOpen::Existing, writeOnly));
     calls = 0;

@@ -4,13 +4,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <random>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace {
 
@@ -116,14 +113,14 @@ TEST(Writer, FileHeldByAnotherWriterIsRefusedAndKept)
     TempDir dir;
     std::string path = dir.file("held.mot");
     zxtest::WriteText(path, "keep me");
-    int other = ::open(path.c_str(), O_RDWR);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(0, ::flock(other, LOCK_EX));
-    uint8_t b = 1;
-    EXPECT_EQ(static_cast<uint32_t>(EBUSY), MotoSWriteFile(path, 0, &b, 1));
-    EXPECT_EQ(static_cast<uint32_t>(EBUSY), MotoSCreate(path));
-    EXPECT_FALSE(g_hSRecordFile.IsOpen());
-    ::close(other);
+    {
+        const zxtest::HeldFile other(path, zxtest::Hold::Writing);
+        ASSERT_TRUE(other.held());
+        uint8_t b = 1;
+        EXPECT_EQ(static_cast<uint32_t>(EBUSY), MotoSWriteFile(path, 0, &b, 1));
+        EXPECT_EQ(static_cast<uint32_t>(EBUSY), MotoSCreate(path));
+        EXPECT_FALSE(g_hSRecordFile.IsOpen());
+    }
     EXPECT_EQ("keep me", ReadText(path));
 }
 

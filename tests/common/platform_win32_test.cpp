@@ -9,32 +9,24 @@
 #include "common/platform/registry.h"
 #include "tests/support/test_support.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 namespace {
 
 using zxtest::ReadText;
 using zxtest::TempDir;
 
-// A handle of another program's kind: opened with the given sharing, closed at the end.
-class COtherOpen {
-public:
-    COtherOpen(const std::string& path, DWORD access, DWORD share)
-        : m_h(::CreateFileW(zxtest::Fs(path).c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr))
-    {
-    }
-    ~COtherOpen()
-    {
-        if (m_h != INVALID_HANDLE_VALUE)
-            ::CloseHandle(m_h);
-    }
-    bool IsOpen() const { return m_h != INVALID_HANDLE_VALUE; }
+using zxtest::OtherOpen;
+using zxtest::OpenAs;
 
-private:
-    HANDLE m_h;
-};
+// Ways other programs open a file: what they do and what they let others do.
+constexpr OpenAs kViewer {false, true, true, false};        // reads, lets others read and write
+constexpr OpenAs kSharingWriter {true, true, true, false};  // writes, lets others read and write
+constexpr OpenAs kReader {false, true, false, false};       // reads, lets others only read
+constexpr OpenAs kAlone {true, false, false, false};        // writes, lets nobody in
 
 size_t EntriesIn(const std::string& dir)
 {
@@ -43,23 +35,31 @@ size_t EntriesIn(const std::string& dir)
     return names.size();
 }
 
-// An editor or viewer that keeps the file open without letting it be deleted: the save fails
-// and the file and folder are as they were.
+// An editor or viewer that keeps the file open without letting it be deleted, or a program
+// that shares nothing: the save fails, and the file and folder are as they were.
 TEST(WindowsReplace, AFileAnotherProgramHoldsOpenIsKeptWhole)
 {
-    TempDir dir;
-    const std::string path = dir.file("module.mot");
-    zxtest::WriteText(path, "old");
-    {
-        COtherOpen viewer(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
-        ASSERT_TRUE(viewer.IsOpen());
-        EXPECT_EQ(static_cast<uint32_t>(EBUSY), zx::ReplaceFileContents(path, "new", 3));
-        EXPECT_EQ("old", ReadText(path));
-        EXPECT_EQ(1u, EntriesIn(dir.path()));
+    for (const OpenAs other : {kViewer, kAlone}) {
+        TempDir dir;
+        const std::string path = dir.file("module.mot");
+        zxtest::WriteText(path, "old");
+        const std::string how = other.write ? "held alone" : "viewed";
+        {
+            OtherOpen holder(path, other);
+            ASSERT_TRUE(holder.open()) << how;
+            EXPECT_EQ(static_cast<uint32_t>(EBUSY), zx::ReplaceFileContents(path, "new", 3)) << how;
+            zx::CFileReplacement save;
+            if (save.Begin(path) == 0) {
+                zxtest::WriteText(save.WritePath(), "new");
+                EXPECT_EQ(static_cast<uint32_t>(EBUSY), save.Commit()) << how;
+            }
+            EXPECT_EQ(1u, EntriesIn(dir.path())) << how;
+        }
+        EXPECT_EQ("old", ReadText(path)) << how;
+        EXPECT_EQ(0u, zx::ReplaceFileContents(path, "new", 3)) << how;
+        EXPECT_EQ("new", ReadText(path)) << how;
+        EXPECT_EQ(1u, EntriesIn(dir.path())) << how;
     }
-    EXPECT_EQ(0u, zx::ReplaceFileContents(path, "new", 3));
-    EXPECT_EQ("new", ReadText(path));
-    EXPECT_EQ(1u, EntriesIn(dir.path()));
 }
 
 TEST(WindowsReplace, TheReadOnlyAttributeRefusesTheSave)
@@ -67,13 +67,13 @@ TEST(WindowsReplace, TheReadOnlyAttributeRefusesTheSave)
     TempDir dir;
     const std::string path = dir.file("protected.ini");
     zxtest::WriteText(path, "keep");
-    ASSERT_TRUE(::SetFileAttributesW(zxtest::Fs(path).c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(zxtest::SetWritable(path, false));
     EXPECT_EQ(static_cast<uint32_t>(EACCES), zx::ReplaceFileContents(path, "lost", 4));
     zx::CFileReplacement save;
     EXPECT_EQ(static_cast<uint32_t>(EACCES), save.Begin(path));
     EXPECT_EQ("keep", ReadText(path));
     EXPECT_EQ(1u, EntriesIn(dir.path()));
-    ::SetFileAttributesW(zxtest::Fs(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(zxtest::SetWritable(path, true));
 }
 
 // The attributes of the old file carry over to the new one, as the mode bits do elsewhere.
@@ -82,39 +82,34 @@ TEST(WindowsReplace, TheReplacedFileKeepsItsAttributes)
     TempDir dir;
     const std::string path = dir.file("Modsmith.INI");
     zxtest::WriteText(path, "old");
-    ASSERT_TRUE(::SetFileAttributesW(zxtest::Fs(path).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(zxtest::SetHidden(path));
     ASSERT_EQ(0u, zx::ReplaceFileContents(path, "new", 3));
     EXPECT_EQ("new", ReadText(path));
-    EXPECT_TRUE(::GetFileAttributesW(zxtest::Fs(path).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_TRUE(zxtest::IsHidden(path));
 }
 
-TEST(WindowsReplace, TemporariesOfWritersThatAreGoneAreRemoved)
+// The sweep asks the system whether a writer runs: a temporary of another process that runs
+// stays, the same name of a process that is gone goes (common_tests has the case of this
+// process's own temporary).
+TEST(WindowsReplace, ATemporaryOfAnotherRunningWriterIsKeptAndOfOneGoneRemoved)
 {
     TempDir dir;
     const std::string path = dir.file("image.mot");
     zxtest::WriteText(path, "old");
-    const unsigned long gone = zxtest::EndedProcessId();
-    ASSERT_NE(0u, gone);
-    const std::string marker = ".zxtmp-";
-    const std::string leftover = path + marker + std::to_string(gone) + "-a1B2c3";
-    // This process's own temporary belongs to a save still under way.
-    const std::string own = path + marker + std::to_string(::GetCurrentProcessId()) + "-x1Y2z3";
-    const std::string otherFile = dir.file("other.mot") + marker + std::to_string(gone) + "-q1W2e3";
-    const std::string notOurs = path + ".zxtmp-notapid";
-    for (const std::string& p : {leftover, own, otherFile, notOurs})
-        zxtest::WriteText(p, "partial");
-
-    zx::CFileReplacement save;
-    ASSERT_EQ(0u, save.Begin(path));
-    const std::string temp = save.WritePath();
-    EXPECT_EQ(0u, temp.rfind(path + marker + std::to_string(::GetCurrentProcessId()) + "-", 0)) << temp;
-    EXPECT_FALSE(zxtest::FileExists(leftover));
-    for (const std::string& p : {own, otherFile, notOurs})
-        EXPECT_TRUE(zxtest::FileExists(p)) << p;
-    zxtest::WriteText(temp, "new");
-    ASSERT_EQ(0u, save.Commit());
-    EXPECT_EQ("new", ReadText(path));
-    EXPECT_FALSE(zxtest::FileExists(temp));
+    std::string running;
+    {
+        const zxtest::RunningProcess writer;
+        ASSERT_NE(0u, writer.id());
+        running = path + ".zxtmp-" + std::to_string(writer.id()) + "-a1B2c3";
+        zxtest::WriteText(running, "partial");
+        ASSERT_EQ(0u, zx::ReplaceFileContents(path, "new", 3));
+        EXPECT_TRUE(zxtest::FileExists(running));
+        EXPECT_EQ(2u, EntriesIn(dir.path()));
+    }
+    ASSERT_EQ(0u, zx::ReplaceFileContents(path, "newer", 5));
+    EXPECT_FALSE(zxtest::FileExists(running));
+    EXPECT_EQ("newer", ReadText(path));
+    EXPECT_EQ(1u, EntriesIn(dir.path()));
 }
 
 TEST(WindowsReplace, ADeviceIsWrittenNeverReplaced)
@@ -136,14 +131,14 @@ TEST(WindowsRead, ReadersAndWritersKeepEachOtherOut)
     zxtest::WriteText(path, "list");
     std::string text;
     {
-        COtherOpen writer(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
-        ASSERT_TRUE(writer.IsOpen());
+        OtherOpen writer(path, kSharingWriter);
+        ASSERT_TRUE(writer.open());
         EXPECT_EQ(static_cast<uint32_t>(EBUSY), zx::ReadWholeFile(path, text));
     }
     zx::CFileHandle file;
     ASSERT_EQ(0u, zx::OpenForReading(path, file));
-    EXPECT_FALSE(COtherOpen(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE).IsOpen());
-    EXPECT_TRUE(COtherOpen(path, GENERIC_READ, FILE_SHARE_READ).IsOpen());
+    EXPECT_FALSE(OtherOpen(path, kSharingWriter).open());
+    EXPECT_TRUE(OtherOpen(path, kReader).open());
     zx::CFileHandle exclusive;
     EXPECT_EQ(static_cast<uint32_t>(EBUSY), zx::OpenForReading(path, exclusive, zx::ReadLock::Exclusive));
     file.Close();
@@ -156,8 +151,9 @@ TEST(WindowsPaths, TheJapaneseNameIsTheSameNameForTheSystem)
     TempDir dir;
     const std::string path = dir.file("設定.ini");
     ASSERT_EQ(0u, zx::ReplaceFileContents(path, "x", 1));
+    // The name as the system's wide functions are given it, built without our conversion.
     const std::wstring wide = zxtest::Fs(dir.path()).wstring() + L"\\\u8A2D\u5B9A.ini";
-    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(wide.c_str()));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(wide)));
 }
 
 TEST(WindowsPaths, TheProgramFolderIsTheTestProgramsOwn)
@@ -174,15 +170,17 @@ TEST(WindowsPaths, TheProgramFolderIsTheTestProgramsOwn)
 // A system error with no errno counterpart keeps the system's own text.
 TEST(WindowsErrors, SystemErrorsKeepTheirOwnText)
 {
-    ::SetLastError(ERROR_INVALID_NAME);
+    // The system's own numbers: ERROR_INVALID_NAME, ERROR_SHARING_VIOLATION, ERROR_FILE_NOT_FOUND.
+    constexpr unsigned long kInvalidName = 123, kSharingViolation = 32, kFileNotFound = 2;
+    zxtest::SetLastSystemError(kInvalidName);
     const uint32_t code = zx::LastError();
     EXPECT_NE(0u, code);
     const std::string text = zx::ErrorText(code);
     EXPECT_FALSE(text.empty());
     EXPECT_EQ(std::string::npos, text.find("Unknown")) << text;
-    ::SetLastError(ERROR_SHARING_VIOLATION);
+    zxtest::SetLastSystemError(kSharingViolation);
     EXPECT_EQ(static_cast<uint32_t>(EBUSY), zx::LastError());
-    ::SetLastError(ERROR_FILE_NOT_FOUND);
+    zxtest::SetLastSystemError(kFileNotFound);
     EXPECT_EQ(static_cast<uint32_t>(ENOENT), zx::LastError());
 }
 

@@ -1,44 +1,23 @@
 // The Windows registry as Enlister reads it: the 32-bit view first, then the native one.
 #include "enlister/core/installdirs.h"
 #include "enlister/core/systemregistry.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
-#include <windows.h>
 
 namespace {
 
-// Writes one string value under HKEY_LOCAL_MACHINE in the given view; the key is removed at the end.
-class CTestKey {
-public:
-    CTestKey(const std::wstring& key, REGSAM view, const std::wstring& name, const std::wstring& value)
-        : m_key(key), m_view(view)
-    {
-        HKEY h = nullptr;
-        m_ok = ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE | view, nullptr, &h,
-                                 nullptr) == ERROR_SUCCESS &&
-               ::RegSetValueExW(h, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
-        if (h)
-            ::RegCloseKey(h);
-    }
-    ~CTestKey() { ::RegDeleteKeyExW(HKEY_LOCAL_MACHINE, m_key.c_str(), m_view, 0); }
-    bool ok() const { return m_ok; }
+using zxtest::TestRegistryValue;
 
-private:
-    std::wstring m_key;
-    REGSAM m_view;
-    bool m_ok = false;
-};
-
-const std::wstring kUninstall = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+const std::string kUninstall = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 TEST(SystemRegistry, HewsEntryInThe32BitViewAndTheToolkitsInTheNativeOneAreFound)
 {
-    CTestKey hew(kUninstall + L"ZxTestHew", KEY_WOW64_32KEY, L"DisplayName",
-                 L"High-performance Embedded Workshop");
-    CTestKey hewDir(kUninstall + L"ZxTestHew", KEY_WOW64_32KEY, L"InstallLocation", L"C:\\Hew");
-    CTestKey comment(kUninstall + L"ZxTestHew", KEY_WOW64_32KEY, L"Comments", L"\u30c4\u30fc\u30eb");
-    CTestKey tool(kUninstall + L"Zentrix for E10A Trial", KEY_WOW64_64KEY, L"InstallPath", L"C:\\Zentrix\\");
+    constexpr bool view32 = true, native = false;
+    TestRegistryValue hew(view32, kUninstall + "ZxTestHew", "DisplayName", "High-performance Embedded Workshop");
+    TestRegistryValue hewDir(view32, kUninstall + "ZxTestHew", "InstallLocation", "C:\\Hew");
+    TestRegistryValue comment(view32, kUninstall + "ZxTestHew", "Comments", "ツール");
+    TestRegistryValue tool(native, kUninstall + "Zentrix for E10A Trial", "InstallPath", "C:\\Zentrix\\");
     ASSERT_TRUE(hew.ok() && hewDir.ok() && comment.ok() && tool.ok());
 
     zx::CSystemRegistry reg;

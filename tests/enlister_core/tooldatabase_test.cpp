@@ -196,12 +196,11 @@ TEST_F(UpdateToolDatabaseTest, DatabaseHeldByAnotherUpdateIsLeftAlone)
     EXPECT_EQ("[NEW_TOOLS]\r\n", Database());
 }
 
-#ifndef _WIN32
 // The new database cannot be laid beside the old one when the old one's path is as long as a
 // path may be: the replacement fails, the old database stays whole and the work file stays.
-// (Path lengths and their limit are this system's.)
 TEST_F(UpdateToolDatabaseTest, FailedReplacementKeepsTheOldDatabaseAndTheWorkFile)
 {
+    ZX_POSIX_ONLY("a path limit of 4096 bytes");
     std::string deep = m_tmp.path();
     const size_t wanted = 4090 - std::string("/hewtools.hdb").size();   // PATH_MAX is 4096
     while (deep.size() < wanted) {
@@ -219,7 +218,5 @@ TEST_F(UpdateToolDatabaseTest, FailedReplacementKeepsTheOldDatabaseAndTheWorkFil
     EXPECT_EQ(database, zxtest::ReadText(deep + "/hewtools.hdb"));
     EXPECT_EQ("[NEW_TOOLS]\r\n" + kToolLines + "[B]\r\n", zxtest::ReadText(m_toolDir + "/tmp.hdb"));
 }
-
-#endif
 
 } // namespace

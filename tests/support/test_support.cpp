@@ -62,6 +62,12 @@ bool FileExists(const std::string& path)
     return std::filesystem::exists(Fs(path), ec);
 }
 
+void MakeFolder(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::create_directory(Fs(path), ec);
+}
+
 std::vector<uint8_t> Counting(size_t n, uint8_t first)
 {
     std::vector<uint8_t> v(n);

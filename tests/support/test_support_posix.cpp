@@ -1,10 +1,12 @@
 // The tests' helpers that use the system directly: processes, permissions, named pipes.
 #include "tests/support/test_support.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,10 +20,10 @@ TempDir::TempDir()
     m_path = made ? made : "";
 }
 
-HeldFile::HeldFile(const std::string& path)
+HeldFile::HeldFile(const std::string& path, Hold how)
 {
     m_handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    m_held = m_handle >= 0 && ::flock(static_cast<int>(m_handle), LOCK_EX) == 0;
+    m_held = m_handle >= 0 && ::flock(static_cast<int>(m_handle), how == Hold::Writing ? LOCK_EX : LOCK_SH) == 0;
 }
 
 HeldFile::~HeldFile()
@@ -53,6 +55,144 @@ std::string Quote(const std::string& s)
             out += c;
     }
     return out + "'";
+}
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& cwd)
+{
+    TempDir capture;
+    std::string line;
+    if (!cwd.empty())
+        line = "cd " + Quote(cwd) + " && ";
+    line += Quote(program);
+    for (const std::string& a : args)
+        line += " " + Quote(a);
+    line += " >" + Quote(capture.file("out")) + " 2>" + Quote(capture.file("err")) + " </dev/null";
+    ProgramRun run;
+    run.status = RunCommand(line);
+    run.out = ReadText(capture.file("out"));
+    run.err = ReadText(capture.file("err"));
+    return run;
+}
+
+const char* NullDevice()
+{
+    return "/dev/null";
+}
+
+unsigned long LivingProcessId()
+{
+    return 1;   // init never goes
+}
+
+unsigned long ThisProcessId()
+{
+    return static_cast<unsigned long>(::getpid());
+}
+
+unsigned long EndedProcessId()
+{
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    if (gone < 0 || ::waitpid(gone, nullptr, 0) != gone)
+        return 0;
+    return static_cast<unsigned long>(gone);
+}
+
+uint64_t FileIdentity(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_ino) : 0;
+}
+
+bool SetWritable(const std::string& path, bool writable)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    const mode_t mode = writable ? (st.st_mode | S_IWUSR) : (st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH));
+    return ::chmod(path.c_str(), mode & 07777) == 0;
+}
+
+bool MakePipeFile(const std::string& path)
+{
+    return ::mkfifo(path.c_str(), 0600) == 0;
+}
+
+bool IsPipeFile(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+PipeReader::PipeReader(const std::string& fifo) : m_fd(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
+
+PipeReader::~PipeReader()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::string PipeReader::Read(size_t max)
+{
+    std::string got(max, '\0');
+    const ssize_t n = m_fd >= 0 ? ::read(m_fd, got.data(), max) : -1;
+    got.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return got;
+}
+
+bool SetMode(const std::string& path, unsigned mode)
+{
+    return ::chmod(path.c_str(), static_cast<mode_t>(mode)) == 0;
+}
+
+unsigned ModeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 07777) : ~0u;
+}
+
+FileSizeLimit::FileSizeLimit(uint64_t bytes)
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return;
+    m_old = limit.rlim_cur;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    // Past the limit the system sends a signal that would end the test program.
+    if (m_set)
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    struct rlimit limit {};
+    if (!m_set || ::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return;
+    limit.rlim_cur = static_cast<rlim_t>(m_old);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    if (m_oldHandler != SIG_ERR)
+        std::signal(SIGXFSZ, m_oldHandler);
+}
+
+CommitLimit::CommitLimit(uint64_t bytes)
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_DATA, &limit) != 0)
+        return;
+    m_old = limit.rlim_cur;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    m_set = ::setrlimit(RLIMIT_DATA, &limit) == 0;
+}
+
+CommitLimit::~CommitLimit()
+{
+    struct rlimit limit {};
+    if (m_set && ::getrlimit(RLIMIT_DATA, &limit) == 0) {
+        limit.rlim_cur = static_cast<rlim_t>(m_old);
+        ::setrlimit(RLIMIT_DATA, &limit);
+    }
 }
 
 int RunUnprivileged(const std::function<int()>& body)

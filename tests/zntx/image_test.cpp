@@ -8,8 +8,8 @@
 
 #include <ostream>
 
+#include <filesystem>
 #include <sstream>
-#include <unistd.h>
 
 using namespace zxtest;
 
@@ -123,7 +123,7 @@ TEST_F(ZntxImage, InputsOfEveryShape)
         std::vector<std::string> args = {"image"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         args.insert(args.end(), {"--bin", "o.bin"});
-        ::unlink(dir.file("o.bin").c_str());
+        std::filesystem::remove(Fs(dir.file("o.bin")));
         const ZntxRun run = RunZntx(args, dir.path());
         ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
         EXPECT_EQ(ReadBytes(dir.file("o.bin")), c.out) << c.name;

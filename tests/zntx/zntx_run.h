@@ -1,19 +1,17 @@
 #pragma once
 // Runs the real zntx program and keeps what it printed and its exit status.
 
+#include "tests/support/test_support.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace zxtest {
 
-struct ZntxRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using ZntxRun = ProgramRun;
 
-// Runs zntx with the arguments (each quoted for the shell) in the folder cwd.
+// Runs zntx with the arguments, each one argument of the program, in the folder cwd.
 ZntxRun RunZntx(const std::vector<std::string>& args, const std::string& cwd = {});
 
 // A command line zntx refuses: the exit status and a part of the message it must print.

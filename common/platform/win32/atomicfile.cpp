@@ -130,6 +130,11 @@ uint32_t CFileReplacement::Commit()
     if (m_mode == WriteMode::InPlace)
         return FlushPath(m_writePath);
     uint32_t err = FlushPath(m_writePath);
+    // A folder that took the name since Begin is refused as the rename elsewhere refuses it:
+    // under Wine the replacement took the folder's place, the folder's contents gone.
+    FileStatus st;
+    if (err == 0 && StatPath(m_target, st) == 0 && st.kind == FileKind::Directory)
+        err = EISDIR;
     if (err == 0) {
         const std::wstring target = win32::Widen(m_target);
         const std::wstring temp = win32::Widen(m_writePath);
