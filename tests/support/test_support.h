@@ -74,7 +74,8 @@ struct ProgramRun {
 };
 
 // Runs a program with the arguments as they are (each one argument of the program), in the
-// folder cwd when one is given, with no input.
+// folder cwd when one is given, with no input. On Windows the CR LF line ends of what it
+// printed come back as LF.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& cwd = {});
 
 // The system's device that reads as empty and takes every write ("/dev/null", "NUL").

@@ -80,6 +80,17 @@ std::wstring QuotedArgument(const std::wstring& arg)
     return out + L"\"";
 }
 
+std::string WithoutCarriageReturns(std::string text)
+{
+    size_t to = 0;
+    for (size_t from = 0; from < text.size(); ++from) {
+        if (!(text[from] == '\r' && from + 1 < text.size() && text[from + 1] == '\n'))
+            text[to++] = text[from];
+    }
+    text.resize(to);
+    return text;
+}
+
 HANDLE InheritableFile(const std::wstring& path, DWORD access, DWORD disposition)
 {
     SECURITY_ATTRIBUTES inherit {sizeof inherit, nullptr, TRUE};
@@ -124,8 +135,9 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
         ::CloseHandle(info.hThread);
         ::CloseHandle(info.hProcess);
     }
-    run.out = ReadText(capture.file("out"));
-    run.err = ReadText(capture.file("err"));
+    // What a program prints goes through the C runtime's text mode: its line ends are CR LF.
+    run.out = WithoutCarriageReturns(ReadText(capture.file("out")));
+    run.err = WithoutCarriageReturns(ReadText(capture.file("err")));
     return run;
 }
 

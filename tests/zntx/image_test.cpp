@@ -145,7 +145,7 @@ TEST_F(ZntxImage, SaveFieldsChooseTheStretch)
 }
 
 const ZntxFailure kFailures[] = {
-    {"MissingInput", {"--in", "missing.mot", "--bin", "o.bin"}, 3, "missing.mot: No such file or directory"},
+    {"MissingInput", {"--in", "missing.mot", "--bin", "o.bin"}, 3, "missing.mot: " + NoSuchFile()},
     {"ChecksumWithLine", {"--in", "bad.mot", "--bin", "o.bin"}, 3, "bad.mot:3: wrong checksum"},
     {"BinaryFileStartPastEnd", {"--in", "first.bin@400", "--bin", "o.bin"}, 3, "at or past the end of the file"},
     {"BufferStartOutside", {"--in", "first.mot@:20001", "--bin", "o.bin"}, 2, "Buffer Start 00020001 is outside"},

@@ -11,6 +11,10 @@ namespace zxtest {
 
 using ZntxRun = ProgramRun;
 
+// The system's own text for a file that is not there, as zntx prints it: strerror's here,
+// FormatMessage's on Windows.
+std::string NoSuchFile();
+
 // Runs zntx with the arguments, each one argument of the program, in the folder cwd.
 ZntxRun RunZntx(const std::vector<std::string>& args, const std::string& cwd = {});
 
@@ -19,7 +23,7 @@ struct ZntxFailure {
     const char* name;
     std::vector<std::string> args;
     int status;
-    const char* message;
+    std::string message;
 };
 
 // Cases show by name in test lists.

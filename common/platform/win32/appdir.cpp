@@ -3,6 +3,8 @@
 #include "common/platform/win32/widepath.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 namespace zx {
 
@@ -22,6 +24,19 @@ std::string ProgramDirectory()
             return {};
         buffer.resize(buffer.size() * 2);
     }
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv)
+{
+    int n = 0;
+    LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &n);
+    if (!wide)
+        return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::vector<std::string> args;
+    for (int i = 1; i < n; ++i)
+        args.push_back(win32::Narrow(wide[i]));
+    ::LocalFree(wide);
+    return args;
 }
 
 std::string DirectoryOf(const std::string& path)
