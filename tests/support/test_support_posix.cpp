@@ -152,14 +152,35 @@ unsigned ModeOf(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 07777) : ~0u;
 }
 
-FileSizeLimit::FileSizeLimit(uint64_t bytes)
+namespace {
+
+using Resource = decltype(RLIMIT_FSIZE);
+
+// Sets the soft limit of a resource, keeping its old value in old; whether it could.
+bool SetLimit(Resource resource, uint64_t value, uint64_t& old)
 {
     struct rlimit limit {};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+    if (::getrlimit(resource, &limit) != 0)
+        return false;
+    old = limit.rlim_cur;
+    limit.rlim_cur = static_cast<rlim_t>(value);
+    return ::setrlimit(resource, &limit) == 0;
+}
+
+void RestoreLimit(Resource resource, uint64_t old)
+{
+    struct rlimit limit {};
+    if (::getrlimit(resource, &limit) != 0)
         return;
-    m_old = limit.rlim_cur;
-    limit.rlim_cur = static_cast<rlim_t>(bytes);
-    m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    limit.rlim_cur = static_cast<rlim_t>(old);
+    ::setrlimit(resource, &limit);
+}
+
+} // namespace
+
+FileSizeLimit::FileSizeLimit(uint64_t bytes)
+{
+    m_set = SetLimit(RLIMIT_FSIZE, bytes, m_old);
     // Past the limit the system sends a signal that would end the test program.
     if (m_set)
         m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -167,32 +188,22 @@ FileSizeLimit::FileSizeLimit(uint64_t bytes)
 
 FileSizeLimit::~FileSizeLimit()
 {
-    struct rlimit limit {};
-    if (!m_set || ::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+    if (!m_set)
         return;
-    limit.rlim_cur = static_cast<rlim_t>(m_old);
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+    RestoreLimit(RLIMIT_FSIZE, m_old);
     if (m_oldHandler != SIG_ERR)
         std::signal(SIGXFSZ, m_oldHandler);
 }
 
 CommitLimit::CommitLimit(uint64_t bytes)
 {
-    struct rlimit limit {};
-    if (::getrlimit(RLIMIT_DATA, &limit) != 0)
-        return;
-    m_old = limit.rlim_cur;
-    limit.rlim_cur = static_cast<rlim_t>(bytes);
-    m_set = ::setrlimit(RLIMIT_DATA, &limit) == 0;
+    m_set = SetLimit(RLIMIT_DATA, bytes, m_old);
 }
 
 CommitLimit::~CommitLimit()
 {
-    struct rlimit limit {};
-    if (m_set && ::getrlimit(RLIMIT_DATA, &limit) == 0) {
-        limit.rlim_cur = static_cast<rlim_t>(m_old);
-        ::setrlimit(RLIMIT_DATA, &limit);
-    }
+    if (m_set)
+        RestoreLimit(RLIMIT_DATA, m_old);
 }
 
 int RunUnprivileged(const std::function<int()>& body)
