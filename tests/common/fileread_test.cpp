@@ -133,13 +133,19 @@ TEST(ReadInChunks, StopsWhenTheConsumerSaysSoAndReportsAFailedRead)
         return ++calls < 3;
     }));
     EXPECT_EQ(3, calls);
-    // A descriptor open for writing only cannot be read. (On Windows the reader above would
-    // keep the writer out.)
+    // A handle open for writing only cannot be read; each system names that its own way (a bad
+    // descriptor here, access denied on Windows). (On Windows the reader above would keep the
+    // writer out.)
     file.Close();
+#ifdef _WIN32
+    const uint32_t notReadable = EACCES;
+#else
+    const uint32_t notReadable = EBADF;
+#endif
     zx::CFileHandle writeOnly;
     ASSERT_EQ(0u, zx::OpenForWriting(dir.file("in.txt"), zx::WriteOpen::Existing, writeOnly));
     calls = 0;
-    EXPECT_EQ(static_cast<uint32_t>(EBADF), zx::ReadInChunks(writeOnly, 10, 0, [&](const zx::TextChunk&, const char*&) {
+    EXPECT_EQ(notReadable, zx::ReadInChunks(writeOnly, 10, 0, [&](const zx::TextChunk&, const char*&) {
         return ++calls > 0;
     }));
     EXPECT_EQ(0, calls);
