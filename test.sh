@@ -2,10 +2,32 @@
 # Installs what is missing, builds and runs every test offscreen.
 #   ./test.sh              the normal build (build/)
 #   ./test.sh --sanitize   the same tests built with address and undefined-behaviour sanitizers (build-asan/)
+#   ./test.sh --windows    the cores, zntx, zxpack and every test of them as Windows programs
+#                          (build-win/), run under Wine (64-bit) in a scratch prefix
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
 zx_install_deps
+
+if [ "${1:-}" = "--windows" ]; then
+  zx_install_windows_deps
+  jobs=$(nproc 2>/dev/null || echo 2)
+  cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX_BUILD_TESTS=ON >/dev/null
+  # The cross build has the cores, zntx, zxpack and every test of them: all of it is built.
+  cmake --build build-win -j "$jobs"
+  # A prefix of this run's own, made anew and removed at the end; Wine's own chatter is off.
+  WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/zx-wine.XXXXXX")
+  export WINEPREFIX WINEDEBUG=-all WINEARCH=win64
+  trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$WINEPREFIX"' EXIT
+  # One Wine server for the whole run, kept alive between the test programs: without it each
+  # program that finds none starts its own, and a server going away while the next program
+  # connects breaks that program's start ("recvmsg: Connection reset by peer").
+  wineserver -p
+  wineboot -i >/dev/null 2>&1
+  ctest --test-dir build-win --output-on-failure -j "$jobs"
+  exit 0
+fi
 
 builddir=build
 flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX_BUILD_TESTS=ON -DZX_BUILD_BENCH=ON)

@@ -13,6 +13,8 @@
 #include "common/dataspans.h"
 #include "common/motos.h"
 
+#include "common/platform/filehandle.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -140,7 +142,7 @@ private:
     uint32_t Put(const char* text, size_t n);
     uint32_t Flush();
 
-    int m_fd = -1;
+    CFileHandle m_file;
     bool m_bHaveUpper = false;
     uint16_t m_upper = 0;
     uint32_t m_error = 0;

@@ -147,12 +147,12 @@ private:
 // cut as S-record lines are, to line(p, n), which returns non-zero to stop. 0 or the errno of
 // a failed read.
 template <class LineFn>
-uint32_t ForEachFileLine(int fd, LineFn&& line, CProgress* pProgress, uint64_t total)
+uint32_t ForEachFileLine(const CFileHandle& file, LineFn&& line, CProgress* pProgress, uint64_t total)
 {
     // A small file gets a buffer of its size (and room to see its end), a large one 1 MiB.
     const size_t chunkSize = static_cast<size_t>(std::clamp<uint64_t>(total + 1, 4096, 1u << 20));
     uint64_t told = 0;
-    return ReadInChunks(fd, chunkSize, 0, [&](const TextChunk& chunk, const char*& rest) {
+    return ReadInChunks(file, chunkSize, 0, [&](const TextChunk& chunk, const char*& rest) {
         rest = chunk.begin;
         if (CutLfLines(rest, chunk.end, line) != 0)
             return false;
@@ -363,16 +363,16 @@ IHexLoadResult LoadIHexFile(const std::string& path, const IHexWindow& window)
     IHexLoadResult failed;
     failed.status = IHexStatus::ReadFailed;
     CFileHandle file;
-    struct stat st {};
+    FileStatus st;
     if ((failed.error = OpenForReading(path, file, ReadLock::Shared, &st)) != 0)
         return failed;
-    if (st.st_size <= 0) {
+    if (st.size == 0) {
         failed.error = ENODATA;
         return failed;
     }
     CLoader loader(window);
-    if ((failed.error = ForEachFileLine(file.Get(), [&loader](const char* p, size_t n) { return loader.Line(p, n); },
-                                        nullptr, static_cast<uint64_t>(st.st_size))) != 0)
+    if ((failed.error = ForEachFileLine(file, [&loader](const char* p, size_t n) { return loader.Line(p, n); },
+                                        nullptr, static_cast<uint64_t>(st.size))) != 0)
         return failed;
     return loader.Finish();
 }
@@ -389,12 +389,12 @@ uint32_t ScanIHexFile(const std::string& path, IHexScan& scan, const IHexScanOpt
 {
     scan = IHexScan{};
     CFileHandle file;
-    struct stat st {};
+    FileStatus st;
     if (uint32_t err = OpenForReading(path, file, ReadLock::Shared, &st))
         return err;
-    const uint64_t total = static_cast<uint64_t>(st.st_size);
+    const uint64_t total = static_cast<uint64_t>(st.size);
     CScanner scanner(scan, options);
-    if (uint32_t err = ForEachFileLine(file.Get(), [&scanner](const char* p, size_t n) { return scanner.Line(p, n); },
+    if (uint32_t err = ForEachFileLine(file, [&scanner](const char* p, size_t n) { return scanner.Line(p, n); },
                                        options.pProgress, total))
         return err;
     scanner.Finish();

@@ -40,20 +40,14 @@ char* FormatRecord(char* out, uint8_t type, uint16_t offset, const uint8_t* data
 
 } // namespace
 
-CIHexWriter::~CIHexWriter()
-{
-    if (m_fd >= 0)
-        CFileHandle(m_fd).Close();
-}
+CIHexWriter::~CIHexWriter() = default;
 
 uint32_t CIHexWriter::Create(const std::string& path)
 {
-    if (m_fd >= 0)
+    if (m_file.IsOpen())
         Close();
-    CFileHandle file;
-    if (uint32_t err = OpenForRewriting(path, file))
+    if (uint32_t err = OpenForRewriting(path, m_file))
         return err;
-    m_fd = file.Release();
     m_bHaveUpper = false;
     m_error = 0;
     m_buffer.clear();
@@ -69,14 +63,14 @@ uint32_t CIHexWriter::Put(const char* text, size_t n)
 uint32_t CIHexWriter::Flush()
 {
     if (m_error == 0 && !m_buffer.empty())
-        m_error = WriteAll(m_fd, m_buffer.data(), m_buffer.size());
+        m_error = WriteAll(m_file, m_buffer.data(), m_buffer.size());
     m_buffer.clear();
     return m_error;
 }
 
 uint32_t CIHexWriter::WriteData(uint32_t address, const uint8_t* data, uint32_t count)
 {
-    if (m_fd < 0)
+    if (!m_file.IsOpen())
         return EBADF;
     char line[kMaxLine];
     uint32_t done = 0;
@@ -105,13 +99,11 @@ uint32_t CIHexWriter::WriteData(uint32_t address, const uint8_t* data, uint32_t 
 
 uint32_t CIHexWriter::Close()
 {
-    if (m_fd < 0)
+    if (!m_file.IsOpen())
         return 0;
     Put(kIHexEndRecord, sizeof kIHexEndRecord - 1);
     uint32_t err = Flush();
-    CFileHandle file(m_fd);
-    m_fd = -1;
-    const uint32_t closeErr = file.Close();
+    const uint32_t closeErr = m_file.Close();
     return err ? err : closeErr;
 }
 

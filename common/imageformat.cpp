@@ -36,7 +36,7 @@ ImageFormat DetectImageFormat(const std::string& path)
     // Blank lines before the first record are rare and short: the first 4 KiB decide.
     char head[4096];
     size_t got = 0;
-    if (ReadFull(file.Get(), head, sizeof head, got) != 0)
+    if (ReadFull(file, head, sizeof head, got) != 0)
         return ImageFormat::SRecord;
     return DetectTextFormat(head, got);
 }

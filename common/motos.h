@@ -5,6 +5,8 @@
 // The writer's operations return a 32-bit error code: 0 for success, otherwise the errno
 // value of the step that failed. The reader returns a zx::CLoadResult.
 
+#include "common/platform/filehandle.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,8 +43,8 @@ struct CLoadResult {
 
 } // namespace zx
 
-// Descriptor of the S-record file open between MotoSCreate and MotoSClose, -1 when none.
-extern int g_hSRecordFile;
+// The S-record file open between MotoSCreate and MotoSClose; closed when none is.
+extern zx::CFileHandle g_hSRecordFile;
 
 // Creates (or truncates) the file and writes the fixed S0 header. The file is locked for
 // the writer alone while it is open: a file another program holds fails with EBUSY.
@@ -97,7 +99,7 @@ private:
     int32_t ParseLfLines(const char*& pCur, const char* pEnd, bool& seen);
     int32_t ParseTail(const char* pCur, const char* pEnd, bool& seen);
     int32_t ParseLine(const char* pLine, size_t nLine, bool& seen);
-    int32_t ParseFile(int fd);
+    int32_t ParseFile(const zx::CFileHandle& file);
     int32_t ParseRecord(const char* pLine, size_t nLine, unsigned nAddrChars);
     // Line counting and the readable end of the text start afresh.
     void StartLines(const char* pReadable);

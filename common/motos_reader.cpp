@@ -5,7 +5,6 @@
 #include "common/platform/fileread.h"
 
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace {
 
@@ -99,14 +98,14 @@ zx::CLoadResult CMotoSFile::ParseText(const char* pText, size_t nLength, std::ve
     return Result(seen ? 0 : NoRecords());
 }
 
-int32_t CMotoSFile::ParseFile(int fd)
+int32_t CMotoSFile::ParseFile(const zx::CFileHandle& file)
 {
     // Parsed as it is read; the room behind each chunk lets the wide decoder read past a
     // record at its end.
     bool seen = false;
     int32_t result = 0;
     StartLines(nullptr);
-    const uint32_t err = zx::ReadInChunks(fd, kChunkSize, zx::kDecodeOverrun,
+    const uint32_t err = zx::ReadInChunks(file, kChunkSize, zx::kDecodeOverrun,
                                           [&](const zx::TextChunk& chunk, const char*& rest) {
         m_pReadable = chunk.readable;
         rest = chunk.begin;
@@ -198,13 +197,12 @@ zx::CLoadResult CMotoSFile::Load(const std::string& path, std::vector<uint32_t>*
     // Pipes and devices hold no file of records (ENODATA); a file another program is
     // writing is refused (EBUSY).
     zx::CFileHandle file;
-    struct stat st {};
+    zx::FileStatus st;
     if (uint32_t err = zx::OpenForReading(path, file, zx::ReadLock::Shared, &st))
         return zx::CLoadResult::System(err);
-    const int fd = file.Get();
-    if (st.st_size <= 0)
+    if (st.size == 0)
         return zx::CLoadResult::System(ENODATA);   // nothing to read: no buffer of zero bytes
     if (pRecordList)   // two entries per 16-byte S3 line
-        pRecordList->reserve(pRecordList->size() + static_cast<size_t>(st.st_size) / 22);
-    return Result(ParseFile(fd));
+        pRecordList->reserve(pRecordList->size() + static_cast<size_t>(st.size / 22));
+    return Result(ParseFile(file));
 }

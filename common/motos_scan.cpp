@@ -178,15 +178,15 @@ uint32_t ScanSRecordFile(const std::string& path, SRecScan& scan, const SRecScan
     scan = SRecScan{};
     // A report on the file as it is: no lock asked for, none refused.
     CFileHandle file;
-    struct stat st {};
+    FileStatus st;
     if (uint32_t err = OpenForReading(path, file, ReadLock::None, &st))
         return err;
-    const uint64_t total = static_cast<uint64_t>(st.st_size);
+    const uint64_t total = st.size;
 
     CScanner scanner(scan, options);
     uint64_t done = 0;
     uint64_t told = 0;
-    const uint32_t err = ReadInChunks(file.Get(), kChunkSize, kDecodeOverrun,
+    const uint32_t err = ReadInChunks(file, kChunkSize, kDecodeOverrun,
                                       [&](const TextChunk& chunk, const char*& rest) {
         done = chunk.bytesRead;
         rest = scanner.LfLines(chunk.begin, chunk.end, chunk.readable);

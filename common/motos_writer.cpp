@@ -6,10 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
-int g_hSRecordFile = -1;
+zx::CFileHandle g_hSRecordFile;
 
 namespace {
 
@@ -40,21 +38,7 @@ char* FormatRecord(char* out, uint32_t addr, const uint8_t* p, uint32_t n)
     return out;
 }
 
-uint32_t OpenForWriting(const std::string& path, int& fd)
-{
-    zx::CFileHandle file;
-    if (uint32_t err = zx::OpenForRewriting(path, file))
-        return err;
-    fd = file.Release();
-    return 0;
-}
-
-uint32_t WriteText(int fd, const char* p, size_t n)
-{
-    return zx::WriteAll(fd, p, n);
-}
-
-uint32_t WriteRecords(int fd, uint32_t addr, const uint8_t* pData, uint32_t nCount)
+uint32_t WriteRecords(const zx::CFileHandle& file, uint32_t addr, const uint8_t* pData, uint32_t nCount)
 {
     static thread_local char buffer[kChunk];
     char* out = buffer;
@@ -64,68 +48,63 @@ uint32_t WriteRecords(int fd, uint32_t addr, const uint8_t* pData, uint32_t nCou
         uint32_t n = nCount - offset < 16 ? nCount - offset : 16;
         out = FormatRecord(out, addr + offset, pData + offset, n);
         if (out > limit) {
-            if (uint32_t err = WriteText(fd, buffer, static_cast<size_t>(out - buffer)))
+            if (uint32_t err = zx::WriteAll(file, buffer, static_cast<size_t>(out - buffer)))
                 return err;
             out = buffer;
         }
     }
     if (out != buffer)
-        return WriteText(fd, buffer, static_cast<size_t>(out - buffer));
+        return zx::WriteAll(file, buffer, static_cast<size_t>(out - buffer));
     return 0;
 }
 
-uint32_t Create(const std::string& path, int& fd)
+uint32_t Create(const std::string& path, zx::CFileHandle& file)
 {
-    if (uint32_t err = OpenForWriting(path, fd))
+    if (uint32_t err = zx::OpenForRewriting(path, file))
         return err;
-    if (uint32_t err = WriteText(fd, kMotoSHeader, sizeof kMotoSHeader - 1)) {
-        ::close(fd);
-        fd = -1;
+    if (uint32_t err = zx::WriteAll(file, kMotoSHeader, sizeof kMotoSHeader - 1)) {
+        file.Close();
         return err;
     }
     return 0;
 }
 
-uint32_t CloseWithTrailer(int& fd)
+uint32_t CloseWithTrailer(zx::CFileHandle& file)
 {
-    uint32_t err = WriteText(fd, kMotoSTrailer, sizeof kMotoSTrailer - 1);
-    if (::close(fd) != 0 && err == 0)
-        err = zx::LastError();
-    fd = -1;
-    return err;
+    const uint32_t err = zx::WriteAll(file, kMotoSTrailer, sizeof kMotoSTrailer - 1);
+    const uint32_t closeErr = file.Close();
+    return err ? err : closeErr;
 }
 
 } // namespace
 
 uint32_t MotoSCreate(const std::string& path)
 {
-    if (g_hSRecordFile >= 0)
+    if (g_hSRecordFile.IsOpen())
         MotoSClose();
     return Create(path, g_hSRecordFile);
 }
 
 uint32_t MotoSWriteData(uint32_t dwAddr, const uint8_t* pData, uint32_t nCount)
 {
-    if (g_hSRecordFile < 0)
+    if (!g_hSRecordFile.IsOpen())
         return EBADF;
     return WriteRecords(g_hSRecordFile, dwAddr, pData, nCount);
 }
 
 uint32_t MotoSClose()
 {
-    if (g_hSRecordFile < 0)
+    if (!g_hSRecordFile.IsOpen())
         return 0;
     return CloseWithTrailer(g_hSRecordFile);
 }
 
 uint32_t MotoSWriteFile(const std::string& path, uint32_t dwAddr, const uint8_t* pData, uint32_t nCount)
 {
-    int fd = -1;
-    if (uint32_t err = Create(path, fd))
+    zx::CFileHandle file;
+    if (uint32_t err = Create(path, file))
         return err;
-    if (uint32_t err = WriteRecords(fd, dwAddr, pData, nCount)) {
-        ::close(fd);
+    if (uint32_t err = WriteRecords(file, dwAddr, pData, nCount))
         return err;
-    }
-    return CloseWithTrailer(fd);
+    return CloseWithTrailer(file);
 }

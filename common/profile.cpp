@@ -3,12 +3,9 @@
 #include "common/platform/atomicfile.h"
 #include "common/numparse.h"
 #include "common/platform/fileread.h"
+#include "common/platform/filesystem.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zx {
 
@@ -29,15 +26,21 @@ std::string Trim(const std::string& s)
     return s.substr(b, e - b);
 }
 
-bool SameName(const std::string& a, const std::string& b)
+char AsciiLower(char c)
 {
-    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool FileExists(const std::string& path)
+// Section and key names match without regard to ASCII case, as the programs always read them.
+bool SameName(const std::string& a, const std::string& b)
 {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -45,17 +48,17 @@ bool FileExists(const std::string& path)
 bool LocateSettingsFile(const std::string& appDir, const std::string& fileName, std::string& iniPath)
 {
     iniPath = appDir + fileName;
-    struct stat st {};
-    if (::stat(iniPath.c_str(), &st) == 0) {
-        if (S_ISREG(st.st_mode))
+    FileStatus st;
+    if (StatPath(iniPath, st) == 0) {
+        if (st.kind == FileKind::Regular)
             return true;
         // A folder, pipe or device of that name holds no settings; opening a pipe to create
         // the file would wait for a reader.
-        errno = S_ISDIR(st.st_mode) ? EISDIR : ENODATA;
+        errno = st.kind == FileKind::Directory ? EISDIR : ENODATA;
         return false;
     }
     CFileHandle file;
-    return OpenForWriting(iniPath, O_CREAT, file) == 0;
+    return OpenForWriting(iniPath, WriteOpen::Create, file) == 0;
 }
 
 CProfile::CProfile(const std::string& path)
@@ -175,7 +178,7 @@ void WriteSectionLine(std::string& out, const std::string& section)
 
 SaveResult SaveSettingsFile(const std::string& path, const std::string& text, uint32_t* error)
 {
-    if (!FileExists(path))
+    if (!IsRegularFile(path))
         return SaveResult::NoFile;
     const uint32_t err = ReplaceFileContents(path, text.data(), text.size());
     if (error)

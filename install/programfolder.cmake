@@ -114,3 +114,12 @@ function(zx_link_into_bin program)
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${bindir}/${program}")
   set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
 endfunction()
+
+# Windows: Qt's DLLs, platform plugin and translations beside the program, as windeployqt of the
+# Qt it was built with lays them out.
+function(zx_deploy_qt windeployqt program)
+  execute_process(COMMAND "${windeployqt}" "${zx_dest}/${program}" RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "windeployqt failed for ${zx_dest}/${program}")
+  endif()
+endfunction()

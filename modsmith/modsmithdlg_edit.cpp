@@ -5,30 +5,13 @@
 #include "common/qt/messagebox.h"
 #include "modsmith/modsmithapp.h"
 #include "modsmith/core/modsmithsettings.h"
+#include "common/platform/filesystem.h"
 #include "common/platform/oserror.h"
 #include "modsmith/modsmithstrings.h"
 #include "modsmith/resource.h"
 
 #include <QLineEdit>
-#include <cerrno>
 #include <cstdio>
-#include <sys/stat.h>
-
-namespace {
-
-bool IsDirectory(const std::string& path)
-{
-    struct stat st;
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
-}
-
-} // namespace
 
 zx::MODULE_CONFIG CModsmithDlg::ModuleConfig() const
 {
@@ -53,8 +36,8 @@ void CModsmithDlg::OnEdit()
     // The module folder is what precedes the file name; it is made one level deep.
     const size_t name = m_state.m_strOutputPath.find(zx::kModuleFileName);
     const std::string folder = name == std::string::npos ? std::string() : m_state.m_strOutputPath.substr(0, name);
-    if (!IsDirectory(folder) && (folder.empty() || ::mkdir(folder.c_str(), 0777) != 0)) {
-        const uint32_t err = static_cast<uint32_t>(errno);
+    uint32_t err = 0;
+    if (folder.empty() || (!zx::IsDirectory(folder) && (err = zx::MakeDirectory(folder)) != 0)) {
         const std::string reason = folder.empty()
             ? "The output file " + m_state.m_strOutputPath + " is not named " + zx::kModuleFileName
                   + ", so it names no module folder."
@@ -65,7 +48,7 @@ void CModsmithDlg::OnEdit()
         return;
     }
 
-    if (Exists(m_state.m_strOutputPath)) {
+    if (zx::PathExists(m_state.m_strOutputPath)) {
         if (zx::messageBox(this, ReplaceQuestion(QString::fromStdString(m_state.m_strOutputPath)), QMessageBox::Warning,
                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;

@@ -1,6 +1,7 @@
 // zntx info: what an S-record or Intel HEX file holds and every problem in it, by line.
 #include "common/motos_scan.h"
 #include "common/numparse.h"
+#include "common/platform/filesystem.h"
 #include "common/platform/oserror.h"
 #include "hexwright/core/imageload.h"
 #include "zntx/commands.h"
@@ -11,7 +12,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <memory>
-#include <sys/stat.h>
 
 namespace zx {
 
@@ -89,12 +89,12 @@ int RunInfo(const InfoOptions& o)
         return RunIHexInfo(o.strPath, o.bJson);
 
     if (format == ImageFormat::Binary) {
-        struct stat st {};
-        if (::stat(o.strPath.c_str(), &st) != 0)
-            return Report(kExitInput, DescribeReadError(LastError()).text, o.strPath);
-        if (!S_ISREG(st.st_mode))
+        FileStatus st;
+        if (uint32_t err = StatPath(o.strPath, st))
+            return Report(kExitInput, DescribeReadError(err).text, o.strPath);
+        if (st.kind != FileKind::Regular)
             return Report(kExitInput, "not a regular file", o.strPath);
-        const uint64_t size = static_cast<uint64_t>(st.st_size);
+        const uint64_t size = st.size;
         if (o.bJson)
             std::printf("{\"file\":%s,\"format\":\"binary\",\"size\":%" PRIu64 "}\n", JsonString(o.strPath).c_str(),
                         size);

@@ -2,7 +2,12 @@
 // and CI. Every rule comes from the programs' cores; this file only dispatches.
 #include "zntx/commands.h"
 
+#include "common/platform/appdir.h"
+
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #define ZX_STR2(x) #x
 #define ZX_STR(x) ZX_STR2(x)
@@ -23,7 +28,10 @@ int main(int argc, char** argv)
                                     zx::AddDiffCommand(app),   zx::AddSectorsCommand(app), zx::AddRegisterCommand(app),
                                     zx::AddSumCommand(app),    zx::AddFindCommand(app)};
     try {
-        app.parse(argc, argv);
+        // CLI11 takes the arguments last first.
+        std::vector<std::string> args = zx::ProgramArguments(argc, argv);
+        std::reverse(args.begin(), args.end());
+        app.parse(args);
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0)
             return app.exit(e);   // --help, --version

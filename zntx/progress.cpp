@@ -1,12 +1,13 @@
 #include "zntx/progress.h"
 
+#include "common/platform/filesystem.h"
+
 #include <cstdio>
-#include <unistd.h>
 
 namespace zx {
 
 CTerminalProgress::CTerminalProgress(std::string what)
-    : m_strWhat(std::move(what)), m_bEnabled(::isatty(STDERR_FILENO) == 1)
+    : m_strWhat(std::move(what)), m_bEnabled(StandardErrorIsTerminal())
 {
 }
 

@@ -15,12 +15,19 @@
 //   error (ENOSPC from a full device, ENXIO from a pipe nobody reads) is the save's error. It
 //   is never replaced by a file: that would silently take the node away and deliver nothing.
 //
-// A file without write permission is refused with EACCES (even for root), as writing into it
-// directly would be: a rename must not be a way round a file the user protected.
+// A file without write permission (on Windows: with the read-only attribute) is refused with
+// EACCES (even for root), as writing into it directly would be: a rename must not be a way
+// round a file the user protected.
 //
 // Temporary files are named "<target>.zxtmp-<pid>-<6 characters>", so that a save killed part
 // way leaves a file whose name says what it was and who made it. Each save of a target first
 // removes that target's temporaries whose writing process is gone.
+//
+// On Windows the replacement is ReplaceFileW (the new file takes over the old one's
+// attributes and security), or MoveFileExW for a new target, after FlushFileBuffers. A target
+// another program holds open without letting it be deleted (an editor, a viewer) cannot be
+// replaced: the save fails with EBUSY and the old file stays whole. Links are not followed
+// there, and devices (NUL, COM1, \\.\...) are written directly.
 
 #include "common/platform/filehandle.h"
 
@@ -58,12 +65,21 @@ private:
     bool m_bOpen = false;
 };
 
+enum class WriteOpen {
+    Existing,   // the file must be there
+    Create,     // created when missing, its contents kept otherwise
+    Truncate,   // created when missing, emptied otherwise
+};
+
 // Opens a path for writing without waiting for a reader of a named pipe (no reader: ENXIO),
-// blocking writes afterwards. flags are added to O_WRONLY; a created file gets 0666 less umask.
-uint32_t OpenForWriting(const std::string& path, int flags, CFileHandle& file);
-// Opens a record file a writer fills from the start: created when missing, locked for this
-// writer alone without waiting (another holder gives EBUSY), and only then truncated when it
-// is a regular file, so that a file another writer holds is left intact.
+// blocking writes afterwards. A created file gets 0666 less umask here, the folder's defaults
+// on Windows. No lock is taken here; on Windows a file someone is reading or writing cannot be
+// opened for writing (EBUSY).
+uint32_t OpenForWriting(const std::string& path, WriteOpen how, CFileHandle& file);
+
+// Opens a path, created when missing, to write its whole contents anew while nobody else
+// writes it: a file another writer holds gives EBUSY and is left as it was; a regular file is
+// then emptied, a pipe or device is written as it is.
 uint32_t OpenForRewriting(const std::string& path, CFileHandle& file);
 
 // Saves the bytes as the file's whole contents, by the rules above. 0 or the error code.

@@ -6,13 +6,18 @@
 // Every read opens without waiting: a named pipe given as a file would otherwise hold the
 // program until some writer came. Only regular files are read; a pipe, device or socket is
 // refused as holding no file (ENODATA), a folder with EISDIR.
+//
+// The lock keeps writers out while the file is read: an advisory lock here, the share mode of
+// the open on Windows, where a file another program has open for writing cannot be opened and
+// a file being read cannot be opened for writing. Either way a file someone else holds gives
+// EBUSY.
 
 #include "common/platform/filehandle.h"
+#include "common/platform/filesystem.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <sys/stat.h>
 #include <type_traits>
 
 namespace zx {
@@ -23,16 +28,10 @@ enum class ReadLock {
     None,        // a report on the file as it stands, whoever holds it
 };
 
-// Opens a regular file for reading under a lock taken without waiting (a file someone else
-// holds gives EBUSY). st, when given, receives the file's status. 0 or the error code.
+// Opens a regular file for reading under a lock taken without waiting. st, when given,
+// receives the file's status. 0 or the error code.
 uint32_t OpenForReading(const std::string& path, CFileHandle& file, ReadLock lock = ReadLock::Shared,
-                        struct stat* st = nullptr);
-
-// Reads until n bytes are in p or the file ends (got then tells how many came), again after an
-// interruption; with a position, from there on without moving the file's offset. 0 or the
-// errno of the failed read.
-uint32_t ReadFull(int fd, void* p, size_t n, size_t& got);
-uint32_t ReadFullAt(int fd, void* p, size_t n, uint64_t position, size_t& got);
+                        FileStatus* st = nullptr);
 
 // One piece of a file read in chunks: all that is read and not yet taken.
 struct TextChunk {
@@ -43,28 +42,26 @@ struct TextChunk {
     bool last = false;                // the file has ended: nothing comes after end
 };
 
-// Reads fd to its end through one buffer of about chunkSize bytes, with room characters of
+// Reads the file to its end through one buffer of about chunkSize bytes, with room characters of
 // spare memory behind the text. take(chunk, rest) is called after each read; it sets rest to
 // the first character it has not used (the unused rest comes again, ahead of what is read
 // next, and the buffer grows when the rest fills it) and returns false to stop reading.
 // 0, or the errno of the failed read.
 template <class Take>
-uint32_t ReadInChunks(int fd, size_t chunkSize, size_t room, Take&& take);
+uint32_t ReadInChunks(const CFileHandle& file, size_t chunkSize, size_t room, Take&& take);
 
-// Appends everything left to read from fd; 0 or the errno of the failed read.
-uint32_t ReadToEnd(int fd, std::string& text);
 // The file's contents; 0 or the error of the failed open or read.
 uint32_t ReadWholeFile(const std::string& path, std::string& text);
 
 using ChunkFn = bool (*)(void* pTake, const TextChunk& chunk, const char*& pRest);
-uint32_t ReadInChunks(int fd, size_t chunkSize, size_t room, ChunkFn fn, void* pTake);
+uint32_t ReadInChunks(const CFileHandle& file, size_t chunkSize, size_t room, ChunkFn fn, void* pTake);
 
 template <class Take>
-uint32_t ReadInChunks(int fd, size_t chunkSize, size_t room, Take&& take)
+uint32_t ReadInChunks(const CFileHandle& file, size_t chunkSize, size_t room, Take&& take)
 {
     using TakeType = std::remove_reference_t<Take>;
     return ReadInChunks(
-        fd, chunkSize, room,
+        file, chunkSize, room,
         [](void* pTake, const TextChunk& chunk, const char*& pRest) -> bool {
             return (*static_cast<TakeType*>(pTake))(chunk, pRest);
         },

@@ -1,7 +1,8 @@
 #pragma once
 // Text in the code pages of Windows kits. Files written on a Japanese Windows system hold
 // their texts in code page 932 (Shift-JIS); files written here hold UTF-8. The conversions
-// go through the C library's iconv.
+// go through the C library's iconv here, through MultiByteToWideChar and WideCharToMultiByte on
+// Windows, which know the encodings by their code page numbers ("CP932", "UTF-8").
 
 #include <string>
 #include <string_view>

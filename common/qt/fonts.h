@@ -10,7 +10,9 @@ inline constexpr char kDialogFontFamily[] = "MS UI Gothic";
 inline constexpr char kFixedFontFamily[] = "MS Gothic";
 
 // "MS UI Gothic" -> IPAPGothic, then any sans font; "MS Gothic" -> IPAGothic, then any
-// monospace font. Safe to call more than once.
+// monospace font. On Windows, where only a Japanese system is sure to have them, "MS UI
+// Gothic" -> Yu Gothic UI, Meiryo UI, Segoe UI and "MS Gothic" -> Consolas, Courier New.
+// Safe to call more than once.
 void RegisterFontSubstitutes();
 
 // "MS UI Gothic" at 9 points, the font of every dialog.

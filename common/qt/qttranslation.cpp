@@ -9,7 +9,11 @@ namespace zx {
 QTranslator* InstallQtTranslation(const QString& language)
 {
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    const QString name = QStringLiteral("qtbase_") + language;
+    // Where Qt was installed, else (a program folder laid out by windeployqt) translations/
+    // beside the program.
+    if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        !translator->load(name, QCoreApplication::applicationDirPath() + QStringLiteral("/translations"))) {
         delete translator;
         return nullptr;
     }

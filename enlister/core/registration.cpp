@@ -3,11 +3,14 @@
 #include "enlister/core/codepage.h"
 #include "enlister/core/wineprefix.h"
 
+#include "common/platform/filesystem.h"
+
 namespace zx {
 
 bool ResolveHostFolder(const CWinePrefix& prefix, const std::string& folder, std::string& host)
 {
-    if (!IsWindowsPath(folder)) {
+    // A Windows program and HEW see the same folders: nothing to map.
+    if (kWindowsHost || !IsWindowsPath(folder)) {
         host = folder;
         return true;
     }
@@ -16,7 +19,7 @@ bool ResolveHostFolder(const CWinePrefix& prefix, const std::string& folder, std
 
 std::string FolderForHew(const CWinePrefix& prefix, const std::string& folder)
 {
-    if (!IsWindowsPath(folder))
+    if (!kWindowsHost && !IsWindowsPath(folder))
         return prefix.ToWindowsPath(folder);
     // Typed as C:/Tools/E10A, the folder still reaches HEW in Windows form, with backslashes
     // only, like the "\Modsmith.hrf" joined to it.

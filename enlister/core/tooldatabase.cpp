@@ -3,13 +3,8 @@
 #include "common/platform/fileread.h"
 
 #include "common/platform/atomicfile.h"
+#include "common/platform/filesystem.h"
 #include "common/platform/oserror.h"
-
-#include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace zx {
 
@@ -86,36 +81,33 @@ int UpdateToolDatabase(const std::string& hewDir, const std::string& toolDir, co
         return result(ToolDbStep::OpenDatabase, err);
 
     CFileHandle work;
-    if (uint32_t err = OpenForWriting(workPath, O_CREAT | O_TRUNC, work))
+    if (uint32_t err = OpenForWriting(workPath, WriteOpen::Truncate, work))
         return result(ToolDbStep::CreateWorkFile, err);
     auto dropWork = [&](ToolDbStep step, uint32_t error) {
         work.Close();
-        ::unlink(workPath.c_str());
+        RemoveFile(workPath);
         return result(step, error);
     };
 
     std::string database;
-    if (uint32_t err = ReadToEnd(db.Get(), database))
+    if (uint32_t err = ReadToEnd(db, database))
         return dropWork(ToolDbStep::ReadDatabase, err);
     std::string updated;
     if (EditToolDatabase(database, toolDirForHew, updated) != ToolDbEdit::Inserted)
         return dropWork(ToolDbStep::NoToolSection, 0);
-    if (uint32_t err = WriteAll(work.Get(), updated.data(), updated.size()))
+    if (uint32_t err = WriteAll(work, updated.data(), updated.size()))
         return dropWork(ToolDbStep::WriteWorkFile, err);
     if (uint32_t err = work.Close()) {
-        ::unlink(workPath.c_str());
+        RemoveFile(workPath);
         return result(ToolDbStep::WriteWorkFile, err);
     }
 
     // A database reached through a link is replaced where it really lies, keeping the link.
     std::string target = dbPath;
-    if (char* real = ::realpath(dbPath.c_str(), nullptr)) {
-        target = real;
-        std::free(real);
-    }
+    ResolvePath(dbPath, target);
     if (uint32_t err = ReplaceFileContents(target, updated.data(), updated.size()))
         return result(ToolDbStep::ReplaceDatabase, err);
-    ::unlink(workPath.c_str());
+    RemoveFile(workPath);
     return result(ToolDbStep::Done, 0);
 }
 

@@ -2,12 +2,8 @@
 
 #include "enlister/core/winetext.h"
 
-#include <climits>
-#include <cstdlib>
-#include <dirent.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "common/platform/filesystem.h"
+
 #include <vector>
 
 namespace zx {
@@ -17,22 +13,6 @@ namespace {
 bool IsDriveLetter(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool PathExists(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
-}
-
-bool RealPath(const std::string& path, std::string& resolved)
-{
-    char* p = ::realpath(path.c_str(), nullptr);
-    if (!p)
-        return false;
-    resolved = p;
-    std::free(p);
-    return true;
 }
 
 // Splits on both separators, dropping empty and "." components and resolving "..".
@@ -66,30 +46,25 @@ std::string MatchEntry(const std::string& dir, const std::string& name)
 {
     if (PathExists(JoinHost(dir, name)))
         return name;
-    std::string found = name;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            if (EqualsNoCase(e->d_name, name)) {
-                found = e->d_name;
-                break;
-            }
+    std::vector<std::string> entries;
+    if (ListDirectory(dir, entries) == 0) {
+        for (const std::string& entry : entries) {
+            if (EqualsNoCase(entry, name))
+                return entry;
         }
-        ::closedir(d);
     }
-    return found;
+    return name;
 }
 
 // An absolute host path without links where it exists, else written plainly.
 std::string CanonicalHostPath(const std::string& path)
 {
     std::string resolved;
-    if (RealPath(path, resolved))
+    if (ResolvePath(path, resolved))
         return resolved;
     std::string absolute = path;
-    if (path.empty() || path[0] != '/') {
-        char cwd[PATH_MAX];
-        absolute = (::getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string()) + "/" + path;
-    }
+    if (path.empty() || path[0] != '/')
+        absolute = CurrentDirectory() + "/" + path;
     std::string out;
     for (const std::string& part : Components(absolute, 0))
         out += "/" + part;
@@ -113,20 +88,15 @@ bool IsWindowsPath(const std::string& path)
 
 std::string CWinePrefix::DefaultDirectory()
 {
-    if (const char* prefix = std::getenv("WINEPREFIX"); prefix && *prefix)
+    if (std::string prefix = EnvironmentValue("WINEPREFIX"); !prefix.empty())
         return prefix;
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* pw = ::getpwuid(::getuid());
-        home = pw ? pw->pw_dir : nullptr;
-    }
-    return home && *home ? std::string(home) + "/.wine" : std::string();
+    const std::string home = HomeDirectory();
+    return home.empty() ? std::string() : home + "/.wine";
 }
 
 bool CWinePrefix::Exists() const
 {
-    struct stat st {};
-    return !m_strDir.empty() && ::stat(m_strDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !m_strDir.empty() && IsDirectory(m_strDir);
 }
 
 std::string CWinePrefix::RegistryFile() const
@@ -145,7 +115,7 @@ bool CWinePrefix::ToHostPath(const std::string& windowsPath, std::string& hostPa
     if (!IsWindowsPath(windowsPath) || m_strDir.empty())
         return false;
     std::string path;
-    if (!RealPath(DriveLink(windowsPath[0]), path))
+    if (!ResolvePath(DriveLink(windowsPath[0]), path))
         return false;
     bool exists = true;
     for (const std::string& part : Components(windowsPath, 2)) {
@@ -166,7 +136,7 @@ std::string CWinePrefix::ToWindowsPath(const std::string& hostPath) const
     if (!m_strDir.empty()) {
         for (char letter = 'A'; letter <= 'Z'; ++letter) {
             std::string target;
-            if (!RealPath(DriveLink(letter), target) || !IsInside(path, target))
+            if (!ResolvePath(DriveLink(letter), target) || !IsInside(path, target))
                 continue;
             if (!found || target.size() > root.size()) {
                 drive = letter;

@@ -3,7 +3,6 @@
 #include "common/platform/vmem.h"
 
 #include <cstring>
-#include <sys/mman.h>
 
 namespace zx {
 
@@ -29,10 +28,8 @@ bool CImageDocument::Reserve()
     }
     // A large image is touched whole by every Open: in 2 MiB pages that costs 64 faults per
     // 128 MiB instead of 32768. Only a hint; a kernel without it keeps small pages.
-#ifdef MADV_HUGEPAGE
-    ::madvise(m_pImage, kImageReserve, MADV_HUGEPAGE);
-    ::madvise(m_pWorkImage, kImageReserve, MADV_HUGEPAGE);
-#endif
+    AdviseLargePages(m_pImage, kImageReserve);
+    AdviseLargePages(m_pWorkImage, kImageReserve);
     return true;
 }
 

@@ -14,6 +14,27 @@ namespace zx {
 
 namespace {
 
+// The first place n > 1 bytes occur in [p, p + left). memmem is GNU's and the BSDs'; the
+// Windows C library has none, so there the first byte is sought and the rest compared.
+const void* FindRun(const uint8_t* p, size_t left, const uint8_t* needle, size_t n)
+{
+#if defined(__GLIBC__)
+    return ::memmem(p, left, needle, n);
+#else
+    const uint8_t* const last = left >= n ? p + (left - n) : nullptr;
+    while (last && p <= last) {
+        const void* hit = std::memchr(p, needle[0], static_cast<size_t>(last - p) + 1);
+        if (!hit)
+            return nullptr;
+        p = static_cast<const uint8_t*>(hit);
+        if (std::memcmp(p + 1, needle + 1, n - 1) == 0)
+            return p;
+        ++p;
+    }
+    return nullptr;
+#endif
+}
+
 bool IsSpace(char c)
 {
     return c == ' ' || c == '\t';
@@ -163,7 +184,7 @@ std::optional<size_t> FirstIn(std::span<const uint8_t> image, const FindPattern&
     const uint8_t* const end = data + hi - 1 + run.at + run.size;
     while (at < end) {
         const size_t left = static_cast<size_t>(end - at);
-        const void* hit = run.size == 1 ? std::memchr(at, needle[0], left) : ::memmem(at, left, needle, run.size);
+        const void* hit = run.size == 1 ? std::memchr(at, needle[0], left) : FindRun(at, left, needle, run.size);
         if (!hit)
             return std::nullopt;
         const uint8_t* const q = static_cast<const uint8_t*>(hit);

@@ -7,21 +7,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zx {
 
 namespace {
-
-// Reads up to n bytes at a file position; a short file is no error.
-int32_t ReadAt(int fd, uint8_t* p, uint64_t n, uint64_t position)
-{
-    size_t got = 0;
-    return static_cast<int32_t>(ReadFullAt(fd, p, static_cast<size_t>(n), position, got));
-}
 
 uint32_t Min3(uint64_t a, uint64_t b, uint64_t c)
 {
@@ -79,16 +68,18 @@ CLoadResult LoadBinaryAs(Staging staging, CImageDocument& doc, const std::string
     // A named pipe or a device is refused at once instead of holding the window until some
     // writer came; a file another program is writing is refused too.
     CFileHandle file;
-    struct stat st {};
+    FileStatus st;
     if (uint32_t err = OpenForReading(path, file, ReadLock::Shared, &st))
         return CLoadResult::System(err);
-    const uint64_t fileSize = static_cast<uint64_t>(st.st_size);
+    const uint64_t fileSize = st.size;
     if (dwFileStart >= fileSize)
         return {LoadStatus::PastEnd, 0, 0, {}};
     const uint64_t fromStart = fileSize - dwFileStart;
     const uint32_t n = Min3(dwSize, fromStart, imageSize - dwBufferOffset);
-    if (int32_t err = ReadAt(file.Get(), target + dwBufferOffset, n, dwFileStart))
-        return CLoadResult::System(static_cast<uint32_t>(err));
+    // A file that shrank meanwhile is no error: its bytes up to the end are read.
+    size_t got = 0;
+    if (uint32_t err = ReadFullAt(file, target + dwBufferOffset, n, dwFileStart, got))
+        return CLoadResult::System(err);
 
     CommitTarget(doc, staging, imageSize);
     // In 64 bits: a Size near 4 GiB must not wrap the end below the start.

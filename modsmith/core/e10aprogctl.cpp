@@ -2,14 +2,12 @@
 
 #include "modsmith/core/listfile.h"
 #include "common/platform/fileread.h"
+#include "common/platform/filesystem.h"
 #include "common/platform/oserror.h"
 #include "common/platform/textcodec.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zx {
 
@@ -37,16 +35,6 @@ std::string RoutinePath(const std::string& appDir, std::string_view value)
         path += c == '\\' ? '/' : c;
     return path;
 }
-
-namespace {
-
-bool PathExists(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
-}
-
-} // namespace
 
 bool CE10AProgCtl::LoadE10AProgList(const std::string& appDir, LoadError& error)
 {
@@ -135,13 +123,12 @@ uint32_t LoadRoutineFile(const std::string& path, std::vector<uint8_t>& image, u
     image.clear();
     length = 0;
     CFileHandle file;
-    struct stat st {};
+    FileStatus st;
     if (uint32_t err = OpenForReading(path, file, ReadLock::Shared, &st))
         return err;
-    const int fd = file.Get();
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    AdviseSequential(file);
     uint32_t err = 0;
-    uint32_t size = static_cast<uint32_t>(st.st_size);
+    uint32_t size = static_cast<uint32_t>(st.size);
     if (err == 0) {
         try {
             image.assign(static_cast<size_t>(size) + kRoutineSpare, 0);
@@ -151,7 +138,7 @@ uint32_t LoadRoutineFile(const std::string& path, std::vector<uint8_t>& image, u
     }
     if (err == 0) {
         size_t got = 0;
-        err = ReadFull(fd, image.data(), size, got);
+        err = ReadFull(file, image.data(), size, got);
         if (err == 0 && got < size)
             err = EIO;   // the file shrank while it was read
     }

@@ -7,6 +7,7 @@
 #include "modsmith/core/routinecodec.h"
 
 #include "common/numparse.h"
+#include "common/platform/appdir.h"
 #include "common/platform/atomicfile.h"
 #include "common/platform/fileread.h"
 #include "common/platform/oserror.h"
@@ -85,7 +86,7 @@ int Unpack(const std::string& in, const std::string& out)
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args = zx::ProgramArguments(argc, argv);
     if (args.size() == 3 && args[0] == "-d")
         return Unpack(args[1], args[2]);
     uint32_t key = kDefaultKey;

@@ -4,17 +4,10 @@
 #include "common/motos.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <future>
-#include <memory>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -23,26 +16,26 @@ using zxtest::TempDir;
 
 size_t EntriesIn(const std::string& dir)
 {
-    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(zxtest::Fs(dir)), {}));
 }
 
 TEST(ReplaceFile, NewAndExistingFilesGetTheNewContentsAndKeepTheirMode)
 {
+    ZX_POSIX_ONLY("mode bits");
     TempDir dir;
     std::string path = dir.file("a.txt");
     ASSERT_EQ(0u, zx::ReplaceFileContents(path, "one", 3));
     EXPECT_EQ("one", ReadText(path));
-    ASSERT_EQ(0, ::chmod(path.c_str(), 0640));
+    ASSERT_TRUE(zxtest::SetMode(path, 0640));
     ASSERT_EQ(0u, zx::ReplaceFileContents(path, "two!", 4));
     EXPECT_EQ("two!", ReadText(path));
-    struct stat st {};
-    ASSERT_EQ(0, ::stat(path.c_str(), &st));
-    EXPECT_EQ(0640u, st.st_mode & 07777);
+    EXPECT_EQ(0640u, zxtest::ModeOf(path));
     EXPECT_EQ(1u, EntriesIn(dir.path()));
 }
 
 TEST(ReplaceFile, ALinkStaysAndTheFileItNamesIsReplaced)
 {
+    ZX_POSIX_ONLY("symbolic links anyone may make");
     TempDir dir;
     std::filesystem::create_directory(dir.file("real"));
     std::string real = dir.file("real/settings.ini"), link = dir.file("settings.ini");
@@ -56,16 +49,18 @@ TEST(ReplaceFile, ALinkStaysAndTheFileItNamesIsReplaced)
 
 TEST(ReplaceFile, AFileWithoutWritePermissionIsRefusedAndKept)
 {
-    // Checked on the mode bits, so it holds for root as well.
+    // Checked on the mode bits, so it holds for root as well; on Windows it is the read-only
+    // attribute.
     TempDir dir;
     std::string path = dir.file("protected.mot");
     zxtest::WriteText(path, "keep");
-    ASSERT_EQ(0, ::chmod(path.c_str(), 0444));
+    ASSERT_TRUE(zxtest::SetWritable(path, false));
     EXPECT_EQ(static_cast<uint32_t>(EACCES), zx::ReplaceFileContents(path, "lost", 4));
     zx::CFileReplacement save;
     EXPECT_EQ(static_cast<uint32_t>(EACCES), save.Begin(path));
     EXPECT_EQ("keep", ReadText(path));
     EXPECT_EQ(1u, EntriesIn(dir.path()));
+    zxtest::SetWritable(path, true);
 }
 
 TEST(ReplaceFile, AFolderInTheWayIsRefused)
@@ -90,21 +85,16 @@ TEST(ReplaceFile, CommitOfAPathWrittenElsewhere)
     EXPECT_EQ(1u, EntriesIn(dir.path()));
 }
 
-bool IsFifo(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
-}
-
 // A pipe or a device is where the user sends the bytes: they are written to it as to any open
 // file, its error is the save's error, and the node itself is never replaced by a file.
 TEST(ReplaceFile, DevicesAndPipesAreWrittenNeverReplaced)
 {
+    ZX_POSIX_ONLY("/dev/full and named pipes as files");
     TempDir dir;
     const std::string full = dir.file("full"), null = dir.file("null"), fifo = dir.file("fifo");
     std::filesystem::create_symlink("/dev/full", full);
     std::filesystem::create_symlink("/dev/null", null);
-    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    ASSERT_TRUE(zxtest::MakePipeFile(fifo));
 
     EXPECT_EQ(static_cast<uint32_t>(ENOSPC), zx::ReplaceFileContents(full, "lost", 4));
     EXPECT_EQ(0u, zx::ReplaceFileContents(null, "gone", 4));
@@ -121,17 +111,16 @@ TEST(ReplaceFile, DevicesAndPipesAreWrittenNeverReplaced)
     EXPECT_EQ(static_cast<uint32_t>(ENXIO), lonely.get());
 
     // With a reader the bytes arrive through the pipe.
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    EXPECT_EQ(0u, zx::ReplaceFileContents(fifo, "abc", 3));
-    char got[8] = {};
-    EXPECT_EQ(3, ::read(reader, got, sizeof got));
-    EXPECT_STREQ("abc", got);
-    ::close(reader);
+    {
+        zxtest::PipeReader reader(fifo);
+        ASSERT_TRUE(reader.open());
+        EXPECT_EQ(0u, zx::ReplaceFileContents(fifo, "abc", 3));
+        EXPECT_EQ("abc", reader.Read(8));
+    }
 
     EXPECT_EQ("/dev/full", std::filesystem::read_symlink(full).string());
     EXPECT_EQ("/dev/null", std::filesystem::read_symlink(null).string());
-    EXPECT_TRUE(IsFifo(fifo));
+    EXPECT_TRUE(zxtest::IsPipeFile(fifo));
     EXPECT_EQ(3u, EntriesIn(dir.path()));
 }
 
@@ -139,6 +128,7 @@ TEST(ReplaceFile, DevicesAndPipesAreWrittenNeverReplaced)
 // in it is not. No temporary can be made beside the file, so it is written where it lies.
 TEST(ReplaceFile, AWritableFileInAReadOnlyFolderIsWrittenInPlace)
 {
+    ZX_POSIX_ONLY("dropping privileges");
     TempDir dir;
     zxtest::OpenToOthers(dir.path());
     const std::string folder = dir.file("program");
@@ -146,9 +136,9 @@ TEST(ReplaceFile, AWritableFileInAReadOnlyFolderIsWrittenInPlace)
     const std::string ini = folder + "/settings.ini", mot = folder + "/module.mot", fresh = folder + "/new.ini";
     for (const std::string& path : {ini, mot}) {
         zxtest::WriteText(path, "the old contents, longer than the new ones");
-        ASSERT_EQ(0, ::chmod(path.c_str(), 0666));
+        ASSERT_TRUE(zxtest::SetMode(path, 0666));
     }
-    ASSERT_EQ(0, ::chmod(folder.c_str(), 0555));
+    ASSERT_TRUE(zxtest::SetMode(folder, 0555));
 
     const int result = zxtest::RunUnprivileged([&] {
         if (zx::ReplaceFileContents(ini, "new", 3) != 0)
@@ -164,10 +154,9 @@ TEST(ReplaceFile, AWritableFileInAReadOnlyFolderIsWrittenInPlace)
         if (zx::ReplaceFileContents(fresh, "x", 1) != EACCES)
             return 4;
         // A write cut short in place is reported (a size limit stands in for a full disk).
-        std::signal(SIGXFSZ, SIG_IGN);
-        const struct rlimit small {8, RLIM_INFINITY};
+        const zxtest::FileSizeLimit small(8);
         const std::string big(64, 'b');
-        if (::setrlimit(RLIMIT_FSIZE, &small) != 0 || zx::ReplaceFileContents(mot, big.data(), big.size()) != EFBIG)
+        if (!small.set() || zx::ReplaceFileContents(mot, big.data(), big.size()) != EFBIG)
             return 5;
         return 0;
     });
@@ -183,18 +172,17 @@ TEST(ReplaceFile, LargeContentsArriveExactlyAndAFailureKeepsTheOldFile)
 {
     TempDir dir;
     // The cut-short save runs as another user, who must be able to make the temporary file.
-    ASSERT_EQ(0, ::chmod(dir.path().c_str(), 0777));
+    const bool shared = zxtest::SetMode(dir.path(), 0777);
     const std::string path = dir.file("image.bin");
     std::vector<uint8_t> old = zxtest::Counting((size_t{12} << 20) + 5, 7);
     ASSERT_EQ(0u, zx::ReplaceFileContents(path, old.data(), old.size()));
     // Contents on a page boundary are written from where they lie, others through a buffer.
-    std::unique_ptr<uint8_t, decltype(&std::free)> page(static_cast<uint8_t*>(std::aligned_alloc(4096, 10u << 20)),
-                                                        &std::free);
-    ASSERT_TRUE(page);
+    std::vector<uint8_t> buffer((10u << 20) + 4096);
+    uint8_t* const page = buffer.data() + (4096 - reinterpret_cast<uintptr_t>(buffer.data()) % 4096) % 4096;
     for (size_t misalign : {0, 1}) {
         for (size_t size : {size_t{8} << 20, (size_t{8} << 20) + 4097, (size_t{9} << 20) - 1}) {
             const std::vector<uint8_t> bytes = zxtest::Counting(size, static_cast<uint8_t>(size + misalign));
-            uint8_t* p = page.get() + misalign;
+            uint8_t* p = page + misalign;
             std::memcpy(p, bytes.data(), size);
             ASSERT_EQ(0u, zx::ReplaceFileContents(path, p, size)) << size;
             const std::string back = ReadText(path);
@@ -204,12 +192,13 @@ TEST(ReplaceFile, LargeContentsArriveExactlyAndAFailureKeepsTheOldFile)
     }
     EXPECT_EQ(1u, EntriesIn(dir.path()));
 
-    ASSERT_EQ(0, ::chmod(path.c_str(), 0666));
+    ZX_POSIX_ONLY("a save cut short by a size limit, as another user");
+    ASSERT_TRUE(shared);
+    ASSERT_TRUE(zxtest::SetMode(path, 0666));
     const std::string before = ReadText(path);
     const int result = zxtest::RunUnprivileged([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const struct rlimit limit {size_t{5} << 20, RLIM_INFINITY};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        const zxtest::FileSizeLimit limit(size_t {5} << 20);
+        if (!limit.set())
             return -1;
         return static_cast<int>(zx::ReplaceFileContents(path, old.data(), old.size()));
     });
@@ -226,14 +215,11 @@ TEST(ReplaceFile, TemporariesNameTheirWriterAndLeftoversOfGoneWritersAreRemoved)
     const std::string path = dir.file("image.mot");
     zxtest::WriteText(path, "old");
 
-    const pid_t gone = ::fork();
-    if (gone == 0)
-        ::_exit(0);
-    ASSERT_GT(gone, 0);
-    ASSERT_EQ(gone, ::waitpid(gone, nullptr, 0));
+    const unsigned long gone = zxtest::EndedProcessId();
+    ASSERT_NE(0u, gone);
     const std::string marker = ".zxtmp-";
     const std::string leftover = path + marker + std::to_string(gone) + "-a1B2c3";
-    const std::string living = path + marker + "1-x1Y2z3";   // init never goes
+    const std::string living = path + marker + std::to_string(zxtest::LivingProcessId()) + "-x1Y2z3";
     const std::string otherFile = dir.file("other.mot") + marker + std::to_string(gone) + "-q1W2e3";
     const std::string notOurs = path + ".zxtmp-notapid";
     for (const std::string& p : {leftover, living, otherFile, notOurs})
@@ -242,7 +228,7 @@ TEST(ReplaceFile, TemporariesNameTheirWriterAndLeftoversOfGoneWritersAreRemoved)
     zx::CFileReplacement save;
     ASSERT_EQ(0u, save.Begin(path));
     const std::string temp = save.WritePath();
-    EXPECT_EQ(0u, temp.rfind(path + marker + std::to_string(::getpid()) + "-", 0)) << temp;
+    EXPECT_EQ(0u, temp.rfind(path + marker + std::to_string(zxtest::ThisProcessId()) + "-", 0)) << temp;
     EXPECT_FALSE(zxtest::FileExists(leftover));
     for (const std::string& p : {living, otherFile, notOurs})
         EXPECT_TRUE(zxtest::FileExists(p)) << p;
@@ -257,12 +243,13 @@ TEST(ReplaceFile, TemporariesNameTheirWriterAndLeftoversOfGoneWritersAreRemoved)
 // process is such a writer.
 TEST(ReplaceFile, ALeftoverOfAWriterOfAnotherUserIsKept)
 {
+    ZX_POSIX_ONLY("dropping privileges");
     TempDir dir;
-    ASSERT_EQ(0, ::chmod(dir.path().c_str(), 0777));
+    ASSERT_TRUE(zxtest::SetMode(dir.path(), 0777));
     const std::string path = dir.file("image.mot");
     zxtest::WriteText(path, "old");
-    ASSERT_EQ(0, ::chmod(path.c_str(), 0666));
-    const std::string running = path + ".zxtmp-" + std::to_string(::getpid()) + "-a1B2c3";
+    ASSERT_TRUE(zxtest::SetMode(path, 0666));
+    const std::string running = path + ".zxtmp-" + std::to_string(zxtest::ThisProcessId()) + "-a1B2c3";
     zxtest::WriteText(running, "partial");
 
     const int result = zxtest::RunUnprivileged([&] {

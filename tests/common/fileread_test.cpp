@@ -1,16 +1,13 @@
 // The shared readers: what they refuse, and that the pieces of a chunked read join up.
+#include "common/platform/atomicfile.h"
 #include "common/platform/fileread.h"
 #include "tests/support/test_support.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -20,7 +17,7 @@ TEST(ReadWholeFile, ReadsAFileAndRefusesWhatIsNoFile)
 {
     TempDir dir;
     zxtest::WriteText(dir.file("a.txt"), "line 1\r\nline 2");
-    std::filesystem::create_directory(dir.file("sub"));
+    std::filesystem::create_directory(zxtest::Fs(dir.file("sub")));
     std::string text = "stale";
     EXPECT_EQ(0u, zx::ReadWholeFile(dir.file("a.txt"), text));
     EXPECT_EQ("line 1\r\nline 2", text);
@@ -29,22 +26,24 @@ TEST(ReadWholeFile, ReadsAFileAndRefusesWhatIsNoFile)
     EXPECT_EQ("", text);
     EXPECT_EQ(static_cast<uint32_t>(EISDIR), zx::ReadWholeFile(dir.file("sub"), text));
     // A character device is no file either, even one that reads as empty.
-    EXPECT_EQ(static_cast<uint32_t>(ENODATA), zx::ReadWholeFile("/dev/null", text));
+    EXPECT_EQ(static_cast<uint32_t>(ENODATA), zx::ReadWholeFile(zxtest::NullDevice(), text));
 }
 
 // Without a writer a named pipe's open would wait for ever; the reader must not.
 TEST(ReadWholeFile, ANamedPipeIsRefusedWithoutWaiting)
 {
+    ZX_POSIX_ONLY("named pipes as files");
     TempDir dir;
     const std::string fifo = dir.file("pipe.lst");
-    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    ASSERT_TRUE(zxtest::MakePipeFile(fifo));
     std::string text;
     auto read = std::async(std::launch::async, [&] { return zx::ReadWholeFile(fifo, text); });
     EXPECT_TRUE(zxtest::EndsWithoutWaitingOn(read, fifo)) << "the read waited for a writer";
     EXPECT_EQ(static_cast<uint32_t>(ENODATA), read.get());
 }
 
-// Locks another descriptor holds on the file: readers share it, a writer has it alone.
+// Locks another descriptor holds on the file (share modes of another handle on Windows):
+// readers share it, a writer has it alone.
 TEST(ReadWholeFile, ReadersShareAFileAWriterHoldsItAlone)
 {
     TempDir dir;
@@ -52,31 +51,30 @@ TEST(ReadWholeFile, ReadersShareAFileAWriterHoldsItAlone)
     zxtest::WriteText(path, "half");
     const struct {
         const char* name;
-        int held;   // the other descriptor's lock
+        zxtest::Hold held;   // how the other holds the file
         zx::ReadLock wanted;
         uint32_t result;
     } cases[] = {
-        {"reader beside a reader", LOCK_SH, zx::ReadLock::Shared, 0},
-        {"reader beside a writer", LOCK_EX, zx::ReadLock::Shared, EBUSY},
-        {"rewriter beside a reader", LOCK_SH, zx::ReadLock::Exclusive, EBUSY},
-        {"rewriter beside a writer", LOCK_EX, zx::ReadLock::Exclusive, EBUSY},
+        {"reader beside a reader", zxtest::Hold::Reading, zx::ReadLock::Shared, 0},
+        {"reader beside a writer", zxtest::Hold::Writing, zx::ReadLock::Shared, EBUSY},
+        {"rewriter beside a reader", zxtest::Hold::Reading, zx::ReadLock::Exclusive, EBUSY},
+        {"rewriter beside a writer", zxtest::Hold::Writing, zx::ReadLock::Exclusive, EBUSY},
     };
     for (const auto& c : cases) {
-        const int other = ::open(path.c_str(), O_RDONLY);
-        ASSERT_GE(other, 0);
-        ASSERT_EQ(0, ::flock(other, c.held));
         zx::CFileHandle file;
-        EXPECT_EQ(c.result, zx::OpenForReading(path, file, c.wanted)) << c.name;
-        file = zx::CFileHandle();
-        ::close(other);
+        {
+            const zxtest::HeldFile other(path, c.held);
+            ASSERT_TRUE(other.held()) << c.name;
+            EXPECT_EQ(c.result, zx::OpenForReading(path, file, c.wanted)) << c.name;
+            file = zx::CFileHandle();
+        }
         EXPECT_EQ(0u, zx::OpenForReading(path, file, c.wanted)) << c.name << ", once the other let go";
     }
     std::string text;
-    const int other = ::open(path.c_str(), O_RDONLY);
-    ASSERT_EQ(0, ::flock(other, LOCK_SH));
+    const zxtest::HeldFile other(path, zxtest::Hold::Reading);
+    ASSERT_TRUE(other.held());
     EXPECT_EQ(0u, zx::ReadWholeFile(path, text));
     EXPECT_EQ("half", text);
-    ::close(other);
 }
 
 // The chunked read: every byte once and in order, the unused rest handed again ahead of what
@@ -102,7 +100,7 @@ TEST(ReadInChunks, HandsEveryByteOnceWithTheRestAhead)
         std::string seen;
         uint64_t lastRead = 0;
         int lastCalls = 0;
-        const uint32_t err = zx::ReadInChunks(file.Get(), c.chunk, 5, [&](const zx::TextChunk& chunk, const char*& rest) {
+        const uint32_t err = zx::ReadInChunks(file, c.chunk, 5, [&](const zx::TextChunk& chunk, const char*& rest) {
             EXPECT_GE(chunk.readable - chunk.end, 5) << c.name;
             EXPECT_GE(chunk.bytesRead, lastRead) << c.name;
             lastRead = chunk.bytesRead;
@@ -130,20 +128,27 @@ TEST(ReadInChunks, StopsWhenTheConsumerSaysSoAndReportsAFailedRead)
     zx::CFileHandle file;
     ASSERT_EQ(0u, zx::OpenForReading(dir.file("in.txt"), file));
     int calls = 0;
-    EXPECT_EQ(0u, zx::ReadInChunks(file.Get(), 10, 0, [&](const zx::TextChunk& chunk, const char*& rest) {
+    EXPECT_EQ(0u, zx::ReadInChunks(file, 10, 0, [&](const zx::TextChunk& chunk, const char*& rest) {
         rest = chunk.end;
         return ++calls < 3;
     }));
     EXPECT_EQ(3, calls);
-    // A descriptor open for writing only cannot be read.
-    const int writeOnly = ::open(dir.file("in.txt").c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(writeOnly, 0);
+    // A handle open for writing only cannot be read; each system names that its own way (a bad
+    // descriptor here, access denied on Windows). (On Windows the reader above would keep the
+    // writer out.)
+    file.Close();
+#ifdef _WIN32
+    const uint32_t notReadable = EACCES;
+#else
+    const uint32_t notReadable = EBADF;
+#endif
+    zx::CFileHandle writeOnly;
+    ASSERT_EQ(0u, zx::OpenForWriting(dir.file("in.txt"), zx::WriteOpen::Existing, writeOnly));
     calls = 0;
-    EXPECT_EQ(static_cast<uint32_t>(EBADF), zx::ReadInChunks(writeOnly, 10, 0, [&](const zx::TextChunk&, const char*&) {
+    EXPECT_EQ(notReadable, zx::ReadInChunks(writeOnly, 10, 0, [&](const zx::TextChunk&, const char*&) {
         return ++calls > 0;
     }));
     EXPECT_EQ(0, calls);
-    ::close(writeOnly);
 }
 
 TEST(ReadFull, ReadsUpToTheEndFromAnyPositionWithoutMovingTheOffset)
@@ -154,15 +159,15 @@ TEST(ReadFull, ReadsUpToTheEndFromAnyPositionWithoutMovingTheOffset)
     ASSERT_EQ(0u, zx::OpenForReading(dir.file("in.bin"), file));
     char buf[16] = {};
     size_t got = 99;
-    EXPECT_EQ(0u, zx::ReadFullAt(file.Get(), buf, 4, 3, got));
+    EXPECT_EQ(0u, zx::ReadFullAt(file, buf, 4, 3, got));
     EXPECT_EQ(4u, got);
     EXPECT_EQ("3456", std::string(buf, got));
-    EXPECT_EQ(0u, zx::ReadFullAt(file.Get(), buf, 16, 8, got));
+    EXPECT_EQ(0u, zx::ReadFullAt(file, buf, 16, 8, got));
     EXPECT_EQ("89", std::string(buf, got));
-    EXPECT_EQ(0u, zx::ReadFullAt(file.Get(), buf, 16, 20, got));
+    EXPECT_EQ(0u, zx::ReadFullAt(file, buf, 16, 20, got));
     EXPECT_EQ(0u, got);
     // The positioned reads left the offset at the start.
-    EXPECT_EQ(0u, zx::ReadFull(file.Get(), buf, 16, got));
+    EXPECT_EQ(0u, zx::ReadFull(file, buf, 16, got));
     EXPECT_EQ("0123456789", std::string(buf, got));
 }
 

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <random>
-#include <sys/stat.h>
 
 namespace {
 
@@ -177,9 +176,19 @@ TEST(Reader, FileErrorsAreSystemErrors)
     EXPECT_EQ(LoadStatus::NoRecords, file.ParseText("", 0, nullptr, w.data(), 0, 16).status)
         << "no file to fail: only no line";
     EXPECT_EQ(uint32_t{EISDIR}, error(file.Load(dir.path(), nullptr, w.data(), 0, 16)));
-    // A named pipe must not wait for a writer that never comes.
-    ASSERT_EQ(0, ::mkfifo(dir.file("pipe.mot").c_str(), 0600));
-    EXPECT_EQ(uint32_t{ENODATA}, error(file.Load(dir.file("pipe.mot"), nullptr, w.data(), 0, 16)));
+}
+
+// A named pipe must not wait for a writer that never comes.
+TEST(Reader, ANamedPipeIsNoFile)
+{
+    ZX_POSIX_ONLY("named pipes as files");
+    TempDir dir;
+    std::vector<uint8_t> w(16);
+    CMotoSFile file;
+    ASSERT_TRUE(zxtest::MakePipeFile(dir.file("pipe.mot")));
+    const CLoadResult r = file.Load(dir.file("pipe.mot"), nullptr, w.data(), 0, 16);
+    EXPECT_EQ(LoadStatus::SystemError, r.status);
+    EXPECT_EQ(uint32_t{ENODATA}, r.error);
 }
 
 TEST(Reader, WorksWithoutRecordList)

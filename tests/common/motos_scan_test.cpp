@@ -166,9 +166,9 @@ TEST(Scan, FileErrorsAndLongLinesAcrossChunks)
     zxtest::TempDir dir;
     zx::SRecScan scan;
     EXPECT_EQ(static_cast<uint32_t>(ENOENT), zx::ScanSRecordFile(dir.file("none.mot"), scan));
-    std::filesystem::create_directory(dir.file("sub"));
+    std::filesystem::create_directory(zxtest::Fs(dir.file("sub")));
     EXPECT_EQ(static_cast<uint32_t>(EISDIR), zx::ScanSRecordFile(dir.file("sub"), scan));
-    EXPECT_EQ(static_cast<uint32_t>(ENODATA), zx::ScanSRecordFile("/dev/null", scan));
+    EXPECT_EQ(static_cast<uint32_t>(ENODATA), zx::ScanSRecordFile(zxtest::NullDevice(), scan));
 
     // A foreign line of 3 MiB makes the chunk buffer grow; the record after it keeps its line.
     const std::string text = kGood + "\n" + std::string(3u << 20, 'x') + "\n" + Record(1, 0x1004, Counting(4), 1);

@@ -4,13 +4,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <random>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace {
 
@@ -88,11 +85,11 @@ TEST(Writer, SeparateCallsNeverMergeRecords)
     std::string path = dir.file("two.mot");
     auto a = Counting(8, 0x10), b = Counting(8, 0x20);
     ASSERT_EQ(0u, MotoSCreate(path));
-    EXPECT_GE(g_hSRecordFile, 0);
+    EXPECT_TRUE(g_hSRecordFile.IsOpen());
     EXPECT_EQ(0u, MotoSWriteData(0x100, a.data(), 8));
     EXPECT_EQ(0u, MotoSWriteData(0x108, b.data(), 8));
     EXPECT_EQ(0u, MotoSClose());
-    EXPECT_EQ(-1, g_hSRecordFile);
+    EXPECT_FALSE(g_hSRecordFile.IsOpen());
     EXPECT_EQ(std::string(kMotoSHeader) + ReferenceRecords(0x100, a) + ReferenceRecords(0x108, b) + kMotoSTrailer,
               ReadText(path));
 }
@@ -116,14 +113,14 @@ TEST(Writer, FileHeldByAnotherWriterIsRefusedAndKept)
     TempDir dir;
     std::string path = dir.file("held.mot");
     zxtest::WriteText(path, "keep me");
-    int other = ::open(path.c_str(), O_RDWR);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(0, ::flock(other, LOCK_EX));
-    uint8_t b = 1;
-    EXPECT_EQ(static_cast<uint32_t>(EBUSY), MotoSWriteFile(path, 0, &b, 1));
-    EXPECT_EQ(static_cast<uint32_t>(EBUSY), MotoSCreate(path));
-    EXPECT_EQ(-1, g_hSRecordFile);
-    ::close(other);
+    {
+        const zxtest::HeldFile other(path, zxtest::Hold::Writing);
+        ASSERT_TRUE(other.held());
+        uint8_t b = 1;
+        EXPECT_EQ(static_cast<uint32_t>(EBUSY), MotoSWriteFile(path, 0, &b, 1));
+        EXPECT_EQ(static_cast<uint32_t>(EBUSY), MotoSCreate(path));
+        EXPECT_FALSE(g_hSRecordFile.IsOpen());
+    }
     EXPECT_EQ("keep me", ReadText(path));
 }
 
@@ -133,13 +130,13 @@ TEST(Writer, FailuresReturnTheSystemError)
     uint8_t b = 1;
     EXPECT_EQ(static_cast<uint32_t>(ENOENT), MotoSWriteFile(dir.file("no/such/folder.mot"), 0, &b, 1));
     EXPECT_EQ(static_cast<uint32_t>(ENOENT), MotoSCreate(dir.file("no/such/folder.mot")));
-    EXPECT_EQ(-1, g_hSRecordFile);
+    EXPECT_FALSE(g_hSRecordFile.IsOpen());
     // The first failed write ends the call with its error. Only the real device refuses
     // writes; a plain file left at that name by something else would take them.
     if (std::filesystem::is_character_file("/dev/full")) {
         EXPECT_EQ(static_cast<uint32_t>(ENOSPC), MotoSWriteFile("/dev/full", 0, &b, 1));
         EXPECT_EQ(static_cast<uint32_t>(ENOSPC), MotoSCreate("/dev/full"));
-        EXPECT_EQ(-1, g_hSRecordFile);
+        EXPECT_FALSE(g_hSRecordFile.IsOpen());
     }
 }
 

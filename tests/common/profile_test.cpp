@@ -1,10 +1,8 @@
 #include "common/profile.h"
 #include "tests/support/test_support.h"
 
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -106,7 +104,7 @@ TEST(Settings, SaveReplacesTheWholeFile)
     EXPECT_EQ(zx::SaveResult::Saved, zx::SaveSettingsFile(ini, "[Initialize]\r\nFROM_Size=2000\r\n"));
     EXPECT_EQ("[Initialize]\r\nFROM_Size=2000\r\n", zxtest::ReadText(ini));
     // Nothing but the settings file is left in the folder.
-    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(zxtest::Fs(dir.path())), {}));
 }
 
 TEST(Settings, SaveWritesNothingWhenTheFileWasDeleted)
@@ -119,23 +117,21 @@ TEST(Settings, SaveWritesNothingWhenTheFileWasDeleted)
 
 TEST(Settings, FailedSaveKeepsTheOldFile)
 {
+    ZX_POSIX_ONLY("a file-size limit");
     TempDir dir;
     std::string ini = dir.file("Modsmith.INI");
     const std::string old = "[Initialize]\r\nFROM_CPU=SH4\r\n";
     zxtest::WriteText(ini, old);
     // A file-size limit makes the write fail even for root, as a full disk would.
-    struct rlimit saved {};
-    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tiny = saved;
-    tiny.rlim_cur = 8;
-    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &tiny));
-    zx::SaveResult r = zx::SaveSettingsFile(ini, "[Initialize]\r\nFROM_CPU=SH2A\r\nFROM_Write=00000000\r\n");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    zx::SaveResult r {};
+    {
+        const zxtest::FileSizeLimit tiny(8);
+        ASSERT_TRUE(tiny.set());
+        r = zx::SaveSettingsFile(ini, "[Initialize]\r\nFROM_CPU=SH2A\r\nFROM_Write=00000000\r\n");
+    }
     EXPECT_EQ(zx::SaveResult::WriteFailed, r);
     EXPECT_EQ(old, zxtest::ReadText(ini));
-    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(zxtest::Fs(dir.path())), {}));
 }
 
 } // namespace

@@ -3,14 +3,11 @@
 
 #include "enlister/core/tooldatabase.h"
 
+#include "common/platform/filesystem.h"
 #include "tests/support/test_support.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace zx;
 using zxtest::TempDir;
@@ -108,15 +105,18 @@ protected:
 TEST_F(UpdateToolDatabaseTest, ReplacesTheDatabaseAndRemovesTheWorkFile)
 {
     zxtest::WriteText(m_hewDir + "/hewtools.hdb", "[NEW_TOOLS]\n[B]\n");
-    ::chmod((m_hewDir + "/hewtools.hdb").c_str(), 0640);
+    // Mode bits are this system's; Windows attributes are the platform tests' business.
+    const auto mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                      std::filesystem::perms::group_read;
+    std::filesystem::permissions(m_hewDir + "/hewtools.hdb", mode);
     ToolDbStatus status;
     EXPECT_EQ(1, Update(status));
     EXPECT_EQ(ToolDbStep::Done, status.step);
     EXPECT_EQ("[NEW_TOOLS]\r\n" + kToolLines + "[B]\r\n", Database());
     EXPECT_FALSE(WorkFileExists());
-    struct stat st {};
-    ASSERT_EQ(0, ::stat((m_hewDir + "/hewtools.hdb").c_str(), &st));
-    EXPECT_EQ(0640u, st.st_mode & 07777);
+    if (!zx::kWindowsHost) {
+        EXPECT_EQ(mode, std::filesystem::status(m_hewDir + "/hewtools.hdb").permissions());
+    }
     EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(m_hewDir), {}))
         << "nothing but the database is left in HEW's folder";
 }
@@ -132,6 +132,8 @@ TEST_F(UpdateToolDatabaseTest, RegisteringTwiceAddsTheLinesTwice)
 
 TEST_F(UpdateToolDatabaseTest, DatabaseReachedThroughALinkIsReplacedWhereItLies)
 {
+    if (zx::kWindowsHost)
+        GTEST_SKIP() << "symbolic links need a right Windows users do not hold";
     zxtest::WriteText(m_tmp.file("real.hdb"), "[NEW_TOOLS]\r\n");
     std::filesystem::create_symlink(m_tmp.file("real.hdb"), m_hewDir + "/hewtools.hdb");
     ToolDbStatus status;
@@ -181,16 +183,16 @@ TEST_F(UpdateToolDatabaseTest, DatabaseHeldByAnotherUpdateIsLeftAlone)
 {
     const std::string path = m_hewDir + "/hewtools.hdb";
     zxtest::WriteText(path, "[NEW_TOOLS]\r\n");
-    int other = ::open(path.c_str(), O_RDONLY);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(0, ::flock(other, LOCK_EX));
+    {
+        zxtest::HeldFile other(path);
+        ASSERT_TRUE(other.held());
 
-    ToolDbStatus status;
-    EXPECT_EQ(0, Update(status));
-    EXPECT_EQ(ToolDbStep::OpenDatabase, status.step);
-    EXPECT_EQ(static_cast<uint32_t>(EBUSY), status.error);
-    EXPECT_FALSE(WorkFileExists());
-    ::close(other);
+        ToolDbStatus status;
+        EXPECT_EQ(0, Update(status));
+        EXPECT_EQ(ToolDbStep::OpenDatabase, status.step);
+        EXPECT_EQ(static_cast<uint32_t>(EBUSY), status.error);
+        EXPECT_FALSE(WorkFileExists());
+    }
     EXPECT_EQ("[NEW_TOOLS]\r\n", Database());
 }
 
@@ -198,12 +200,13 @@ TEST_F(UpdateToolDatabaseTest, DatabaseHeldByAnotherUpdateIsLeftAlone)
 // path may be: the replacement fails, the old database stays whole and the work file stays.
 TEST_F(UpdateToolDatabaseTest, FailedReplacementKeepsTheOldDatabaseAndTheWorkFile)
 {
+    ZX_POSIX_ONLY("a path limit of 4096 bytes");
     std::string deep = m_tmp.path();
     const size_t wanted = 4090 - std::string("/hewtools.hdb").size();   // PATH_MAX is 4096
     while (deep.size() < wanted) {
         const size_t room = wanted - deep.size() - 1;
         deep += "/" + std::string(std::min<size_t>(room, 200), 'd');
-        ASSERT_EQ(0, ::mkdir(deep.c_str(), 0755)) << deep.size();
+        ASSERT_TRUE(std::filesystem::create_directory(deep)) << deep.size();
     }
     const std::string database = "[NEW_TOOLS]\r\n[B]\r\n";
     zxtest::WriteText(deep + "/hewtools.hdb", database);

@@ -1,14 +1,13 @@
 // Open and Merge of binary and S-record files: Open straight into the erased image, Merge
 // through the staged work copy.
 #include "hexwright/core/imageload.h"
+#include "hexwright/core/imagesave.h"
 #include "tests/support/srecord_text.h"
 #include "tests/hexwright_core/storefixture.h"
 
 #include <chrono>
-#include <fcntl.h>
+#include <filesystem>
 #include <future>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace zx;
 using zxtest::SRecordFile;
@@ -156,25 +155,46 @@ TEST_F(ImageLoad, FailedMergesLeaveImageMarksAndRangeExactlyAsBefore)
 // waiting for a writer that never comes (the window would freeze with the user's edits).
 TEST_F(ImageLoad, ANamedPipeFailsWithoutWaitingForAWriter)
 {
+    ZX_POSIX_ONLY("named pipes as files");
     zxtest::WriteBytes(dir.file("a.bin"), Counting(0x100));
     ASSERT_TRUE(Open(Request("a.bin", 0, 0x20000, 0)).result.Ok());
     const Snapshot before = Take();
     for (const char* name : {"pipe.bin", "pipe.mot"}) {
         const std::string fifo = dir.file(name);
-        ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+        ASSERT_TRUE(zxtest::MakePipeFile(fifo));
         auto load = std::async(std::launch::async, [&] { return Merge(Request(name, 0, 0x20000, 0)); });
-        const bool quick = load.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
-        if (!quick) {
-            // Let the blocked open through so that the test can end.
-            const int w = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-            if (w >= 0)
-                ::close(w);
-        }
+        const bool quick = zxtest::EndsWithoutWaitingOn(load, fifo);
         const CLoadOutcome out = load.get();
         EXPECT_TRUE(quick) << name << ": the load waited for a writer";
         EXPECT_FALSE(out.result.Ok()) << name;
         EXPECT_NE(LoadMessage::None, out.message) << name;
         EXPECT_TRUE(Take() == before) << name;
+    }
+}
+
+// A folder and files with Japanese names, as a user of a Japanese system names them: saved
+// there both ways and opened again (on Windows through the system's wide calls).
+TEST_F(ImageLoad, AJapanesePathRoundTripsThroughSaveAndOpen)
+{
+    zxtest::MakeFolder(dir.file("データ"));
+    const std::vector<uint8_t> bytes = zxtest::RandomBytes(0x300, 19);
+    Fill(0x100, bytes);
+    range.Widen(0x100, 0x400);
+    doc.MarkBlocks(0x100, 0x400);
+    ASSERT_EQ(0u, SaveSRecord(doc, dir.file("データ/イメージ.mot"), 0, 0x20000, nullptr));
+    ASSERT_EQ(0u, SaveBinary(doc, dir.file("データ/イメージ.bin"), 0x100, 0x300));
+    // The names as the system keeps them, built without the tree's own conversion.
+    for (const char8_t* name : {u8"データ/イメージ.mot", u8"データ/イメージ.bin"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(zxtest::Fs(dir.path()) / std::filesystem::path(name)));
+
+    for (const auto& [name, bufferStart] : {std::pair<const char*, uint32_t> {"データ/イメージ.mot", 0},
+                                            std::pair<const char*, uint32_t> {"データ/イメージ.bin", 0x100}}) {
+        Fill(0, std::vector<uint8_t>(0x400, 0x00));
+        const CLoadOutcome out = Open(Request(name, 0, 0x20000, bufferStart));
+        ASSERT_TRUE(out.result.Ok()) << name;
+        EXPECT_EQ(bytes, Image(0x100, 0x300)) << name;
+        EXPECT_EQ(std::vector<uint8_t>(0x100, 0xFF), Image(0, 0x100)) << name;
+        ExpectRange(0x100, 0x400);
     }
 }
 

@@ -5,10 +5,8 @@
 #include "tests/hexwright_core/storefixture.h"
 
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <random>
-#include <sys/resource.h>
 
 using namespace zx;
 using zxtest::SRecordFile;
@@ -187,20 +185,17 @@ TEST_F(ImageSave, BinaryEndsWithTheDataRoundedUpTo64)
 // A save that fails part way reports it and leaves the old file as it was.
 TEST_F(ImageSave, AFailedWriteReportsItsErrorAndKeepsTheOldFile)
 {
+    ZX_POSIX_ONLY("a file-size limit");
     Load(0, std::vector<uint8_t>(0x20000, 0x11));
     const std::string mot = dir.file("old.mot"), bin = dir.file("old.bin");
     zxtest::WriteText(mot, "old contents");
     zxtest::WriteText(bin, "old contents");
-    rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit tight = old;
-    tight.rlim_cur = 4096;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &tight);
-    const uint32_t errS = SaveSRecord(doc, mot, 0, 0x20000, nullptr);
-    const uint32_t errB = SaveBinary(doc, bin, 0, 0x20000);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    uint32_t errS = 0, errB = 0;
+    {
+        const zxtest::FileSizeLimit tight(4096);
+        errS = SaveSRecord(doc, mot, 0, 0x20000, nullptr);
+        errB = SaveBinary(doc, bin, 0, 0x20000);
+    }
     EXPECT_EQ(static_cast<uint32_t>(EFBIG), errS);
     EXPECT_EQ(static_cast<uint32_t>(EFBIG), errB);
     EXPECT_EQ("old contents", zxtest::ReadText(mot));
@@ -212,6 +207,7 @@ TEST_F(ImageSave, AFailedWriteReportsItsErrorAndKeepsTheOldFile)
 // file: a full device's error is the save's error, and the link and the device stay.
 TEST_F(ImageSave, ADeviceIsWrittenAndItsErrorReportedNeverReplaced)
 {
+    ZX_POSIX_ONLY("/dev/full");
     Load(0, Counting(0x100));
     const std::string mot = dir.file("full.mot"), bin = dir.file("full.bin");
     std::filesystem::create_symlink("/dev/full", mot);

@@ -2,7 +2,6 @@
 #include "tests/hexwright_core/storefixture.h"
 
 #include <fstream>
-#include <sys/resource.h>
 
 using namespace zx;
 
@@ -134,19 +133,20 @@ uint64_t DataBytes()
 // work copy's fails, and the store must keep its old size and bytes.
 TEST_F(ImageStore, AFailedCommitKeepsTheOldSizeAndBytes)
 {
+    ZX_POSIX_ONLY("a limit on committed data");
     Fill(0, Counting(64));
-    rlimit old {};
-    ASSERT_EQ(0, getrlimit(RLIMIT_DATA, &old));
     const uint64_t used = DataBytes();
     if (used == 0)
         GTEST_SKIP() << "no VmData";
     const uint32_t size = 0x4000000;   // 64 MiB: the image fits under the limit, the work copy not
-    rlimit tight = old;
-    tight.rlim_cur = used + size + size / 2;
-    ASSERT_EQ(0, setrlimit(RLIMIT_DATA, &tight));
-    const bool grown = doc.Grow(size);
-    const uint32_t fallback = doc.StartSize(size);
-    setrlimit(RLIMIT_DATA, &old);
+    bool grown = false;
+    uint32_t fallback = 0;
+    {
+        const zxtest::CommitLimit tight(used + size + size / 2);
+        ASSERT_TRUE(tight.set());
+        grown = doc.Grow(size);
+        fallback = doc.StartSize(size);
+    }
     if (grown)
         GTEST_SKIP() << "the kernel does not limit committed data";
     EXPECT_EQ(0x20000u, doc.CommitSize());

@@ -22,9 +22,9 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
+#include <filesystem>
 #include <functional>
 #include <memory>
-#include <sys/stat.h>
 
 using namespace hxtest;
 using zxtest::SRecordFile;
@@ -221,7 +221,7 @@ TEST_F(FileCommands, FailedLoadsAreToldWithTheirPlace)
             hwtest::WhenModal([&](QWidget* w) {
                 auto* name = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                 ChooseFile(*static_cast<QFileDialog*>(w), name, c.name);
-                ::unlink(File(c.name).c_str());
+                std::filesystem::remove(File(c.name));
                 static_cast<QDialog*>(w)->done(QDialog::Accepted);
             });
             run.Cmd(ID_FILE_OPEN)->trigger();
@@ -411,7 +411,7 @@ TEST_F(FileCommands, AFailedSaveTellsTheFileAndReasonAndKeepsTheOldFile)
     for (int type : {0, 1}) {
         const std::string name = type ? "old.bin" : "old.mot";
         zxtest::WriteText(File(name), "old contents");
-        ASSERT_EQ(0, ::chmod(File(name).c_str(), 0444));
+        ASSERT_TRUE(zxtest::SetMode(File(name), 0444));
         MessageLog log;
         Save(name, type);
         ASSERT_EQ(1u, log.boxes.size()) << name;
@@ -465,7 +465,7 @@ TEST_F(FileCommands, EveryCommandGivesTheKeysBackWhereTheyWere)
     zxtest::WriteBytes(File("a.bin"), Counting(0x100));
     zxtest::WriteText(File("b.mot"), SRecordFile(0x200, Counting(0x10)));
     zxtest::WriteText(File("locked.mot"), "old");
-    ASSERT_EQ(0, ::chmod(File("locked.mot").c_str(), 0444));
+    ASSERT_TRUE(zxtest::SetMode(File("locked.mot"), 0444));
     Load(ID_FILE_OPEN, "a.bin");
 
     const auto cancelled = [this](int command) {

@@ -11,7 +11,6 @@
 #include <QTreeWidget>
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 using namespace mstest;
 
@@ -113,7 +112,7 @@ protected:
 
 TEST_F(ModsmithEditFile, AnsweringNoToTheOverwriteQuestionKeepsTheFile)
 {
-    ::mkdir((run.Dir() + "module").c_str(), 0777);
+    zxtest::MakeFolder(run.Dir() + "module");
     zxtest::WriteText(run.ModulePath(), "old module");
     MessageLog log(QMessageBox::No);
     QTest::mouseClick(edit, Qt::LeftButton);
@@ -127,7 +126,7 @@ TEST_F(ModsmithEditFile, AnsweringNoToTheOverwriteQuestionKeepsTheFile)
 
 TEST_F(ModsmithEditFile, AnsweringYesReplacesTheFile)
 {
-    ::mkdir((run.Dir() + "module").c_str(), 0777);
+    zxtest::MakeFolder(run.Dir() + "module");
     zxtest::WriteText(run.ModulePath(), "old module");
     MessageLog log(QMessageBox::Yes);
     QTest::mouseClick(edit, Qt::LeftButton);
@@ -168,8 +167,8 @@ TEST_F(ModsmithEditFile, UnsupportedLayoutSaysWhyBeforeTheDialogsFailure)
 TEST_F(ModsmithEditFile, BuilderFailureShowsItsMessageBeforeTheDialogs)
 {
     // A folder where the module file belongs cannot be replaced by the file.
-    ::mkdir((run.Dir() + "module").c_str(), 0777);
-    ::mkdir(run.ModulePath().c_str(), 0777);
+    zxtest::MakeFolder(run.Dir() + "module");
+    zxtest::MakeFolder(run.ModulePath());
     MessageLog log(QMessageBox::Yes);
     QTest::mouseClick(edit, Qt::LeftButton);
     const QStringList texts = log.Texts();

@@ -7,7 +7,6 @@
 #include <QTest>
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace mstest {
 
@@ -76,7 +75,7 @@ void WriteCatalogue(const std::string& dir, const Catalogue& cat)
         makers += "Name=" + m.name + "\nMakerCode=01\nSerial=" + Hex(m.serial) + "\n---\n";
     zxtest::WriteText(dir + "/ZNTXM.LST", makers);
 
-    ::mkdir((dir + "/FLASH").c_str(), 0777);
+    zxtest::MakeFolder(dir + "/FLASH");
     std::string list;
     for (int k = 0; k < 16; ++k) {
         list += std::string(kRoutineKeys[k]) + "=" + kRoutineFiles[k] + "\n";

@@ -9,7 +9,6 @@
 #include <QTest>
 #include <cerrno>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 using namespace mstest;
 
@@ -144,7 +143,7 @@ TEST(ModsmithStartup, ExitThatCannotSaveSaysSoOnStderrWithoutABox)
     ModsmithRun run(StandardCatalogue(), before, true);
     ASSERT_TRUE(run.started);
     run.Show();
-    ASSERT_EQ(::chmod(run.IniPath().c_str(), 0444), 0);
+    ASSERT_TRUE(zxtest::SetMode(run.IniPath(), 0444));
     ::testing::internal::CaptureStderr();
     QTest::mouseClick(run.Ctl<QPushButton>(IDOK), Qt::LeftButton);   // the fixture fails on any box
     const std::string err = ::testing::internal::GetCapturedStderr();

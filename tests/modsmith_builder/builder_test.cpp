@@ -12,9 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 
 using namespace zx;
 using namespace zxtest;
@@ -273,6 +271,7 @@ TEST_F(BuilderTest, OutputPathThatIsAFolderFailsAndLeavesNoTemporaryFile)
 // own error, and the node is never replaced by a module file.
 TEST_F(BuilderTest, AFullDeviceFailsTheBuildAndStays)
 {
+    ZX_POSIX_ONLY("/dev/full");
     std::filesystem::create_symlink("/dev/full", m_out);
     const BUILD_RESULT result = BuildModule(Config(kType1, 0, "8"));
     EXPECT_EQ(result.status, BuildStatus::WriteFailed);
@@ -283,19 +282,17 @@ TEST_F(BuilderTest, AFullDeviceFailsTheBuildAndStays)
 
 TEST_F(BuilderTest, AWriteCutShortNeverReplacesTheOldModule)
 {
+    ZX_POSIX_ONLY("a file-size limit");
     // A file-size limit below the module's S-record text makes the write fail halfway,
     // for root as for anyone.
     const std::string old = "the good module of yesterday\r\n";
     WriteText(m_out, old);
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const BUILD_RESULT result = BuildModule(Config(kType1, 0, "8"));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    BUILD_RESULT result;
+    {
+        const FileSizeLimit small(1000);
+        ASSERT_TRUE(small.set());
+        result = BuildModule(Config(kType1, 0, "8"));
+    }
 
     EXPECT_EQ(result.status, BuildStatus::WriteFailed);
     EXPECT_EQ(result.dwError, static_cast<uint32_t>(EFBIG));

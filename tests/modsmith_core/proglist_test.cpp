@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
-#include <unistd.h>
 
 namespace {
 
@@ -164,6 +163,7 @@ TEST(ProgList, FolderInsteadOfFileFails)
 
 TEST(ProgList, UnreadableRoutineFileFails)
 {
+    ZX_POSIX_ONLY("permissions that take reading away, as another user");
     zxtest::TempDir dir;
     zxtest::OpenToOthers(dir.path());
     mstest::WriteRoutines(dir);
@@ -203,8 +203,8 @@ TEST(ProgList, Cp932FolderNamesWhoseSecondByteIsABackslash)
     // "ソ" is 83 5C in code page 932: its second byte is no folder separator.
     zxtest::TempDir dir;
     mstest::WriteRoutines(dir);
-    std::filesystem::create_directories(dir.file("FLASH/ソフト"));
-    std::filesystem::rename(dir.file("FLASH/r0.rtn"), dir.file("FLASH/ソフト/r0.rtn"));
+    std::filesystem::create_directories(zxtest::Fs(dir.file("FLASH/ソフト")));
+    std::filesystem::rename(zxtest::Fs(dir.file("FLASH/r0.rtn")), zxtest::Fs(dir.file("FLASH/ソフト/r0.rtn")));
     std::vector<std::string> lines = ListLines();
     lines[0] = "NameB8=\x83\x5C\x83\x74\x83\x67\\r0.rtn";
     zxtest::WriteText(dir.file("ZXE10A.LST"), Join(lines));

@@ -89,10 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"OtherKey", [](std::vector<uint8_t>& f) { f[8] ^= 1; }, zx::RoutineDecode::BadChecksum}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; });
 
-// The packer is a program of its own; run it as a user would.
-std::string Packer(const std::string& args)
+// The packer is a program of its own; run it as a user would. Its exit status.
+int Packer(const std::vector<std::string>& args)
 {
-    return zxtest::Quote(ZX_PACKER) + " " + args + " 2>/dev/null";
+    return zxtest::RunProgram(ZX_PACKER, args).status;
 }
 
 TEST(Packer, PacksAndUnpacks)
@@ -100,10 +100,8 @@ TEST(Packer, PacksAndUnpacks)
     zxtest::TempDir dir;
     std::vector<uint8_t> plain = mstest::PlainImage(5);
     zxtest::WriteBytes(dir.file("plain.bin"), plain);
-    ASSERT_EQ(zxtest::RunCommand(Packer(zxtest::Quote(dir.file("plain.bin")) + " " + zxtest::Quote(dir.file("a.rtn")))), 0);
-    ASSERT_EQ(zxtest::RunCommand(Packer("-k 0abc " + zxtest::Quote(dir.file("plain.bin")) + " " +
-                                        zxtest::Quote(dir.file("b.rtn")))),
-              0);
+    ASSERT_EQ(Packer({dir.file("plain.bin"), dir.file("a.rtn")}), 0);
+    ASSERT_EQ(Packer({"-k", "0abc", dir.file("plain.bin"), dir.file("b.rtn")}), 0);
     std::vector<uint8_t> a = zxtest::ReadBytes(dir.file("a.rtn"));
     std::vector<uint8_t> b = zxtest::ReadBytes(dir.file("b.rtn"));
     EXPECT_NE(a, b);
@@ -113,7 +111,7 @@ TEST(Packer, PacksAndUnpacks)
     EXPECT_EQ(zx::DecodeRoutine(a.data(), count), 0x310u);
     EXPECT_TRUE(std::equal(plain.begin(), plain.end(), a.begin()));
 
-    ASSERT_EQ(zxtest::RunCommand(Packer("-d " + zxtest::Quote(dir.file("b.rtn")) + " " + zxtest::Quote(dir.file("back.bin")))), 0);
+    ASSERT_EQ(Packer({"-d", dir.file("b.rtn"), dir.file("back.bin")}), 0);
     EXPECT_EQ(zxtest::ReadBytes(dir.file("back.bin")), plain);
 }
 
@@ -121,16 +119,16 @@ TEST(Packer, RefusesBadInput)
 {
     zxtest::TempDir dir;
     zxtest::WriteBytes(dir.file("plain.bin"), mstest::PlainImage(0));
-    const std::string plain = zxtest::Quote(dir.file("plain.bin"));
-    const std::string out = zxtest::Quote(dir.file("out"));
-    EXPECT_EQ(zxtest::RunCommand(Packer("")), 2);
-    EXPECT_EQ(zxtest::RunCommand(Packer("-k xyz " + plain + " " + out)), 2);
-    EXPECT_EQ(zxtest::RunCommand(Packer(zxtest::Quote(dir.file("none")) + " " + out)), 1);
+    const std::string plain = dir.file("plain.bin");
+    const std::string out = dir.file("out");
+    EXPECT_EQ(Packer({}), 2);
+    EXPECT_EQ(Packer({"-k", "xyz", plain, out}), 2);
+    EXPECT_EQ(Packer({dir.file("none"), out}), 1);
     // A folder given as input is a read error, for packing and unpacking alike.
-    EXPECT_EQ(zxtest::RunCommand(Packer(zxtest::Quote(dir.path()) + " " + out)), 1);
-    EXPECT_EQ(zxtest::RunCommand(Packer("-d " + zxtest::Quote(dir.path()) + " " + out)), 1);
+    EXPECT_EQ(Packer({dir.path(), out}), 1);
+    EXPECT_EQ(Packer({"-d", dir.path(), out}), 1);
     // Unpacking a file that is no routine file fails and writes nothing.
-    EXPECT_EQ(zxtest::RunCommand(Packer("-d " + plain + " " + out)), 1);
+    EXPECT_EQ(Packer({"-d", plain, out}), 1);
     EXPECT_FALSE(zxtest::FileExists(dir.file("out")));
 }
 

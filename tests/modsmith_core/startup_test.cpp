@@ -13,7 +13,6 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <set>
-#include <sys/stat.h>
 
 namespace {
 
@@ -160,12 +159,13 @@ TEST(Startup, SettingsFileThatCannotBeMadeFails)
 // file that cannot be read, by its name, at once.
 TEST(Startup, ANamedPipeAmongTheFilesFailsAtOnceNamingIt)
 {
+    ZX_POSIX_ONLY("named pipes as files");
     for (const std::string name : {"ZNTX.LST", "ZNTXM.LST", "ZXE10A.LST", "FLASH/r5.rtn", "Modsmith.INI"}) {
         zxtest::TempDir dir;
         mstest::WriteCatalogue(dir);
         const std::string path = dir.file(name);
         fs::remove(path);
-        ASSERT_EQ(0, ::mkfifo(path.c_str(), 0600));
+        ASSERT_TRUE(zxtest::MakePipeFile(path));
         zx::ModsmithSettings settings;
         zx::LoadError error;
         auto start = std::async(std::launch::async, [&] { return zx::StartModsmith(mstest::AppDir(dir), settings, error); });

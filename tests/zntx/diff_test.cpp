@@ -78,7 +78,7 @@ TEST_F(ZntxDiff, RefusedFilesAreErrorsNotDifferences)
 
     const ZntxRun missing = RunZntx({"diff", "a.mot", "none.bin"}, dir.path());
     EXPECT_EQ(missing.status, 3);
-    EXPECT_EQ(missing.err, "zntx: none.bin: No such file or directory\n");
+    EXPECT_EQ(missing.err, "zntx: none.bin: " + NoSuchFile() + "\n");
 }
 
 // The difference itself on images made up here: findings in address order whichever image

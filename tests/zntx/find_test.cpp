@@ -75,7 +75,7 @@ const ZntxFailure kFindFailures[] = {
     {"EmptyHex", {"img.bin", "--hex", " "}, 2, "--hex: nothing to search for"},
     {"NotAscii", {"img.bin", "--text", "a\xE3\x82\xBD"}, 2, "--text: column 2: not an ASCII character"},
     {"NotInCp932", {"img.bin", "--text", "\xF0\x9F\x98\x80", "--cp932"}, 2, "column 1: a character code page 932 lacks"},
-    {"MissingFile", {"none.bin", "--hex", "41"}, 3, "none.bin: No such file or directory"},
+    {"MissingFile", {"none.bin", "--hex", "41"}, 3, "none.bin: " + NoSuchFile()},
     {"BufferStartOutside", {"img.bin@0:900000", "--hex", "41"}, 2, "Buffer Start 00900000 is outside"},
 };
 

@@ -8,8 +8,8 @@
 
 #include <ostream>
 
+#include <filesystem>
 #include <sstream>
-#include <unistd.h>
 
 using namespace zxtest;
 
@@ -123,7 +123,7 @@ TEST_F(ZntxImage, InputsOfEveryShape)
         std::vector<std::string> args = {"image"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         args.insert(args.end(), {"--bin", "o.bin"});
-        ::unlink(dir.file("o.bin").c_str());
+        std::filesystem::remove(Fs(dir.file("o.bin")));
         const ZntxRun run = RunZntx(args, dir.path());
         ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
         EXPECT_EQ(ReadBytes(dir.file("o.bin")), c.out) << c.name;
@@ -145,7 +145,7 @@ TEST_F(ZntxImage, SaveFieldsChooseTheStretch)
 }
 
 const ZntxFailure kFailures[] = {
-    {"MissingInput", {"--in", "missing.mot", "--bin", "o.bin"}, 3, "missing.mot: No such file or directory"},
+    {"MissingInput", {"--in", "missing.mot", "--bin", "o.bin"}, 3, "missing.mot: " + NoSuchFile()},
     {"ChecksumWithLine", {"--in", "bad.mot", "--bin", "o.bin"}, 3, "bad.mot:3: wrong checksum"},
     {"BinaryFileStartPastEnd", {"--in", "first.bin@400", "--bin", "o.bin"}, 3, "at or past the end of the file"},
     {"BufferStartOutside", {"--in", "first.mot@:20001", "--bin", "o.bin"}, 2, "Buffer Start 00020001 is outside"},

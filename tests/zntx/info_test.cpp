@@ -115,7 +115,7 @@ TEST_F(ZntxInfo, FileWithoutRecordsAndBinaryFiles)
 
     const ZntxRun missing = RunZntx({"info", dir.file("none.mot")});
     EXPECT_EQ(missing.status, 3);
-    EXPECT_EQ(missing.err, "zntx: " + dir.file("none.mot") + ": No such file or directory\n");
+    EXPECT_EQ(missing.err, "zntx: " + dir.file("none.mot") + ": " + NoSuchFile() + "\n");
 
     const ZntxRun folder = RunZntx({"info", dir.path()});
     EXPECT_EQ(folder.status, 3);

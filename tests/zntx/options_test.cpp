@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 
 using namespace zxtest;
@@ -62,7 +63,8 @@ TEST(ZntxRegister, UpdatesTheToolDatabaseOfTheFoldersGiven)
 {
     TempDir dir;
     const std::string hew = dir.file("hew"), tools = dir.file("tools");
-    ASSERT_EQ(RunCommand("mkdir " + Quote(hew) + " " + Quote(tools) + " " + Quote(dir.file("prefix"))), 0);
+    for (const std::string& folder : {hew, tools, dir.file("prefix")})
+        ASSERT_TRUE(std::filesystem::create_directory(Fs(folder))) << folder;
     WriteText(hew + "/hewtools.hdb", "[TOOLS]\r\n\"a.hrf\"\r\n[NEW_TOOLS]\r\n[END]\r\n");
     const ZntxRun run = RunZntx({"register", "--prefix", dir.file("prefix"), "--hew", hew, "--tools", tools});
     ASSERT_EQ(run.status, 0) << run.err;

@@ -12,8 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <chrono>
+#include <filesystem>
 #include <regex>
-#include <sys/stat.h>
 
 using namespace zxtest;
 
@@ -226,7 +227,9 @@ TEST(ZntxSectorsCatalogue, ReadingTheCatalogueLeavesModsmithsSettingsAlone)
 {
     TempDir dir;
     const std::string catalogue = dir.file("program");
-    ASSERT_EQ(RunCommand("cp -r " + Quote(ZX_SAMPLE_CATALOGUE_DIR) + " " + Quote(catalogue)), 0);
+    // The folder without its trailing slash, which the C runtime on Windows would not find.
+    std::filesystem::copy(Fs(ZX_SAMPLE_CATALOGUE_DIR).parent_path(), Fs(catalogue),
+                          std::filesystem::copy_options::recursive);
     ASSERT_FALSE(FileExists(catalogue + "/Modsmith.INI"));
     const uint8_t bytes[1] = {7};
     ASSERT_EQ(zx::IHexWriteFile(dir.file("a.hex"), 0x100, bytes, 1), 0u);
@@ -245,16 +248,16 @@ TEST(ZntxSectorsCatalogue, ReadingTheCatalogueLeavesModsmithsSettingsAlone)
     const std::string ini = catalogue + "/Modsmith.INI";
     const std::string settings = "[Initialize]\r\nFROM_Name=AV29F800B\r\nFROM_Write=00001000\r\n";
     WriteText(ini, settings);
-    ASSERT_EQ(RunCommand("touch -d '2001-02-03 04:05:06' " + Quote(ini)), 0);
-    struct stat before {};
-    ASSERT_EQ(::stat(ini.c_str(), &before), 0);
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 20);
+    std::filesystem::last_write_time(Fs(ini), longAgo);
+    const auto before = std::filesystem::last_write_time(Fs(ini));
+    const uint64_t identity = FileIdentity(ini);
+    ASSERT_NE(identity, 0u);
     for (const auto& args : commands)
         EXPECT_EQ(RunZntx(args).status, 0);
-    struct stat after {};
-    ASSERT_EQ(::stat(ini.c_str(), &after), 0);
     EXPECT_EQ(ReadText(ini), settings);
-    EXPECT_EQ(after.st_mtime, before.st_mtime);
-    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_TRUE(std::filesystem::last_write_time(Fs(ini)) == before);
+    EXPECT_EQ(FileIdentity(ini), identity);
 }
 
 } // namespace

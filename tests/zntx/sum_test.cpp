@@ -167,7 +167,7 @@ const ZntxFailure kSumFailures[] = {
     {"RangeWithoutSize", {"check.bin", "--range", "100"}, 2, "'100' is not START:SIZE in hex"},
     {"BadEndian", {"check.bin", "--endian", "pdp"}, 2, "'pdp' is neither big nor little"},
     {"SizeTooSmall", {"check.bin", "--size", "3FF"}, 2, "image size must be"},
-    {"MissingFile", {"none.mot"}, 3, "none.mot: No such file or directory"},
+    {"MissingFile", {"none.mot"}, 3, "none.mot: " + NoSuchFile()},
     {"NothingInImage", {"check.mot"}, 3, "no data falls inside the image"},
 };
 

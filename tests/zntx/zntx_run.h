@@ -1,19 +1,21 @@
 #pragma once
 // Runs the real zntx program and keeps what it printed and its exit status.
 
+#include "tests/support/test_support.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace zxtest {
 
-struct ZntxRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using ZntxRun = ProgramRun;
 
-// Runs zntx with the arguments (each quoted for the shell) in the folder cwd.
+// The system's own text for a file that is not there, as zntx prints it: strerror's here,
+// FormatMessage's on Windows.
+std::string NoSuchFile();
+
+// Runs zntx with the arguments, each one argument of the program, in the folder cwd.
 ZntxRun RunZntx(const std::vector<std::string>& args, const std::string& cwd = {});
 
 // A command line zntx refuses: the exit status and a part of the message it must print.
@@ -21,7 +23,7 @@ struct ZntxFailure {
     const char* name;
     std::vector<std::string> args;
     int status;
-    const char* message;
+    std::string message;
 };
 
 // Cases show by name in test lists.

@@ -1,5 +1,6 @@
 // zntx's wording of a file it could not read: the reader's result told by the problem the
 // checking pass names, and where to look.
+#include "common/platform/oserror.h"
 #include "zntx/core/readfailure.h"
 
 #include <cerrno>
@@ -35,7 +36,7 @@ TEST(ReadFailure, TheReadersResultToldByTheScan)
         // A file changed between the read and the scan: the scan names nothing.
         {"ChecksumTheScanDoesNotSee", {zx::LoadStatus::Checksum, 0, 0, {}}, "S107100000010203E2\n", "wrong checksum in a record", 0},
         {"NoRecordsTheScanDoesNotSee", {zx::LoadStatus::NoRecords, 0, 0, {}}, "S107100000010203E2\n", "no S-record line (S0-S3, S7-S9) in the file", 0},
-        {"ReadError", zx::CLoadResult::System(ENOENT), "", std::strerror(ENOENT), 0},
+        {"ReadError", zx::CLoadResult::System(ENOENT), "", zx::ErrorText(ENOENT), 0},
     };
     for (const auto& c : cases) {
         const zx::FileFailure failure = zx::DescribeReaderFailure(c.result, Scan(c.text));

@@ -30,6 +30,16 @@ uint32_t CommitMemory(void* pBase, size_t n)
     return 0;
 }
 
+void AdviseLargePages(void* pBase, size_t n)
+{
+#ifdef MADV_HUGEPAGE
+    ::madvise(pBase, n, MADV_HUGEPAGE);
+#else
+    (void)pBase;
+    (void)n;
+#endif
+}
+
 void ReleaseMemory(void* pBase, size_t n)
 {
     if (pBase)

@@ -20,22 +20,4 @@ std::string ErrorText(uint32_t code)
     return text ? text : "Unknown error " + std::to_string(code);
 }
 
-uint32_t WriteAll(int fd, const void* p, size_t n)
-{
-    const char* cur = static_cast<const char*>(p);
-    while (n > 0) {
-        ssize_t w = ::write(fd, cur, n);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return LastError();
-        }
-        if (w == 0)
-            return ENOSPC;
-        cur += w;
-        n -= static_cast<size_t>(w);
-    }
-    return 0;
-}
-
 } // namespace zx

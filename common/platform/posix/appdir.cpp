@@ -14,6 +14,11 @@ std::string ProgramDirectory()
     return DirectoryOf(std::string(buf, static_cast<size_t>(n)));
 }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv)
+{
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
 std::string DirectoryOf(const std::string& path)
 {
     size_t slash = path.find_last_of('/');

@@ -1,6 +1,7 @@
 #include "common/platform/atomicfile.h"
 
 #include "common/platform/oserror.h"
+#include "common/platform/tempname.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,8 +21,6 @@ namespace zx {
 
 namespace {
 
-constexpr char kTempMarker[] = ".zxtmp-";
-
 // The file a save really lands on: the target of a symbolic link, else the path itself
 // (also for a dangling link, which the rename then replaces).
 std::string ResolveTarget(const std::string& path)
@@ -37,23 +36,6 @@ std::string ResolveTarget(const std::string& path)
     return path;
 }
 
-// The writing process of a temporary named "<base>.zxtmp-<pid>-XXXXXX", or 0 when the name is
-// not one of ours for that base.
-pid_t TempWriter(const char* name, const std::string& base)
-{
-    const std::string prefix = base + kTempMarker;
-    if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0)
-        return 0;
-    const char* p = name + prefix.size();
-    pid_t pid = 0;
-    const char* digits = p;
-    while (*p >= '0' && *p <= '9' && p - digits < 10)
-        pid = pid * 10 + (*p++ - '0');
-    if (p == digits || *p != '-' || std::strlen(p + 1) != 6)
-        return 0;
-    return pid;
-}
-
 // Removes the temporaries that saves of this target left when their process died (killed,
 // crashed, the machine went down). A live writer's file, even another program's, is kept.
 void RemoveLeftovers(const std::string& target)
@@ -65,7 +47,8 @@ void RemoveLeftovers(const std::string& target)
     if (!dir)
         return;
     while (const dirent* e = ::readdir(dir)) {
-        const pid_t pid = TempWriter(e->d_name, base);
+        const uint64_t id = TempWriterId(e->d_name, base);
+        const pid_t pid = id <= 0x7FFFFFFF ? static_cast<pid_t>(id) : 0;
         if (pid <= 0 || pid == ::getpid())
             continue;
         if (::kill(pid, 0) == 0 || errno != ESRCH)
@@ -171,7 +154,9 @@ void CFileReplacement::Abandon()
     m_bOpen = false;
 }
 
-uint32_t OpenForWriting(const std::string& path, int flags, CFileHandle& file)
+namespace {
+
+uint32_t OpenWithFlags(const std::string& path, int flags, CFileHandle& file)
 {
     file = CFileHandle(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | flags, 0666));
     if (!file.IsOpen())
@@ -180,18 +165,31 @@ uint32_t OpenForWriting(const std::string& path, int flags, CFileHandle& file)
     return 0;
 }
 
+} // namespace
+
+uint32_t OpenForWriting(const std::string& path, WriteOpen how, CFileHandle& file)
+{
+    const int flags = how == WriteOpen::Existing ? 0 : how == WriteOpen::Create ? O_CREAT : O_CREAT | O_TRUNC;
+    return OpenWithFlags(path, flags, file);
+}
+
 uint32_t OpenForRewriting(const std::string& path, CFileHandle& file)
 {
-    CFileHandle opened;
-    if (uint32_t err = OpenForWriting(path, O_CREAT, opened))
+    // Opened without truncation first so that a file another writer holds is left intact.
+    if (uint32_t err = OpenForWriting(path, WriteOpen::Create, file))
         return err;
-    if (::flock(opened.Get(), LOCK_EX | LOCK_NB) != 0)
-        return errno == EWOULDBLOCK ? EBUSY : LastError();
+    if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
+        const uint32_t err = errno == EWOULDBLOCK ? EBUSY : LastError();
+        file.Close();
+        return err;
+    }
     struct stat st {};
     // Devices and pipes cannot be truncated; only a regular file loses its old contents.
-    if (::fstat(opened.Get(), &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(opened.Get(), 0) != 0)
-        return LastError();
-    file = std::move(opened);
+    if (::fstat(file.Get(), &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(file.Get(), 0) != 0) {
+        const uint32_t err = LastError();
+        file.Close();
+        return err;
+    }
     return 0;
 }
 
@@ -266,9 +264,9 @@ uint32_t ReplaceFileContents(const std::string& path, const void* p, size_t n)
             return err ? err : save.Commit();
     }
     CFileHandle file;
-    if (uint32_t err = OpenForWriting(save.WritePath(), 0, file))
+    if (uint32_t err = OpenForWriting(save.WritePath(), WriteOpen::Existing, file))
         return err;
-    if (uint32_t err = WriteAll(file.Get(), p, n))
+    if (uint32_t err = WriteAll(file, p, n))
         return err;
     if (save.Mode() != WriteMode::Direct) {
         // In place the old contents were written over, so a longer old file is cut here.
