@@ -3,6 +3,8 @@
 #include "enlister/core/systemregistry.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 #include <windows.h>
 
 namespace {
@@ -44,12 +46,54 @@ TEST(SystemRegistry, HewsEntryInThe32BitViewAndTheToolkitsInTheNativeOneAreFound
     zx::CSystemRegistry reg;
     std::string value;
     // Values come back in UTF-8, whatever the system's code page.
-    ASSERT_TRUE(reg.QueryString("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZxTestHew", "Comments", value));
+    ASSERT_TRUE(reg.QueryString(std::string(zx::kUninstallKey32) + "\\ZxTestHew", "Comments", value));
     EXPECT_EQ("ツール", value);
     zx::InstallDirs dirs;
     ASSERT_TRUE(zx::FindInstallDirs(reg, dirs));
     EXPECT_EQ("C:\\Hew", dirs.strHewDir);
     EXPECT_EQ("C:\\Zentrix", dirs.strToolDir);
+}
+
+// The lookup names the 32-bit view by its Wow6432Node path and the native one by the plain
+// path: each must reach its own view, or the 32-bit Uninstall key, which always exists, hides
+// the native one.
+TEST(SystemRegistry, EntriesAreFoundInEitherViewThe32BitOneFirst)
+{
+    struct Case {
+        const char* name;
+        bool in32;
+        bool in64;
+        const char* hewDir;
+        const char* toolDir;
+    };
+    const Case cases[] = {
+        {"32-bit view alone", true, false, "C:\\Hew32", "C:\\Zentrix32"},
+        {"native view alone", false, true, "C:\\Hew64", "C:\\Zentrix64"},
+        {"both views", true, true, "C:\\Hew32", "C:\\Zentrix32"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<CTestKey>> keys;
+        const auto add = [&keys](REGSAM view, const std::wstring& bits) {
+            keys.push_back(std::make_unique<CTestKey>(kUninstall + L"ZxTestHew", view, L"DisplayName",
+                                                      L"High-performance Embedded Workshop"));
+            keys.push_back(std::make_unique<CTestKey>(kUninstall + L"ZxTestHew", view, L"InstallLocation",
+                                                      L"C:\\Hew" + bits));
+            keys.push_back(std::make_unique<CTestKey>(kUninstall + L"Zentrix for E10A Trial", view, L"InstallPath",
+                                                      L"C:\\Zentrix" + bits + L"\\"));
+        };
+        if (c.in32)
+            add(KEY_WOW64_32KEY, L"32");
+        if (c.in64)
+            add(KEY_WOW64_64KEY, L"64");
+        for (const auto& key : keys)
+            ASSERT_TRUE(key->ok());
+
+        zx::InstallDirs dirs;
+        ASSERT_TRUE(zx::FindInstallDirs(zx::CSystemRegistry(), dirs));
+        EXPECT_EQ(c.hewDir, dirs.strHewDir);
+        EXPECT_EQ(c.toolDir, dirs.strToolDir);
+    }
 }
 
 } // namespace
