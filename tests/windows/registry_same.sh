@@ -34,7 +34,7 @@ uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 hew_name='High-performance Embedded Workshop'
 drive_c=$WINEPREFIX/drive_c
 
-# HEW's database as HEW ships it in form: sections, CR LF, a line in code page 932 that both
+# A tool database in HEW's form: sections, CR LF, a line in code page 932 that both
 # builds must copy byte for byte.
 printf '[HEW_TOOLS]\r\n"C:\\HEW\\tools\\sim.hrf"\r\n; \x83\x63\x81\x5b\x83\x8b\r\n[NEW_TOOLS]\r\n"C:\\Old\\old.hrf"\r\n[OPTIONS]\r\nAutoLoad=1\r\n' \
   > "$work/hewtools.hdb"
@@ -155,7 +155,7 @@ else
 fi
 
 if [ "$failures" -ne 0 ]; then
-  echo "registry: $failures of $variants comparisons failed"
+  echo "registry: $failures checks failed in $variants registrations"
   exit 1
 fi
 echo "registry: Windows and Linux cores agree on $states registry states, $variants registrations"
