@@ -26,6 +26,12 @@ if [ "${1:-}" = "--windows" ]; then
   wineserver -p
   wineboot -i >/dev/null 2>&1
   ctest --test-dir build-win --output-on-failure -j "$jobs"
+  # The Windows build against the Linux one: zntx's outputs, and Enlister's core on Wine's
+  # registry. Of the Linux build only zntx and the registry probe are built.
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX_BUILD_TESTS=ON -DZX_BUILD_BENCH=ON >/dev/null
+  cmake --build build -j "$jobs" --target zntx registry_probe
+  tests/windows/zntx_same.sh build/program/zntx build-win/program/zntx.exe data/catalogue
+  tests/windows/registry_same.sh build/tests/registry_probe build-win/tests/registry_probe.exe "$WINEPREFIX"
   exit 0
 fi
 

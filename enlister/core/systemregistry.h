@@ -1,7 +1,8 @@
 #pragma once
-// The registry of the Windows system the program runs on, for the Windows build: each key is
-// looked for first where 32-bit programs (HEW among them) have their entries, then in the
-// native view. On other systems the registry is a Wine prefix's file (CWineRegistry).
+// The registry of the Windows system the program runs on, for the Windows build. Keys are named
+// as a 64-bit program sees them: "Software\Wow6432Node\..." is where 32-bit programs (HEW among
+// them) have their entries, read in the 32-bit view; every other key is read in the native
+// view. On other systems the registry is a Wine prefix's file (CWineRegistry), named alike.
 
 #include "enlister/core/registryreader.h"
 
