@@ -25,7 +25,10 @@ if [ "${1:-}" = "--windows" ]; then
   # connects breaks that program's start ("recvmsg: Connection reset by peer").
   wineserver -p
   wineboot -i >/dev/null 2>&1
-  ctest --test-dir build-win --output-on-failure -j "$jobs"
+  # Now and then Wine fails to start one of two programs started at the same moment (no output
+  # at all, not even the test's name): a case is run up to three times and fails only when no
+  # run passes, so a real fault still fails every time.
+  ctest --test-dir build-win --output-on-failure -j "$jobs" --repeat until-pass:3
   # The Windows build against the Linux one: zntx's outputs, and Enlister's core on Wine's
   # registry. Of the Linux build only zntx and the registry probe are built.
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX_BUILD_TESTS=ON -DZX_BUILD_BENCH=ON >/dev/null

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <algorithm>
+#include <filesystem>
+#include <ostream>
 
 using namespace zxtest;
 
@@ -140,7 +140,10 @@ TEST(ZntxModuleCatalogue, TitleOfSeveralMakersNeedsTheMaker)
 {
     TempDir dir;
     const std::string catalogue = dir.file("program");
-    ASSERT_EQ(RunCommand("cp -r " + Quote(ZX_SAMPLE_CATALOGUE_DIR) + " " + Quote(catalogue)), 0);
+    std::error_code copied;
+    std::filesystem::copy(std::filesystem::u8path(ZX_SAMPLE_CATALOGUE_DIR), std::filesystem::u8path(catalogue),
+                          std::filesystem::copy_options::recursive, copied);
+    ASSERT_FALSE(copied) << copied.message();
     std::string devices = ReadText(catalogue + "/ZNTXF.LST");
     devices += "Title=AV29F040\r\nType=1\r\nMakerCode=42\r\nDeviceCode=A4\r\nSize=512\r\nAccess=8\r\n"
                "AddrSpace=80000\r\nSectorBlock=64*8\r\nLock=0\r\nClear=0\r\nSerial=42\r\n---\r\n";
