@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <ostream>
 
 using namespace zxtest;
@@ -140,10 +139,7 @@ TEST(ZntxModuleCatalogue, TitleOfSeveralMakersNeedsTheMaker)
 {
     TempDir dir;
     const std::string catalogue = dir.file("program");
-    std::error_code copied;
-    std::filesystem::copy(std::filesystem::u8path(ZX_SAMPLE_CATALOGUE_DIR), std::filesystem::u8path(catalogue),
-                          std::filesystem::copy_options::recursive, copied);
-    ASSERT_FALSE(copied) << copied.message();
+    CopySampleCatalogue(catalogue);
     std::string devices = ReadText(catalogue + "/ZNTXF.LST");
     devices += "Title=AV29F040\r\nType=1\r\nMakerCode=42\r\nDeviceCode=A4\r\nSize=512\r\nAccess=8\r\n"
                "AddrSpace=80000\r\nSectorBlock=64*8\r\nLock=0\r\nClear=0\r\nSerial=42\r\n---\r\n";

@@ -227,9 +227,7 @@ TEST(ZntxSectorsCatalogue, ReadingTheCatalogueLeavesModsmithsSettingsAlone)
 {
     TempDir dir;
     const std::string catalogue = dir.file("program");
-    // The folder without its trailing slash, which the C runtime on Windows would not find.
-    std::filesystem::copy(Fs(ZX_SAMPLE_CATALOGUE_DIR).parent_path(), Fs(catalogue),
-                          std::filesystem::copy_options::recursive);
+    CopySampleCatalogue(catalogue);
     ASSERT_FALSE(FileExists(catalogue + "/Modsmith.INI"));
     const uint8_t bytes[1] = {7};
     ASSERT_EQ(zx::IHexWriteFile(dir.file("a.hex"), 0x100, bytes, 1), 0u);

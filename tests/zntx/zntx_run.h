@@ -18,6 +18,10 @@ std::string NoSuchFile();
 // Runs zntx with the arguments, each one argument of the program, in the folder cwd.
 ZntxRun RunZntx(const std::vector<std::string>& args, const std::string& cwd = {});
 
+// A copy of the sample catalogue, routine files included, as the folder `to`, for a case that
+// changes it.
+void CopySampleCatalogue(const std::string& to);
+
 // A command line zntx refuses: the exit status and a part of the message it must print.
 struct ZntxFailure {
     const char* name;
