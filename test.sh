@@ -30,7 +30,10 @@ if [ "${1:-}" = "--windows" ]; then
   # run passes, so a real fault still fails every time.
   ctest --test-dir build-win --output-on-failure -j "$jobs" --repeat until-pass:3
   # The Windows build against the Linux one: zntx's outputs, and Enlister's core on Wine's
-  # registry. Of the Linux build only zntx and the registry probe are built.
+  # registry. Of the Linux build only zntx and the registry probe are built. The registry check
+  # waits for Wine's server to end (that is when Wine writes its registry files): the server kept
+  # alive for the tests is ended first.
+  wineserver -k >/dev/null 2>&1 || true
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX_BUILD_TESTS=ON -DZX_BUILD_BENCH=ON >/dev/null
   cmake --build build -j "$jobs" --target zntx registry_probe
   tests/windows/zntx_same.sh build/program/zntx build-win/program/zntx.exe data/catalogue
