@@ -2,6 +2,7 @@
 // save in Intel HEX: the same staging and the same blocks as for S-records.
 #include "hexwright/core/imageload.h"
 #include "hexwright/core/imagesave.h"
+#include "tests/hexwright_core/mergeforget_cases.h"
 #include "tests/hexwright_core/storefixture.h"
 #include "tests/support/ihex_text.h"
 
@@ -81,20 +82,9 @@ TEST_F(IntelHexLoad, MergeForgetsExactlyTheTypedBytesUnderItsData)
     const std::vector<uint8_t> data = Counting(0x20);
     const std::string text = File({IHexLinear(0x0040), IHexRecord(0, 0x1000, {data.begin(), data.begin() + 16}),
                                    IHexRecord(0, 0x1010, {data.begin() + 16, data.end()})});
-    const std::vector<uint32_t> typed = {0x4, 0xFFF, 0x1000, 0x101F, 0x1020, 0x2FFF, 0x3000, 0x3017, 0x3018};
-    const struct {
-        const char* name;
-        uint32_t fileStart, bufferStart;
-        std::vector<uint32_t> kept;
-    } cases[] = {
-        {"where the file says", 0x00401000, 0x00401000, {0x4, 0xFFF, 0x1020, 0x2FFF, 0x3000, 0x3017, 0x3018}},
-        {"moved up by Buffer Start", 0x00401000, 0x00403000, {0x4, 0xFFF, 0x1000, 0x101F, 0x1020, 0x2FFF}},
-        {"moved and cut by File Start", 0x00401008, 0x00403000,
-         {0x4, 0xFFF, 0x1000, 0x101F, 0x1020, 0x2FFF, 0x3018}},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : zxtest::kMergeForgetCases) {
         history.ResetHistory();
-        for (uint32_t o : typed)
+        for (uint32_t o : zxtest::kMergeTyped)
             history.RecordEdit(o, 0xFF);
         ASSERT_EQ(Load(true, text, c.fileStart, c.bufferStart).result.status, LoadStatus::Ok) << c.name;
         EXPECT_EQ(c.kept, history.Modified()) << c.name;

@@ -3,6 +3,7 @@
 #include "hexwright/core/imageload.h"
 #include "hexwright/core/imagesave.h"
 #include "tests/support/srecord_text.h"
+#include "tests/hexwright_core/mergeforget_cases.h"
 #include "tests/hexwright_core/storefixture.h"
 
 #include <chrono>
@@ -316,20 +317,9 @@ TEST_F(ImageLoad, AnSRecordMergeForgetsExactlyTheTypedBytesUnderItsData)
 {
     params.m_dwBaseAddr = 0x00400000;
     zxtest::WriteText(dir.file("a.mot"), SRecordFile(0x00401000, Counting(0x20)));
-    const std::vector<uint32_t> typed = {0x4, 0xFFF, 0x1000, 0x101F, 0x1020, 0x2FFF, 0x3000, 0x3017, 0x3018};
-    const struct {
-        const char* name;
-        uint32_t fileStart, bufferStart;
-        std::vector<uint32_t> kept;
-    } cases[] = {
-        {"where the file says", 0x00401000, 0x00401000, {0x4, 0xFFF, 0x1020, 0x2FFF, 0x3000, 0x3017, 0x3018}},
-        {"moved up by Buffer Start", 0x00401000, 0x00403000, {0x4, 0xFFF, 0x1000, 0x101F, 0x1020, 0x2FFF}},
-        {"moved and cut by File Start", 0x00401008, 0x00403000,
-         {0x4, 0xFFF, 0x1000, 0x101F, 0x1020, 0x2FFF, 0x3018}},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : zxtest::kMergeForgetCases) {
         history.ResetHistory();
-        for (uint32_t o : typed)
+        for (uint32_t o : zxtest::kMergeTyped)
             history.RecordEdit(o, 0xFF);
         ASSERT_TRUE(Merge(Request("a.mot", c.fileStart, 0x20000, c.bufferStart)).result.Ok()) << c.name;
         EXPECT_EQ(c.kept, history.Modified()) << c.name;
