@@ -5,7 +5,7 @@
 #include "enlister/enlistermessage.h"
 #include "enlister/enlistertexts.h"
 #include "common/qt/fonts.h"
-#include "enlister/core/wineregistry.h"
+#include "enlister/core/hostregistry.h"
 
 CEnlisterApp::CEnlisterApp(zx::CWinePrefix prefix)
     : m_prefix(std::move(prefix))
@@ -19,12 +19,10 @@ bool CEnlisterApp::InitInstance()
                         QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
 
-    // Without a prefix or its registry file the registry is empty: both folders stay empty
+    // Without HEW's entries (no prefix or registry file off Windows) both folders stay empty
     // and the user browses for them.
-    zx::CWineRegistry registry;
-    if (m_prefix.Exists())
-        registry.Load(m_prefix.RegistryFile());
-    CEnlisterDlg dlg(m_prefix, registry, zx::AnsiCodePage(registry));
+    const std::unique_ptr<zx::IRegistryReader> registry = zx::OpenHostRegistry(m_prefix);
+    CEnlisterDlg dlg(m_prefix, *registry, zx::AnsiCodePage(*registry));
     dlg.exec();
     return false;
 }

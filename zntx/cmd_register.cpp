@@ -1,11 +1,12 @@
 // zntx register: Enlister's update of HEW's tool database, without the window.
 #include "common/platform/oserror.h"
+#include "common/platform/filesystem.h"
 #include "enlister/core/codepage.h"
+#include "enlister/core/hostregistry.h"
 #include "enlister/core/installdirs.h"
 #include "enlister/core/registration.h"
 #include "enlister/core/tooldatabase.h"
 #include "enlister/core/wineprefix.h"
-#include "enlister/core/wineregistry.h"
 #include "zntx/commands.h"
 
 #include <cstdio>
@@ -43,33 +44,35 @@ std::string StepText(const ToolDbStatus& status, const std::string& hewDir, cons
 
 int RunRegister(const RegisterOptions& o)
 {
-    const CWinePrefix prefix(o.strPrefix.empty() ? CWinePrefix::DefaultDirectory() : o.strPrefix);
-    // Without a prefix or its registry file the registry is empty: the folders must be given.
-    CWineRegistry registry;
-    if (prefix.Exists())
-        registry.Load(prefix.RegistryFile());
+    // On Windows HEW and zntx see the same folders and registry: the prefix stays empty.
+    const CWinePrefix prefix(kWindowsHost       ? std::string()
+                             : o.strPrefix.empty() ? CWinePrefix::DefaultDirectory()
+                                                   : o.strPrefix);
+    // Without HEW's entries (no prefix or registry file off Windows) the folders must be given.
+    const std::unique_ptr<IRegistryReader> registry = OpenHostRegistry(prefix);
     InstallDirs dirs{o.strHewDir, o.strToolDir};
     if (o.strHewDir.empty() || o.strToolDir.empty()) {
         InstallDirs found;
-        FindInstallDirs(registry, found);
+        FindInstallDirs(*registry, found);
         if (dirs.strHewDir.empty())
             dirs.strHewDir = found.strHewDir;
         if (dirs.strToolDir.empty())
             dirs.strToolDir = found.strToolDir;
     }
     if (o.bShow) {
-        std::printf("prefix  %s\nhew     %s\ntools   %s\n", prefix.Directory().c_str(), dirs.strHewDir.c_str(),
-                    dirs.strToolDir.c_str());
+        if (!kWindowsHost)
+            std::printf("prefix  %s\n", prefix.Directory().c_str());
+        std::printf("hew     %s\ntools   %s\n", dirs.strHewDir.c_str(), dirs.strToolDir.c_str());
         return kExitOk;
     }
     if (dirs.strHewDir.empty())
-        return Report(kExitUsage, std::string("HEW's folder is not in the prefix's uninstall entries (\"") +
-                                      kHewDisplayName + "\"); give --hew");
+        return Report(kExitUsage, std::string("HEW's folder is not in ") + kUninstallSource +
+                                      " uninstall entries (\"" + kHewDisplayName + "\"); give --hew");
     if (dirs.strToolDir.empty())
-        return Report(kExitUsage, std::string("the tools' folder is not in the prefix's uninstall entries (\"") +
-                                      kToolkitEntry + "\"); give --tools");
+        return Report(kExitUsage, std::string("the tools' folder is not in ") + kUninstallSource +
+                                      " uninstall entries (\"" + kToolkitEntry + "\"); give --tools");
     ToolDbStatus status;
-    if (RegisterTools(prefix, AnsiCodePage(registry), dirs.strHewDir, dirs.strToolDir, &status) != 1) {
+    if (RegisterTools(prefix, AnsiCodePage(*registry), dirs.strHewDir, dirs.strToolDir, &status) != 1) {
         const bool input = status.step == ToolDbStep::MapFolder || status.step == ToolDbStep::EncodeFolder ||
                            status.step == ToolDbStep::NoToolSection || status.step == ToolDbStep::OpenDatabase ||
                            status.step == ToolDbStep::ReadDatabase;
@@ -85,14 +88,17 @@ int RunRegister(const RegisterOptions& o)
 Command AddRegisterCommand(CLI::App& app)
 {
     auto o = std::make_shared<RegisterOptions>();
-    CLI::App* sub = app.add_subcommand(
-        "register", "Register Modsmith and Hexwright in HEW's tool database, as Enlister does; folders not given are "
-                    "looked up in the Wine prefix's uninstall entries");
+    CLI::App* sub = app.add_subcommand("register", std::string("Register Modsmith and Hexwright in HEW's tool database, "
+                                                               "as Enlister does; folders not given are looked up in ") +
+                                                       kUninstallSource + " uninstall entries");
     sub->add_option("--hew", o->strHewDir, "HEW's folder, as a folder of this machine or in Windows form")
         ->type_name("DIR");
     sub->add_option("--tools", o->strToolDir, "the folder of Modsmith.hrf and Hexwright.hrf")->type_name("DIR");
-    sub->add_option("--prefix", o->strPrefix, "the Wine prefix (default: $WINEPREFIX, else ~/.wine)")
-        ->type_name("DIR");
+    // On Windows there is no prefix: HEW's entries are in the system's registry.
+    if (!kWindowsHost) {
+        sub->add_option("--prefix", o->strPrefix, "the Wine prefix (default: $WINEPREFIX, else ~/.wine)")
+            ->type_name("DIR");
+    }
     sub->add_flag("--show", o->bShow, "print the prefix and the two folders that would be used, and stop");
     return {sub, [o] { return RunRegister(*o); }};
 }

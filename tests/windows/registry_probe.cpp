@@ -9,12 +9,8 @@
 #include "enlister/core/installdirs.h"
 #include "enlister/core/registration.h"
 #include "enlister/core/tooldatabase.h"
+#include "enlister/core/hostregistry.h"
 #include "enlister/core/wineprefix.h"
-#ifdef _WIN32
-#include "enlister/core/systemregistry.h"
-#else
-#include "enlister/core/wineregistry.h"
-#endif
 
 #include <cstdio>
 
@@ -49,16 +45,15 @@ int main(int argc, char** argv)
         return 2;
     }
     const zx::CWinePrefix prefix;
-    const zx::CSystemRegistry registry;
 #else
     if (argc != 2) {
         std::fprintf(stderr, "usage: registry_probe PREFIX\n");
         return 2;
     }
     const zx::CWinePrefix prefix(argv[1]);
-    zx::CWineRegistry registry;
-    registry.Load(prefix.RegistryFile());
 #endif
+    const std::unique_ptr<zx::IRegistryReader> host = zx::OpenHostRegistry(prefix);
+    const zx::IRegistryReader& registry = *host;
     const unsigned codePage = zx::AnsiCodePage(registry);
     zx::InstallDirs dirs;
     const bool found = zx::FindInstallDirs(registry, dirs);

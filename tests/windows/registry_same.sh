@@ -6,7 +6,10 @@
 # the toolkit's and registers the tools in a fresh copy of the same folders with hewtools.hdb.
 # What they print, and every file under C:\zx afterwards, must be the same bytes (the Windows
 # probe's CR LF line ends aside, see zntx_same.sh), and what they found must be what the case
-# expects.
+# expects. zntx register, which takes its registry from the same place as the probe and
+# Enlister's window, is run too: on Windows with no folders given it must find and register
+# what the probe did, and with --show print the folders the Linux zntx finds in the prefix.
+# The two zntx builds are taken from beside the probes (BUILD/program/zntx[.exe]).
 #   registry_same.sh LINUX_PROBE WINDOWS_PROBE [SCRATCH_PREFIX]
 # Without SCRATCH_PREFIX a prefix of its own is made (wineboot, some seconds) and removed; a
 # prefix given is written to, its uninstall entries replaced: give only a prefix nobody uses.
@@ -14,8 +17,10 @@ set -euo pipefail
 [ $# -ge 2 ] || { echo "usage: $0 LINUX_PROBE WINDOWS_PROBE [SCRATCH_PREFIX]" >&2; exit 2; }
 linux_probe=$(realpath "$1")
 win_probe=$(realpath "$2")
-for f in "$linux_probe" "$win_probe"; do
-  [ -f "$f" ] || { echo "missing $f: build the registry_probe target" >&2; exit 2; }
+linux_zntx=$(dirname "$linux_probe")/../program/zntx
+win_zntx=$(dirname "$win_probe")/../program/zntx.exe
+for f in "$linux_probe" "$win_probe" "$linux_zntx" "$win_zntx"; do
+  [ -f "$f" ] || { echo "missing $f: build the registry_probe and zntx targets" >&2; exit 2; }
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zx-registry.XXXXXX")
@@ -97,7 +102,15 @@ check_state() {
     in_wine "$win_probe" > "$work/win-$states-$db.txt"
     rm -rf "$work/win-$states-$db"; cp -a "$drive_c/zx" "$work/win-$states-$db"
   done
+  # zntx.exe register on the first variant's folders, with nothing given.
+  local first=${variants_of_state%% *}
+  lay_out "${first%%:*}"
+  in_wine "$win_zntx" register --show | tr -d '\r' > "$work/win-$states-show.txt"
+  local zntx_status=0
+  in_wine "$win_zntx" register > "$work/win-$states-zntx.txt" 2>&1 || zntx_status=$?
+  rm -rf "$work/win-$states-zntx"; cp -a "$drive_c/zx" "$work/win-$states-zntx"
   wineserver -w
+  check_zntx "$name" "$hew" "$tools" "${first%%:*}" "${first#*:}" "$zntx_status"
   for v in $variants_of_state; do
     variants=$((variants + 1))
     db=${v%%:*}
@@ -116,6 +129,35 @@ check_state() {
     grep -qxF "tools      $tools" <<<"$got" || fail "$label: the tools' folder is not '$tools':"$'\n'"$got"
     grep -qxF "register   $expect" <<<"$got" || fail "$label: the registration is not '$expect':"$'\n'"$got"
   done
+}
+
+# check_zntx NAME HEW TOOLS DATABASE RESULT STATUS: what zntx.exe register did in the state's
+# first variant. It shows the folders the Linux zntx finds in the prefix; it registers exactly
+# as the probe did, or, where the probe offered no registration, exits with status 2 naming
+# the registry's uninstall entries, the folders untouched.
+check_zntx() {
+  local name=$1 hew=$2 tools=$3 db=$4 expect=$5 status=$6 label="$1, zntx register"
+  "$linux_zntx" register --prefix "$WINEPREFIX" --show | grep -v '^prefix ' > "$work/linux-$states-show.txt"
+  cmp -s "$work/linux-$states-show.txt" "$work/win-$states-show.txt" ||
+    fail "$label --show: the two builds printed differently:"$'\n'"$(diff "$work/linux-$states-show.txt" "$work/win-$states-show.txt")"
+  grep -qxF "hew     $hew" "$work/win-$states-show.txt" || fail "$label --show: HEW's folder is not '$hew'"
+  grep -qxF "tools   $tools" "$work/win-$states-show.txt" || fail "$label --show: the tools' folder is not '$tools'"
+  case $expect in
+    not_offered)
+      [ "$status" -eq 2 ] && grep -qF "the registry's uninstall entries" "$work/win-$states-zntx.txt" ||
+        fail "$label: status $status, not 2 naming the registry's entries: $(tr -d '\r' < "$work/win-$states-zntx.txt")"
+      lay_out "$db"
+      diff -r "$drive_c/zx" "$work/win-$states-zntx" >/dev/null || fail "$label: the folders changed without a registration"
+      ;;
+    1_done)
+      [ "$status" -eq 0 ] || fail "$label: status $status: $(tr -d '\r' < "$work/win-$states-zntx.txt")"
+      diff -r "$work/win-$states-$db" "$work/win-$states-zntx" >/dev/null ||
+        fail "$label: the folders differ from the probe's registration:"$'\n'"$(diff -r "$work/win-$states-$db" "$work/win-$states-zntx" || true)"
+      ;;
+    *)
+      [ "$status" -ne 0 ] || fail "$label: status 0 where the probe's registration failed ($expect)"
+      ;;
+  esac
 }
 
 locale=(LC_ALL=C.UTF-8)
@@ -158,4 +200,4 @@ if [ "$failures" -ne 0 ]; then
   echo "registry: $failures checks failed in $variants registrations"
   exit 1
 fi
-echo "registry: Windows and Linux cores agree on $states registry states, $variants registrations"
+echo "registry: Windows and Linux cores agree on $states registry states, $variants registrations; zntx.exe register finds and registers as they do"

@@ -1,4 +1,5 @@
 // What zntx says to a command line it cannot run: a message on stderr and status 2.
+#include "common/platform/filesystem.h"
 #include "tests/support/test_support.h"
 #include "tests/zntx/zntx_run.h"
 
@@ -65,8 +66,16 @@ TEST(ZntxRegister, UpdatesTheToolDatabaseOfTheFoldersGiven)
     const std::string hew = dir.file("hew"), tools = dir.file("tools");
     for (const std::string& folder : {hew, tools, dir.file("prefix")})
         ASSERT_TRUE(std::filesystem::create_directory(Fs(folder))) << folder;
+    // Off Windows an empty prefix of the test's own; on Windows there is none to give, the
+    // registry being the system's.
+    const auto registerArgs = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), "register");
+        if (!zx::kWindowsHost)
+            args.insert(args.begin() + 1, {"--prefix", dir.file("prefix")});
+        return args;
+    };
     WriteText(hew + "/hewtools.hdb", "[TOOLS]\r\n\"a.hrf\"\r\n[NEW_TOOLS]\r\n[END]\r\n");
-    const ZntxRun run = RunZntx({"register", "--prefix", dir.file("prefix"), "--hew", hew, "--tools", tools});
+    const ZntxRun run = RunZntx(registerArgs({"--hew", hew, "--tools", tools}));
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string db = ReadText(hew + "/hewtools.hdb");
     EXPECT_NE(db.find("[NEW_TOOLS]\r\n\""), std::string::npos) << db;
@@ -74,14 +83,20 @@ TEST(ZntxRegister, UpdatesTheToolDatabaseOfTheFoldersGiven)
     EXPECT_NE(db.find("\\Hexwright.hrf\"\r\n[END]"), std::string::npos) << db;
 
     // Without the database: a clear message naming it, and status 3.
-    const ZntxRun none = RunZntx({"register", "--prefix", dir.file("prefix"), "--hew", tools, "--tools", tools});
+    const ZntxRun none = RunZntx(registerArgs({"--hew", tools, "--tools", tools}));
     EXPECT_EQ(none.status, 3);
     EXPECT_NE(none.err.find("cannot open " + tools + "/hewtools.hdb"), std::string::npos) << none.err;
 
-    // A prefix without uninstall entries names the folder to give.
-    const ZntxRun lookup = RunZntx({"register", "--prefix", dir.file("prefix")});
+    // A prefix without uninstall entries names the folder to give. On Windows the lookup is in
+    // the machine's own registry, where HEW may well be installed: there a lookup would
+    // register into HEW's real database, and tests/windows/registry_same.sh checks it in a
+    // scratch Wine prefix instead.
+    if (zx::kWindowsHost)
+        return;
+    const ZntxRun lookup = RunZntx(registerArgs({}));
     EXPECT_EQ(lookup.status, 2);
     EXPECT_NE(lookup.err.find("give --hew"), std::string::npos) << lookup.err;
+    EXPECT_NE(lookup.err.find("the Wine prefix's uninstall entries"), std::string::npos) << lookup.err;
 }
 
 } // namespace
