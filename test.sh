@@ -16,6 +16,7 @@ if [ "${1:-}" = "--windows" ]; then
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX_BUILD_TESTS=ON >/dev/null
   # The cross build has the cores, zntx, zxpack and every test of them: all of it is built.
   cmake --build build-win -j "$jobs"
+  tests/windows/system_dlls.sh build-win/program/*.exe
   # A prefix of this run's own, made anew and removed at the end; Wine's own chatter is off.
   WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/zx-wine.XXXXXX")
   export WINEPREFIX WINEDEBUG=-all WINEARCH=win64

@@ -14,7 +14,6 @@
 #include <cstring>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -31,7 +30,7 @@ std::vector<uint8_t> RandomBytes(size_t n)
 std::string TempPath(const char* name)
 {
     const char* tmp = std::getenv("TMPDIR");
-    return std::string(tmp ? tmp : "/tmp") + "/" + name + "-" + std::to_string(::getpid());
+    return std::string(tmp ? tmp : "/tmp") + "/" + name + "-" + std::to_string(std::random_device()());
 }
 
 void BM_WriteFile(benchmark::State& state)

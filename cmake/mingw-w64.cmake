@@ -16,6 +16,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# zlib too: Debian's mingw zlib comes with an import library for zlib1.dll, which Wine happens to
+# provide and Windows does not.
+set(ZLIB_USE_STATIC_LIBS ON)
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
 
 # Only the cores, zntx, zxpack and their tests: Qt for Windows is not on this machine.

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
+#include <random>
 
 namespace zxfuzz {
 
@@ -56,10 +56,16 @@ const std::string& ScratchDir()
 {
     if (g_scratch.empty()) {
         std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
-        std::string pattern = base + "/zxfuzz-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
+        // A folder of this process's own: created anew, never one that was there.
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && g_scratch.empty(); ++attempt) {
+            const std::string name = base + "/zxfuzz-" + std::to_string(random());
+            std::error_code ec;
+            if (std::filesystem::create_directory(name, ec))
+                g_scratch = name;
+        }
+        if (g_scratch.empty())
             Fail("no scratch folder", __FILE__, __LINE__);
-        g_scratch = pattern;
         std::atexit(RemoveScratch);
     }
     return g_scratch;

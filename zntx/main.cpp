@@ -18,6 +18,9 @@ int main(int argc, char** argv)
                  "checks and compares them, names the flash sectors they touch, and registers the tools with HEW."};
     app.name("zntx");
     app.require_subcommand(1);
+    // Options are --name on every system. CLI11 would also take /name on Windows, and with it a
+    // file named from the drive's root ("/images/a.mot") for an unknown option.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", "zntx " ZX_STR(ZX_VERSION_MAJOR) "." ZX_STR(ZX_VERSION_MINOR) "." ZX_STR(
                                           ZX_VERSION_PATCH));
     app.footer("Numbers are hex, as in the dialogs. Exit status: 0 success, 1 the images differ (diff), the file "

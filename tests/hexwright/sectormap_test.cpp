@@ -28,7 +28,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -128,15 +129,12 @@ TEST_F(SectorMapUse, WithoutACatalogueTheCommandIsGreyAndSaysWhy)
 
     // A settings file that is there stays as it is, bytes and time.
     zxtest::WriteText(ModsmithIni(), "[Initialize]\r\nFlashROM=AV29F040\r\n");
-    struct stat before {};
-    ASSERT_EQ(0, ::stat(ModsmithIni().c_str(), &before));
+    const auto before = std::filesystem::last_write_time(ModsmithIni());
     PickDevice("Corlund Devices", "CD49LF160", "16");
     EXPECT_TRUE(Ctl().IsShown());
-    struct stat after {};
-    ASSERT_EQ(0, ::stat(ModsmithIni().c_str(), &after));
+    const auto after = std::filesystem::last_write_time(ModsmithIni());
     EXPECT_EQ("[Initialize]\r\nFlashROM=AV29F040\r\n", zxtest::ReadText(ModsmithIni()));
-    EXPECT_EQ(before.st_mtim.tv_sec, after.st_mtim.tv_sec);
-    EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+    EXPECT_TRUE(before == after) << "the file's modification time changed";
 }
 
 TEST_F(SectorMapUse, TheMapShowsAndCopiesTheSectorsZntxFinds)

@@ -180,4 +180,24 @@ TEST_P(ZntxImageFailure, ClearMessageAndNoOutput)
 INSTANTIATE_TEST_SUITE_P(Inputs, ZntxImageFailure, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Names outside ASCII and with blanks reach zntx whole: on Windows they come through the wide
+// command line, cut by the runtime's rules, not through the ANSI code page.
+TEST(ZntxArguments, NamesOutsideAsciiWithBlanks)
+{
+    TempDir dir;
+    const Bytes bytes = zxtest::RandomBytes(0x40, 3);
+    WriteBytes(dir.file("データ ü.bin"), bytes);
+    const ZntxRun run =
+        RunZntx({"image", "--size", "400", "--in", "データ ü.bin", "--bin", "出力 é.bin"}, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The data range is saved: 0x40 bytes, a whole number of 64-byte blocks.
+    EXPECT_EQ(ReadBytes(dir.file("出力 é.bin")), bytes);
+
+    // A name from the root ("/...") is a file, not an option (CLI11 reads /name as an option on
+    // Windows unless told otherwise): a missing one is reported as missing, status 3, not 2.
+    const ZntxRun fromRoot = RunZntx({"info", "/zx-no-such-folder/a.mot"}, dir.path());
+    EXPECT_EQ(fromRoot.status, 3) << fromRoot.err;
+    EXPECT_NE(fromRoot.err.find("zntx: /zx-no-such-folder/a.mot: "), std::string::npos) << fromRoot.err;
+}
+
 } // namespace

@@ -1,10 +1,9 @@
 #include "common/platform/appdir.h"
 
+#include "common/platform/cmdline.h"
 #include "common/platform/win32/widepath.h"
 
 #include <windows.h>
-// After windows.h, which it needs.
-#include <shellapi.h>
 
 namespace zx {
 
@@ -26,17 +25,12 @@ std::string ProgramDirectory()
     }
 }
 
-std::vector<std::string> ProgramArguments(int argc, char** argv)
+std::vector<std::string> ProgramArguments(int, char**)
 {
-    int n = 0;
-    LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &n);
-    if (!wide)
-        return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
-    std::vector<std::string> args;
-    for (int i = 1; i < n; ++i)
-        args.push_back(win32::Narrow(wide[i]));
-    ::LocalFree(wide);
-    return args;
+    // Cut here by the C runtime's own rules rather than by CommandLineToArgvW: that call lives
+    // in shell32, whose loading (user32 and gdi32 behind it) made a third of zntx.exe's start
+    // under Wine.
+    return SplitCommandLine(win32::Narrow(::GetCommandLineW()));
 }
 
 std::string DirectoryOf(const std::string& path)
