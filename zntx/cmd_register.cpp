@@ -99,7 +99,9 @@ Command AddRegisterCommand(CLI::App& app)
         sub->add_option("--prefix", o->strPrefix, "the Wine prefix (default: $WINEPREFIX, else ~/.wine)")
             ->type_name("DIR");
     }
-    sub->add_flag("--show", o->bShow, "print the prefix and the two folders that would be used, and stop");
+    sub->add_flag("--show", o->bShow,
+                  kWindowsHost ? "print the two folders that would be used, and stop"
+                               : "print the prefix and the two folders that would be used, and stop");
     return {sub, [o] { return RunRegister(*o); }};
 }
 
