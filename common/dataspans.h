@@ -1,16 +1,30 @@
 #pragma once
-// Stretches of addresses that hold data, as the checking passes of the S-record and Intel HEX
-// readers report them and the sector arithmetic takes them: collected record by record, then
-// sorted and joined.
+// The one type for a stretch of bytes, whether addresses or image offsets: the readers' record
+// lists and data spans, the image's data range, find matches, checksum ranges, sector uses.
+// Half-open, [start, end), in 64 bits so that a span may end at 4 GiB without wrapping; a span
+// whose end is not above its start is empty, wherever it starts.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 namespace zx {
 
 struct DataSpan {
-    uint64_t start = 0;   // [start, end), in 64 bits so that a span may end at 4 GiB
+    uint64_t start = 0;
     uint64_t end = 0;
+
+    static constexpr DataSpan OfSize(uint64_t start, uint64_t size) { return {start, start + size}; }
+    constexpr bool empty() const { return end <= start; }
+    constexpr uint64_t size() const { return empty() ? 0 : end - start; }
+    constexpr bool contains(uint64_t at) const { return at >= start && at < end; }
+    // The bytes both spans hold; empty (at the later start) when they share none.
+    constexpr DataSpan intersect(const DataSpan& other) const
+    {
+        const uint64_t s = std::max(start, other.start);
+        return {s, std::max(s, std::min(end, other.end))};
+    }
+    friend constexpr bool operator==(const DataSpan&, const DataSpan&) = default;
 };
 
 // Sorts the spans by start and joins those that meet or overlap. Empty spans are kept as

@@ -77,3 +77,42 @@ TEST(SRecordScan, RangesAreMergedAndOrdered)
 }
 
 } // namespace
+
+namespace {
+
+// The span arithmetic every stretch of bytes in the toolkit goes through.
+TEST(DataSpanArithmetic, SizeContainsAndIntersect)
+{
+    const zx::DataSpan a{0x10, 0x20};
+    EXPECT_EQ(a.size(), 0x10u);
+    EXPECT_FALSE(a.empty());
+    EXPECT_TRUE(a.contains(0x10));
+    EXPECT_TRUE(a.contains(0x1F));
+    EXPECT_FALSE(a.contains(0x20));
+    EXPECT_FALSE(a.contains(0x0F));
+    // An end not above the start is empty, with no size, whatever the start.
+    EXPECT_TRUE((zx::DataSpan{0x20, 0x10}).empty());
+    EXPECT_EQ((zx::DataSpan{0x20, 0x10}).size(), 0u);
+    // A span ending at 4 GiB does not wrap.
+    EXPECT_EQ(zx::DataSpan::OfSize(0xFFFFFFF0u, 0x10).size(), 0x10u);
+    EXPECT_TRUE(zx::DataSpan::OfSize(0xFFFFFFF0u, 0x10).contains(0xFFFFFFFFu));
+
+    struct Case { zx::DataSpan other; zx::DataSpan expected; };
+    const Case cases[] = {
+        {{0x00, 0x08}, {0x10, 0x10}},   // wholly before: empty
+        {{0x00, 0x10}, {0x10, 0x10}},   // meets the start: nothing shared
+        {{0x00, 0x11}, {0x10, 0x11}},
+        {{0x18, 0x30}, {0x18, 0x20}},
+        {{0x12, 0x14}, {0x12, 0x14}},   // inside
+        {{0x20, 0x30}, {0x20, 0x20}},   // meets the end
+        {{0x00, 0x40}, {0x10, 0x20}},   // covers
+    };
+    for (const Case& c : cases) {
+        const zx::DataSpan got = a.intersect(c.other);
+        EXPECT_EQ(got.start, c.expected.start) << std::hex << c.other.start << '-' << c.other.end;
+        EXPECT_EQ(got.end, c.expected.end) << std::hex << c.other.start << '-' << c.other.end;
+        EXPECT_EQ(got.size(), c.other.intersect(a).size());
+    }
+}
+
+} // namespace
