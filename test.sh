@@ -2,8 +2,10 @@
 # Installs what is missing, builds and runs every test offscreen.
 #   ./test.sh              the normal build (build/)
 #   ./test.sh --sanitize   the same tests built with address and undefined-behaviour sanitizers (build-asan/)
-#   ./test.sh --windows    the cores, zntx, zxpack and every test of them as Windows programs
-#                          (build-win/), run under Wine (64-bit) in a scratch prefix
+#   ./test.sh --windows    every program and test as Windows programs (build-win/), run under
+#                          Wine (64-bit) in a scratch prefix; the windowed programs and their
+#                          tests only when Qt for Windows is built (tools/build-qt-windows.sh)
+#   ./test.sh --windows --build-qt   the same, building Qt for Windows first if it is not built
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
@@ -12,9 +14,16 @@ zx_install_deps
 if [ "${1:-}" = "--windows" ]; then
   zx_install_windows_deps
   jobs=$(nproc 2>/dev/null || echo 2)
+  if [ "${2:-}" = "--build-qt" ]; then tools/build-qt-windows.sh; fi
+  if qtwin=$(tools/build-qt-windows.sh --where); then
+    echo "Qt for Windows: $qtwin"
+  else
+    qtwin=
+    echo "Qt for Windows is not built: only the cores, zntx and zxpack are tested under Wine" \
+         "(tools/build-qt-windows.sh builds it, about an hour on two cores)."
+  fi
   cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX_BUILD_TESTS=ON >/dev/null
-  # The cross build has the cores, zntx, zxpack and every test of them: all of it is built.
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX_BUILD_TESTS=ON -DZX_QT_WINDOWS_DIR="$qtwin" >/dev/null
   cmake --build build-win -j "$jobs"
   tests/windows/system_dlls.sh build-win/program/*.exe
   # A prefix of this run's own, made anew and removed at the end; Wine's own chatter is off.

@@ -115,11 +115,18 @@ function(zx_link_into_bin program)
   set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
 endfunction()
 
-# Windows: Qt's DLLs, platform plugin and translations beside the program, as windeployqt of the
-# Qt it was built with lays them out.
+# Windows with a shared Qt: Qt's DLLs, platform plugin and translations beside the program, as
+# windeployqt of the Qt it was built with lays them out.
 function(zx_deploy_qt windeployqt program)
   execute_process(COMMAND "${windeployqt}" "${zx_dest}/${program}" RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "windeployqt failed for ${zx_dest}/${program}")
   endif()
+endfunction()
+
+# Windows with a static Qt: Qt's translations in translations/ beside the programs, where they
+# look for them.
+function(zx_lay_translations files)
+  file(INSTALL ${files} DESTINATION "${zx_dest}/translations"
+       FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endfunction()

@@ -15,13 +15,15 @@ std::vector<std::string> SplitCommandLine(std::string_view line)
 {
     size_t i = 0;
     const size_t n = line.size();
-    // The program's name: to the closing quote when quoted, else to the first blank.
-    if (i < n && line[i] == '"') {
-        const size_t close = line.find('"', 1);
-        i = close == std::string_view::npos ? n : close + 1;
-    }
-    while (i < n && !IsBlank(line[i]))
+    // The program's name runs to the first blank outside quotes. A quote only opens or closes
+    // there: a backslash escapes nothing in a file name, and text right after a closing quote
+    // still belongs to the name.
+    bool quotedName = false;
+    while (i < n && (quotedName || !IsBlank(line[i]))) {
+        if (line[i] == '"')
+            quotedName = !quotedName;
         ++i;
+    }
 
     std::vector<std::string> args;
     for (;;) {

@@ -27,6 +27,11 @@ const CutCase kCuts[] = {
     {R"("C:\tools\" info)", {"info"}},
     {R"(C:\tools\zntx.exe)", {}},
     {R"("C:\unclosed quote info)", {}},
+    // Text right after the name's closing quote is still the name, and a quote inside the name
+    // opens or closes as at its start.
+    {R"("C:\tools\zntx.exe"x info)", {"info"}},
+    {R"("C:\tools\zntx.exe"" info)", {}},
+    {R"(C:\"my tools"\zntx.exe info "a b")", {"info", "a b"}},
     // Blanks: tabs and runs of them separate, at either end they are nothing.
     {"p \t a\t\tb  ", {"a", "b"}},
     {"p", {}},

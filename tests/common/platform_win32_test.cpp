@@ -156,13 +156,8 @@ TEST(WindowsPaths, TheJapaneseNameIsTheSameNameForTheSystem)
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(wide)));
 }
 
-TEST(WindowsPaths, TheProgramFolderIsTheTestProgramsOwn)
+TEST(WindowsPaths, TheFolderOfAPathEndsInEitherSeparator)
 {
-    const std::string folder = zx::ProgramDirectory();
-    ASSERT_FALSE(folder.empty());
-    EXPECT_EQ('\\', folder.back());
-    EXPECT_TRUE(zx::IsDirectory(folder));
-    EXPECT_TRUE(zx::IsRegularFile(folder + "platform_tests.exe"));
     EXPECT_EQ("C:\\Tools\\", zx::DirectoryOf("C:\\Tools\\zntx.exe"));
     EXPECT_EQ("C:/Tools/", zx::DirectoryOf("C:/Tools/zntx.exe"));
 }

@@ -43,11 +43,7 @@ protected:
         EXPECT_NE(ctl, nullptr);
         return *ctl;
     }
-    void CopyCatalogue() const
-    {
-        ASSERT_EQ(0, zxtest::RunCommand("cp -r " + zxtest::Quote(ZX_SAMPLE_CATALOGUE_DIR) + ". " +
-                                        zxtest::Quote(run.Dir())));
-    }
+    void CopyCatalogue() const { zxtest::CopySampleCatalogue(run.Dir()); }
     // The user opens the View menu: the command looks for the catalogue again.
     void OpenViewMenu() const
     {
@@ -201,6 +197,33 @@ TEST_F(SectorMapUse, TheMapShowsAndCopiesTheSectorsZntxFinds)
     auto* list = Ctl().Window()->findChild<QTreeWidget*>();
     emit list->itemActivated(list->topLevelItem(2), 0);
     EXPECT_EQ(0x20000u, run.View().CaretOffset());
+}
+
+// A listed sector activated in WORD and LONG views puts the caret on the unit holding the
+// sector's first byte, not on the unit whose number is that byte's offset.
+TEST_F(SectorMapUse, AnActivatedSectorTakesTheCaretToItsStartInEveryWidth)
+{
+    ASSERT_TRUE(run.started);
+    CopyCatalogue();
+    OpenViewMenu();
+    run.EnterSize(QStringLiteral("40000"));
+    PickDevice("Aldervane Semiconductor", "AV29F800B", "32(16 x 2)");
+    ASSERT_TRUE(Ctl().IsShown());
+    TypeAt(0x9000);
+    TypeAt(0x20000);
+    ASSERT_EQ((QStringList{"00008000", "00020000"}), ListedStarts());
+    auto* list = Ctl().Window()->findChild<QTreeWidget*>();
+    for (int view : {ID_VIEW_WORD, ID_VIEW_LONG, ID_VIEW_BYTE}) {
+        run.Cmd(view)->trigger();
+        const int shift = static_cast<int>(run.View().ViewWidth());
+        for (int item : {1, 0}) {
+            const uint32_t start = item == 1 ? 0x20000u : 0x8000u;
+            run.View().MoveCaret(0, false, true);
+            emit list->itemActivated(list->topLevelItem(item), 0);
+            EXPECT_EQ(int64_t{start >> shift}, int64_t{run.View().CaretUnit()}) << "view " << view << " " << std::hex << start;
+            EXPECT_EQ(start, run.View().CaretOffset()) << "view " << view;
+        }
+    }
 }
 
 TEST_F(SectorMapUse, DataPastTheDeviceIsNamedAndTheMapFollowsSizeAndCloses)

@@ -178,3 +178,23 @@ TEST_F(ImageStore, StagingFreshErasesTheWorkCopyAndMarksMergingCopiesTheImage)
 }
 
 } // namespace
+
+namespace {
+
+// Clear reaches the last block-map entry and the last byte, a partial last block too: a mark
+// left there would make saves and the sector map count that block after the next Open.
+TEST_F(ImageStore, ClearingReachesTheLastBlockAndTheLastByte)
+{
+    for (uint32_t size : {0x20000u, 0x20010u}) {
+        doc.Release();
+        StartStore(size);
+        Fill(size - 0x40, Counting(0x40));
+        doc.MarkBlocks(0, 0xFFFFFFFF);
+        ASSERT_EQ(doc.BlockCount(), MarkedBlocks().size());
+        doc.Clear();
+        EXPECT_TRUE(MarkedBlocks().empty()) << std::hex << size;
+        EXPECT_EQ(std::vector<uint8_t>(0x40, 0xFF), Image(size - 0x40, 0x40)) << std::hex << size;
+    }
+}
+
+} // namespace

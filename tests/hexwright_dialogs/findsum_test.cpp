@@ -268,6 +268,34 @@ TEST_F(FindAndSum, CtrlFStaysMemoryFill)
     Reactivate();
 }
 
+// Find Previous looks before the match shown, not one byte lower: a match starting one byte
+// earlier (overlapping it) is the previous one, and from a match at the first byte the search
+// wraps to the last match and says so.
+TEST_F(FindAndSum, PreviousTakesTheOverlappingMatchAndWrapsFromTheFirstByte)
+{
+    ASSERT_TRUE(run.started);
+    run.Fill(0, {0x5A, 0x5A});
+    run.Fill(0x200, {0x5A, 0x5A, 0x5A});   // matches at 200 and 201
+    run.Key(Qt::Key_Home, Qt::ControlModifier);
+    FindByKeys(QStringLiteral("5a 5a"));
+    ASSERT_EQ(0, Highlighted());
+    struct Step {
+        bool bNext;
+        uint32_t offset;
+        const char* text;
+    };
+    const Step steps[] = {
+        {true, 0x200, kTextFound},  {true, 0x201, kTextFound},  {false, 0x200, kTextFound},
+        {false, 0, kTextFound},     {false, 0x201, kTextFoundWrappedStart}, {true, 0, kTextFoundWrappedEnd},
+    };
+    for (const Step& s : steps) {
+        run.Key(Qt::Key_F3, s.bNext ? Qt::NoModifier : Qt::ShiftModifier);
+        EXPECT_EQ(int64_t{s.offset}, Highlighted()) << std::hex << s.offset;
+        const QString at = QString::fromStdString(zx::FormatHex8(s.offset, zx::HexCase::Upper));
+        EXPECT_EQ(QString::fromLatin1(s.text).arg(at), Status()) << std::hex << s.offset;
+    }
+}
+
 // The checksum dialog over the image, opened from the Tools menu: its fields, every
 // algorithm against the core's figure for the same bytes, Copy, and bad ranges.
 class ChecksumDialog : public FindAndSum {
@@ -351,6 +379,29 @@ TEST_F(ChecksumDialog, AGivenRangeIsComputedAndCopied)
         Ctl<QPushButton>(dlg, CChecksumDlg::kIdCopy)->click();
         EXPECT_EQ(QStringLiteral("CBF43926"), QApplication::clipboard()->text());
         EXPECT_TRUE(Ctl<QLineEdit>(dlg, CChecksumDlg::kIdResult)->isReadOnly());
+    });
+}
+
+// A figure stands only beside the range it was computed for: editing Start alone, or Size
+// alone, takes it away (and Copy with it) until the next Compute.
+TEST_F(ChecksumDialog, EditingEitherFieldTakesTheOldFigureAway)
+{
+    ASSERT_TRUE(run.started);
+    run.Fill(0x10, {'1', '2', '3', '4', '5', '6', '7', '8', '9'});
+    Open([&](CChecksumDlg& dlg) {
+        auto* start = Ctl<zx::CHexField>(dlg, CChecksumDlg::kIdStart);
+        auto* size = Ctl<zx::CHexField>(dlg, CChecksumDlg::kIdSize);
+        auto* copy = Ctl<QPushButton>(dlg, CChecksumDlg::kIdCopy);
+        for (zx::CHexField* edited : {start, size}) {
+            TypeInto(start, QStringLiteral("10"));
+            TypeInto(size, QStringLiteral("9"));
+            QTest::keyClick(size, Qt::Key_Return);
+            ASSERT_EQ(QStringLiteral("CBF43926"), Field(dlg, CChecksumDlg::kIdResult));
+            EXPECT_TRUE(copy->isEnabled());
+            TypeInto(edited, QStringLiteral("8"));
+            EXPECT_EQ(QString(), Field(dlg, CChecksumDlg::kIdResult)) << (edited == start ? "Start" : "Size");
+            EXPECT_FALSE(copy->isEnabled()) << (edited == start ? "Start" : "Size");
+        }
     });
 }
 
