@@ -3,6 +3,7 @@
 #include "common/platform/fileread.h"
 
 #include <cctype>
+#include <optional>
 
 namespace zx {
 
@@ -14,16 +15,27 @@ ImageFormat FormatForPath(const std::string& path)
     return tail == "BIN" ? ImageFormat::Binary : ImageFormat::SRecord;
 }
 
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == '\r' || c == '\n' || c == ' ' || c == '\t';
+}
+
+// The first character that is not blank decides; none at all decides nothing.
+std::optional<ImageFormat> FirstMark(const char* text, size_t length)
+{
+    for (size_t i = 0; i < length; ++i)
+        if (!IsBlank(text[i]))
+            return text[i] == ':' ? ImageFormat::IntelHex : ImageFormat::SRecord;
+    return std::nullopt;
+}
+
+} // namespace
+
 ImageFormat DetectTextFormat(const char* text, size_t length)
 {
-    for (size_t i = 0; i < length; ++i) {
-        const char c = text[i];
-        if (c == ':')
-            return ImageFormat::IntelHex;
-        if (c != '\r' && c != '\n' && c != ' ' && c != '\t')
-            return ImageFormat::SRecord;
-    }
-    return ImageFormat::SRecord;
+    return FirstMark(text, length).value_or(ImageFormat::SRecord);
 }
 
 ImageFormat DetectImageFormat(const std::string& path)
@@ -33,12 +45,18 @@ ImageFormat DetectImageFormat(const std::string& path)
     CFileHandle file;
     if (OpenForReading(path, file) != 0)
         return ImageFormat::SRecord;
-    // Blank lines before the first record are rare and short: the first 4 KiB decide.
-    char head[4096];
-    size_t got = 0;
-    if (ReadFull(file, head, sizeof head, got) != 0)
-        return ImageFormat::SRecord;
-    return DetectTextFormat(head, got);
+    // However many blank lines come before the first record, the first one decides: a limit
+    // would make the same records read one way or the other by the blank lines above them.
+    char chunk[4096];
+    for (;;) {
+        size_t got = 0;
+        if (ReadFull(file, chunk, sizeof chunk, got) != 0 || got == 0)
+            return ImageFormat::SRecord;
+        if (const std::optional<ImageFormat> mark = FirstMark(chunk, got))
+            return *mark;
+        if (got < sizeof chunk)
+            return ImageFormat::SRecord;
+    }
 }
 
 } // namespace zx

@@ -435,6 +435,14 @@ TEST(ImageFormatSniff, ContentDecidesExceptForBinaryNames)
         zxtest::WriteText(dir.file(c.name), c.text);
         EXPECT_EQ(zx::DetectImageFormat(dir.file(c.name)), c.format) << c.name;
     }
+    // Blank lines before the first record, however many, do not decide: around a 4 KiB read
+    // and far past it.
+    for (size_t blanks : {4095u, 4096u, 4097u, 100000u}) {
+        zxtest::WriteText(dir.file("late.hex"), std::string(blanks, '\n') + ":0100000001FE\n:00000001FF\n");
+        EXPECT_EQ(zx::DetectImageFormat(dir.file("late.hex")), zx::ImageFormat::IntelHex) << blanks;
+        zxtest::WriteText(dir.file("late.mot"), std::string(blanks, '\n') + "S9030000FC\n");
+        EXPECT_EQ(zx::DetectImageFormat(dir.file("late.mot")), zx::ImageFormat::SRecord) << blanks;
+    }
     EXPECT_EQ(zx::DetectImageFormat(dir.file("missing.hex")), zx::ImageFormat::SRecord);
 }
 
