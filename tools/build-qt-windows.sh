@@ -79,6 +79,12 @@ if [ -z "$src" ] || [ ! -f "$work/unpacked" ]; then
   src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' -print -quit)
 fi
 
+# Qt 6.4's windows platform plugin asks for dynamic OpenGL, on by default for Windows, without
+# asking whether OpenGL is built at all: with OpenGL off it does not compile. The one place is
+# mended here (the same guard as the rest of the plugin); the sed finds nothing the second time.
+sed -i 's/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' \
+  "$src/src/plugins/platforms/windows/qwindowswindow.cpp"
+
 echo "== Configuring Qt in $work/build"
 cmake -S "$src" -B "$work/build" -G Ninja -Wno-dev \
   -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-compilers.cmake" \

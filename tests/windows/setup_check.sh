@@ -84,7 +84,8 @@ for f in Modsmith.exe Hexwright.exe Enlister.exe zntx.exe zxpack.exe Modsmith.hr
 done
 check "uninstall kept Modsmith.INI" test -f "$dir/Modsmith.INI"
 check "uninstall kept the module" cmp -s "$dir/module/zntx4e10a.mot" "$work/module.mot"
-check "uninstall removed the entry" ! wine reg query "$entry" >/dev/null 2>&1
+entry_gone() { ! wine reg query "$entry" >/dev/null 2>&1; }
+check "uninstall removed the entry" entry_gone
 check "uninstall removed the Start menu entries" test -z "$(find "$WINEPREFIX/drive_c" -iname 'Hexwright.lnk' | head -1)"
 
 [ "$failures" -eq 0 ] && echo "setup check: all passed" || { echo "setup check: $failures failed"; exit 1; }
