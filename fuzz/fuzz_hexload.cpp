@@ -21,12 +21,8 @@ constexpr uint32_t kStoreSize = 0x4000;
 
 struct Snapshot {
     std::vector<uint8_t> image, marks;
-    zx::CDataRange range;
-    bool operator==(const Snapshot& o) const
-    {
-        return image == o.image && marks == o.marks && range.m_nDataStart == o.range.m_nDataStart &&
-               range.m_nDataEnd == o.range.m_nDataEnd;
-    }
+    zx::DataSpan range;
+    bool operator==(const Snapshot& o) const = default;
 };
 
 Snapshot Take(const zx::CImageDocument& doc)
@@ -53,14 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static zx::CImageDocument doc;
     static const bool ready = doc.Reserve() && doc.Grow(kStoreSize);
     ZX_FUZZ_CHECK(ready);
-    zx::CDataRange& range = doc.Range();
+    const zx::DataSpan& range = doc.Range();
 
     zxfuzz::CInput in(data, size);
     const uint8_t flags = in.U8();
     const bool binary = flags & 1, merge = flags & 2, ihex = !binary && (flags & 0x10);
-    zx::CImageParams& params = doc.Params();
-    params.m_dwBaseAddr = in.U32();
-    params.m_dwSize = zx::kMinImageSize + in.U16() % (kStoreSize - zx::kMinImageSize + 1);
+    const zx::CImageParams& params = doc.Params();
+    doc.SetBase(in.U32());
+    doc.SetSize(zx::kMinImageSize + in.U16() % (kStoreSize - zx::kMinImageSize + 1));
     zx::CLoadRequest request;
     request.path = zxfuzz::ScratchDir() + (binary ? "/in.bin" : ihex ? "/in.hex" : "/in.mot");
     request.format = binary ? zx::ImageFormat::Binary : ihex ? zx::ImageFormat::IntelHex : zx::ImageFormat::SRecord;
@@ -71,13 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Data already in the image: a run of bytes, its range and marks.
     doc.Clear();
-    doc.History().ResetHistory();
+    doc.ResetHistory();
     const uint32_t oldStart = in.U16() % params.m_dwSize;
     const uint32_t oldEnd = std::min<uint32_t>(params.m_dwSize, oldStart + in.U8());
-    std::memset(doc.Image() + oldStart, 0x5A, oldEnd - oldStart);
     if (oldStart < oldEnd) {
-        range.Widen(oldStart, oldEnd);
-        doc.MarkBlocks(oldStart, oldEnd);
+        doc.FillPattern({oldStart, oldEnd}, std::vector<uint8_t>{0x5A}, {oldStart, oldEnd});
+        doc.ForgetSteps();
     }
     const std::string file = in.Rest();
     if (binary)
@@ -98,22 +93,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     else if (merge && failed)
         ZX_FUZZ_CHECK(after == before);
     else if (merge) {
-        if (before.range.HasData())
-            ZX_FUZZ_CHECK(range.m_nDataStart <= before.range.m_nDataStart && range.m_nDataEnd >= before.range.m_nDataEnd);
+        if (!before.range.empty())
+            ZX_FUZZ_CHECK(range.start <= before.range.start && range.end >= before.range.end);
         for (size_t k = 0; k < before.marks.size(); ++k)
             if (before.marks[k])
                 ZX_FUZZ_CHECK(after.marks[k]);
     } else if (failed) {
-        ZX_FUZZ_CHECK(!range.HasData());
+        ZX_FUZZ_CHECK(range.empty());
         ZX_FUZZ_CHECK(AllErased(doc.Image(), 0, kStoreSize));
         for (uint8_t mark : after.marks)
             ZX_FUZZ_CHECK(mark == 0);
     } else if (binary) {
-        ZX_FUZZ_CHECK(range.m_nDataStart == offset && range.m_nDataEnd <= params.m_dwSize);
-        ZX_FUZZ_CHECK(std::memcmp(doc.Image() + range.m_nDataStart, file.data() + request.dwFileStart,
-                                  range.m_nDataEnd - range.m_nDataStart) == 0);
-        ZX_FUZZ_CHECK(AllErased(doc.Image(), 0, range.m_nDataStart));
-        ZX_FUZZ_CHECK(AllErased(doc.Image(), range.m_nDataEnd, kStoreSize));
+        ZX_FUZZ_CHECK(range.start == offset && range.end <= params.m_dwSize);
+        ZX_FUZZ_CHECK(std::memcmp(doc.Image() + range.start, file.data() + request.dwFileStart, range.size()) == 0);
+        ZX_FUZZ_CHECK(AllErased(doc.Image(), 0, static_cast<uint32_t>(range.start)));
+        ZX_FUZZ_CHECK(AllErased(doc.Image(), static_cast<uint32_t>(range.end), kStoreSize));
     } else {
         ZX_FUZZ_CHECK(AllErased(doc.Image(), 0, offset));
         ZX_FUZZ_CHECK(AllErased(doc.Image(), params.m_dwSize, kStoreSize));

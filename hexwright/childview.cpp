@@ -53,17 +53,18 @@ CChildView::CChildView(zx::CImageDocument& doc, QWidget* parent)
     // The wheel scrolls nothing, not even over the bars.
     verticalScrollBar()->installEventFilter(this);
     horizontalScrollBar()->installEventFilter(this);
+    m_doc.SetListener([this](const zx::DocumentChange& change) { OnDocumentChanged(change); });
 }
 
 CChildView::~CChildView()
 {
+    m_doc.SetListener({});
     m_timerCaret.stop();
 }
 
 void CChildView::OnInitialUpdate()
 {
-    m_doc.SetImageSize(m_doc.Params().m_dwSize);
-    m_caret.m_nImageSize = static_cast<int32_t>(m_doc.ImageSize());
+    m_caret.m_nImageSize = static_cast<int32_t>(m_doc.Size());
     // The row is measured once, in the BYTE view, and kept for every width.
     const QFontMetrics fm(m_font);
     const std::string text =
@@ -80,25 +81,26 @@ void CChildView::OnInitialUpdate()
     setFocus();
 }
 
-void CChildView::SetImageSize(int32_t nSize)
+void CChildView::OnDocumentChanged(const zx::DocumentChange& change)
 {
-    ClearFindHit();
-    m_doc.SetImageSize(static_cast<uint32_t>(nSize));
-    m_caret.m_nImageSize = nSize;
-    UpdateScrollSizes();
-    Repaint();
-    MoveCaret(0, false, false);
-}
-
-void CChildView::ImageChanged(bool bCaretToStart)
-{
-    ClearFindHit();
-    Repaint();
-    if (bCaretToStart)
+    // A find's match stays highlighted only while the bytes under it stay as found.
+    if (change.size || !change.bytes.empty())
+        ClearFindHit();
+    if (change.size) {
+        // A Size accepted, even the same one again: scroll sizes anew, the first row and the
+        // caret back to the start.
+        m_caret.m_nImageSize = static_cast<int32_t>(m_doc.Size());
+        UpdateScrollSizes();
+        Repaint();
         MoveCaret(0, false, false);
-    else
-        SetCaretUnit(m_caret.ClampUnit(m_caret.m_nCaretUnit));
-    emit commandStateChanged();
+    } else if (change.base || change.endian || change.bytes.size() > 16 || (change.history && change.bytes.empty())) {
+        // The typed bytes' colour goes with the history: a history forgotten repaints too.
+        Repaint();
+    } else if (!change.bytes.empty()) {
+        // A typed digit or a step of the history: the rows around its byte.
+        RepaintBand(static_cast<int32_t>(change.bytes.start / 16));
+    }
+    emit documentChanged(change);
 }
 
 void CChildView::UpdateScrollSizes()
@@ -225,15 +227,11 @@ void CChildView::keyPressEvent(QKeyEvent* event)
     const zx::HexKey key = MapKey(event->key(), digit);
     const bool bControl = event->modifiers() & Qt::ControlModifier;
     int32_t unit;
-    if (key == zx::HexKey::Digit) {
-        ClearFindHit();
-        unit = m_caret.TypeDigit(m_doc, digit);
-    } else {
-        unit = m_caret.KeyTarget(key, bControl);
-    }
-    MoveCaret(unit, key == zx::HexKey::Digit, false);
     if (key == zx::HexKey::Digit)
-        emit commandStateChanged();
+        unit = m_caret.TypeDigit(m_doc, digit);
+    else
+        unit = m_caret.KeyTarget(key, bControl);
+    MoveCaret(unit, key == zx::HexKey::Digit, false);
     event->accept();
 }
 
@@ -263,25 +261,23 @@ bool CChildView::eventFilter(QObject* watched, QEvent* event)
     return QAbstractScrollArea::eventFilter(watched, event);
 }
 
-void CChildView::AfterHistoryStep(std::optional<uint32_t> offset)
+void CChildView::AfterHistoryStep(std::optional<zx::DataSpan> step)
 {
-    if (!offset)
+    if (!step)
         return;
-    ClearFindHit();
     // A step typed before the Size was cut still lands in the kept storage; the caret stays
     // inside the image all the same.
-    MoveCaret(m_caret.ClampUnit(static_cast<int64_t>(*offset >> m_caret.Shift())), true, false);
-    emit commandStateChanged();
+    MoveCaret(m_caret.ClampUnit(static_cast<int64_t>(step->start >> m_caret.Shift())), true, false);
 }
 
 void CChildView::OnEditUndo()
 {
-    AfterHistoryStep(m_doc.History().Undo());
+    AfterHistoryStep(m_doc.Undo());
 }
 
 void CChildView::OnEditRedo()
 {
-    AfterHistoryStep(m_doc.History().Redo());
+    AfterHistoryStep(m_doc.Redo());
 }
 
 void CChildView::SetViewWidth(zx::UnitWidth width)

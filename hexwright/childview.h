@@ -24,34 +24,24 @@
 #include <string>
 #include <vector>
 
-namespace zx {
-class CSectorMap;
-}
 class QPainter;
 
 class CChildView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    // The document's parameters are read whenever the view draws (base address, byte order)
-    // and at the initial update (size); typing, Undo, Redo and Memory fill change the document.
+    // The view is the document's listener: every change of the document comes back to it,
+    // whoever made it, and goes on to the window as documentChanged. Typing, Undo, Redo and
+    // Memory fill change the document.
     explicit CChildView(zx::CImageDocument& doc, QWidget* parent = nullptr);
     ~CChildView() override;
 
-    // Measures the font, sets the scroll sizes from the frame's Size, starts the caret's blink
-    // and takes the keyboard focus. The frame calls it once, after creating the view.
+    // Measures the font, sets the scroll sizes from the document's Size, starts the caret's
+    // blink and takes the keyboard focus. The frame calls it once, after creating the view.
     void OnInitialUpdate();
-    // A new accepted Size: the document's image size, scroll sizes again, whole repaint, caret
-    // and first row back to 0.
-    void SetImageSize(int32_t nSize);
     // The Size text as the frame's field shows it: the fill dialog's Size starts with it
     // (the document's Size in hex while none was given).
     void SetSizeText(const QString& text) { m_strSizeText = text; }
 
-    // To call after the image changed under the view (Open, Merge, Memory fill), once the core
-    // has updated the history. bCaretToStart puts the caret on unit 0 (Open); otherwise the
-    // caret stays, brought back inside the image. Repaints everything and refreshes the
-    // commands' states (Undo, Redo, Merge, Save).
-    void ImageChanged(bool bCaretToStart);
     // Puts the caret on a unit and scrolls it into view: when it lies outside the window the
     // view scrolls (its row centred when bCentre) and repaints; when it is visible and
     // bRedrawRow is set, the three rows around it are repainted.
@@ -60,7 +50,7 @@ public:
     void Repaint();
 
     // The document's history, which the loads and the fill update.
-    zx::CEditHistory& History() { return m_doc.History(); }
+    const zx::CEditHistory& History() const { return m_doc.History(); }
     bool CanUndo() const { return m_doc.History().CanUndo(); }
     bool CanRedo() const { return m_doc.History().CanRedo(); }
 
@@ -95,22 +85,20 @@ public:
     void OnFindPrevious();
     void OnChecksum();
 
-    // The bytes the last find shows highlighted, as an image offset and a count, until the
-    // caret moves or the image changes.
-    struct CFindHighlight {
-        uint32_t offset = 0;
-        uint32_t size = 0;
-    };
-    std::optional<CFindHighlight> FindHighlight() const { return m_findHit; }
+    // The image offsets the last find shows highlighted, until the caret moves or the image
+    // changes.
+    std::optional<zx::DataSpan> FindHighlight() const { return m_findHit; }
     // The colour the digits of the unit from an image offset are drawn in.
     QColor UnitColour(uint32_t offset) const;
 
-    // The sector map whose boundaries are drawn as lines between the rows; null for none.
-    // The map stays the caller's and must outlive its use here.
-    void SetSectorMap(const zx::CSectorMap* map);
+    // The sector offsets whose boundaries are drawn as lines between the rows, in order;
+    // empty for none.
+    void SetSectorBoundaries(std::vector<uint32_t> offsets);
 
 signals:
-    // Undo, Redo, the view width or the data range may have changed.
+    // The document changed: what it touched (the view has followed it already).
+    void documentChanged(const zx::DocumentChange& change);
+    // The view width changed.
     void commandStateChanged();
     // What a find has to tell (found after wrapping, not found); empty to clear it.
     void statusMessage(const QString& text);
@@ -140,7 +128,8 @@ private:
     // Drops the highlight and the find's status text, repainting when there was one.
     void ClearFindHit();
     void SetViewWidth(zx::UnitWidth width);
-    void AfterHistoryStep(std::optional<uint32_t> offset);
+    void AfterHistoryStep(std::optional<zx::DataSpan> step);
+    void OnDocumentChanged(const zx::DocumentChange& change);
     // Paints rows [first, last) of the window into the off-screen image.
     void RenderRows(int first, int last);
     // The sector boundaries among rows [first, last) of the off-screen image.
@@ -171,7 +160,7 @@ private:
     QBasicTimer m_timerCaret;
     CFindRequest m_findLast;
     std::optional<zx::FindPattern> m_findPattern;
-    std::optional<CFindHighlight> m_findHit;
+    std::optional<zx::DataSpan> m_findHit;
     QString m_strFindStatus;
-    const zx::CSectorMap* m_pSectorMap = nullptr;
+    std::vector<uint32_t> m_sectorBoundaries;
 };

@@ -55,11 +55,9 @@ void CChildView::FindAgain(zx::FindDirection direction)
     const uint32_t caret = static_cast<uint32_t>(m_caret.m_nCaretUnit) << m_caret.Shift();
     size_t from = caret;
     if (m_findHit)
-        from = direction == zx::FindDirection::Forward ? size_t{m_findHit->offset} + 1 : m_findHit->offset;
-    const zx::CImageParams& params = m_doc.Params();
-    const std::optional<zx::FindHit> hit = zx::FindInImage(
-        std::span<const uint8_t>(m_doc.Image(), m_doc.ImageSize()), params.m_dwBaseAddr, *m_findPattern, from,
-        direction, true);
+        from = static_cast<size_t>(direction == zx::FindDirection::Forward ? m_findHit->start + 1 : m_findHit->start);
+    const std::optional<zx::FindHit> hit =
+        zx::FindInImage(m_doc.Bytes(), m_doc.Params().m_dwBaseAddr, *m_findPattern, from, direction, true);
     if (!hit) {
         ClearFindHit();
         m_strFindStatus =
@@ -68,7 +66,7 @@ void CChildView::FindAgain(zx::FindDirection direction)
         return;
     }
     MoveCaret(m_caret.ClampUnit(static_cast<int64_t>(hit->offset >> m_caret.Shift())), false, true);
-    m_findHit = CFindHighlight{static_cast<uint32_t>(hit->offset), static_cast<uint32_t>(m_findPattern->size())};
+    m_findHit = zx::DataSpan::OfSize(hit->offset, m_findPattern->size());
     const char* text = !hit->wrapped                             ? kTextFound
                        : direction == zx::FindDirection::Forward ? kTextFoundWrappedEnd
                                                                  : kTextFoundWrappedStart;

@@ -34,7 +34,7 @@ void CChildView::OnMemoryFill()
     const CFocusReturn focus(window());
     // The fill runs from the caret to the image end unless the user shortens it: the Size
     // field starts with the frame's Size text.
-    const zx::CImageParams& params = m_doc.Params();
+    const zx::CImageParams params = m_doc.Params();
     const QString sizeText =
         m_strSizeText.isEmpty() ? QString::fromStdString(zx::FormatHex8(params.m_dwSize)) : m_strSizeText;
     CMemFillDlg dlg(this, params.m_dwBaseAddr, CaretText(m_doc, m_caret), sizeText, m_caret.m_width);
@@ -44,13 +44,9 @@ void CChildView::OnMemoryFill()
     request.endian = params.m_endian;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ClearFindHit();
     zx::MemoryFill(m_doc, request);
     // The caret goes to the fill's start, its row centred when it lies outside the window.
     const int32_t unit = zx::JumpUnit(params.m_dwBaseAddr, request.dwStart, m_caret.Shift(), m_caret.UnitCount());
-    Repaint();
     MoveCaret(unit, false, true);
     QApplication::restoreOverrideCursor();
-    // Undo and Redo are gone, and Merge and Save may have become possible.
-    emit commandStateChanged();
 }

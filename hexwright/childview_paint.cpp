@@ -152,10 +152,9 @@ void CChildView::RenderRows(int first, int last)
             const int cell = zx::kAddressCells + u * unitCells + (u >= half ? zx::kHalfGapCells : 0);
             std::fill(shade + cell, shade + cell + (2 << shift), static_cast<uint8_t>(zx::ByteShade::Typed));
         }
-        if (m_findHit && offset + 16 > m_findHit->offset && offset < uint64_t{m_findHit->offset} + m_findHit->size) {
+        if (m_findHit && !m_findHit->intersect(zx::DataSpan::OfSize(offset, 16)).empty()) {
             for (uint32_t k = 0; k < 16; ++k) {
-                const uint64_t at = offset + (k ^ swap);
-                if (at < m_findHit->offset || at >= uint64_t{m_findHit->offset} + m_findHit->size)
+                if (!m_findHit->contains(offset + (k ^ swap)))
                     continue;
                 const int u = static_cast<int>(k) >> shift;
                 const int cell = zx::kAddressCells + u * unitCells + (u >= half ? zx::kHalfGapCells : 0) +

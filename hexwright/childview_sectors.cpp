@@ -2,9 +2,8 @@
 // chosen device starts or the device ends.
 #include "hexwright/childview.h"
 
-#include "hexwright/core/sectormap.h"
-
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -13,15 +12,15 @@ const QColor kSectorLineColour(0, 102, 204);
 
 } // namespace
 
-void CChildView::SetSectorMap(const zx::CSectorMap* map)
+void CChildView::SetSectorBoundaries(std::vector<uint32_t> offsets)
 {
-    m_pSectorMap = map;
+    m_sectorBoundaries = std::move(offsets);
     Repaint();
 }
 
 void CChildView::DrawSectorLines(QPainter& p, int first, int last)
 {
-    if (!m_pSectorMap || m_pSectorMap->Count() == 0)
+    if (m_sectorBoundaries.size() < 2)
         return;
     const int rowH = m_layout.m_nRowHeight;
     const uint64_t imageSize = static_cast<uint64_t>(std::max(m_caret.m_nImageSize, 0));
@@ -31,7 +30,7 @@ void CChildView::DrawSectorLines(QPainter& p, int first, int last)
         if (offset >= imageSize)
             break;
         // Above the first row no row is parted from it.
-        if (offset != 0 && m_pSectorMap->IsBoundary(offset))
+        if (offset != 0 && std::binary_search(m_sectorBoundaries.begin(), m_sectorBoundaries.end(), offset))
             p.drawLine(0, i * rowH, m_imgRows.width(), i * rowH);
     }
 }

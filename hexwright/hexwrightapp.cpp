@@ -33,7 +33,7 @@ bool CHexwrightApp::InitInstance(const std::string& appDir)
     ApplySettings();
 
     // A size the memory cannot hold starts with the default one instead, as the bar then shows.
-    const uint32_t wanted = m_doc.Params().m_dwSize;
+    const uint32_t wanted = m_pMainWnd->Params().m_dwSize;
     const uint32_t size = m_doc.StartSize(wanted);
     if (size == 0) {
         return FailInstance();
@@ -52,7 +52,7 @@ bool CHexwrightApp::InitInstance(const std::string& appDir)
         m_pMainWnd->move(frame.topLeft());
     }
     InstallFileDrop(*this);
-    InstallSectorMap(*m_pMainWnd, m_doc, appDir);
+    m_pSectorMap = InstallSectorMap(*m_pMainWnd, m_doc, appDir);
     m_pMainWnd->show();
     return true;
 }
@@ -60,6 +60,7 @@ bool CHexwrightApp::InitInstance(const std::string& appDir)
 bool CHexwrightApp::FailInstance()
 {
     // Nothing is left showing, and the image store goes back at once.
+    m_pSectorMap = nullptr;
     m_pMainWnd.reset();
     m_doc.Release();
     zx::messageBox(nullptr, QString::fromLatin1(kTextLoadFailed), QMessageBox::Critical);
@@ -97,6 +98,7 @@ void CHexwrightApp::SaveSettings(const std::string& iniPath) const
 
 void CHexwrightApp::ExitInstance()
 {
+    m_pSectorMap = nullptr;
     m_pMainWnd.reset();
     m_doc.Release();
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 class CMainFrame;
+class CSectorMapCtl;
 
 class CHexwrightApp {
 public:
@@ -30,6 +31,8 @@ public:
     bool InitInstance(const std::string& appDir);
 
     CMainFrame* MainFrame() const { return m_pMainWnd.get(); }
+    // The frame's sector map, null before the start-up has made it.
+    CSectorMapCtl* SectorMap() const { return m_pSectorMap; }
     // The image being edited, with its data range, history and parameters.
     zx::CImageDocument& Document() { return m_doc; }
     const zx::CImageDocument& Document() const { return m_doc; }
@@ -58,4 +61,5 @@ private:
     // Declared before the frame, which holds it by reference, so that it outlives it.
     zx::CImageDocument m_doc;
     std::unique_ptr<CMainFrame> m_pMainWnd;
+    CSectorMapCtl* m_pSectorMap = nullptr;   // a child of the frame
 };

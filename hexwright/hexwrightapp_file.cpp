@@ -126,8 +126,10 @@ void LoadImageFile(CHexwrightApp& app, zx::CLoadRequest request, bool bMerge)
         out = bMerge ? zx::MergeImageFile(app.Document(), request) : zx::OpenImageFile(app.Document(), request);
         QApplication::restoreOverrideCursor();
     }
-    // Open has emptied the history: the caret goes to the first unit.
-    view->ImageChanged(!bMerge);
+    // Open has emptied the history: the caret goes to the first unit. The view has followed
+    // the document's change already.
+    if (!bMerge)
+        view->MoveCaret(0, false, false);
     TellLoadOutcome(frame, request, out);
 }
 
@@ -135,7 +137,8 @@ void RunLoadDialog(CHexwrightApp& app, bool bMerge)
 {
     CMainFrame* frame = app.MainFrame();
     const CFocusReturn focus(frame);
-    const zx::CImageParams& params = app.Document().Params();
+    // The dialogs start from the parameter bar as it reads.
+    const zx::CImageParams params = frame->Params();
     CZXOpenDlg dlg(frame, Text(bMerge ? kTextMerge : kTextOpen), params.m_dwBaseAddr, params.m_dwSize,
                    QString::fromStdString(app.Settings().m_strLoadPath));
     if (dlg.exec() != QDialog::Accepted)
@@ -197,7 +200,7 @@ void CHexwrightApp::OnFileSave()
 {
     CMainFrame* frame = m_pMainWnd.get();
     const CFocusReturn focus(frame);
-    const zx::CImageParams& params = m_doc.Params();
+    const zx::CImageParams params = frame->Params();
     CZXSaveDlg dlg(frame, params.m_dwBaseAddr, params.m_dwSize, QString::fromStdString(m_settings.m_strSavePath));
     if (dlg.exec() != QDialog::Accepted)
         return;
@@ -228,7 +231,7 @@ void OpenDroppedFile(CHexwrightApp& app, const QString& path)
     if (!frame->isEnabled())
         return;
     const CFocusReturn focus(frame);
-    const zx::CImageParams& params = app.Document().Params();
+    const zx::CImageParams params = frame->Params();
     zx::CLoadRequest request;
     request.path = path.toStdString();
     // The open dialog's defaults: a record file from the base address on, a binary one from

@@ -61,19 +61,26 @@ CMainFrame::~CMainFrame()
 void CMainFrame::SetBaseAddrText(const QString& text)
 {
     m_strBaseAddr = text;
-    m_doc.Params().m_dwBaseAddr = zx::ParseListNumber(text.toStdString(), 16);
+    m_doc.SetBase(zx::ParseListNumber(text.toStdString(), 16));
 }
 
 void CMainFrame::SetSizeText(const QString& text)
 {
     m_strSize = text;
-    m_doc.Params().m_dwSize = zx::ParseListNumber(text.toStdString(), 16);
+    m_dwTypedSize = zx::ParseListNumber(text.toStdString(), 16);
     m_strLastSize = m_strSize;
 }
 
 void CMainFrame::SetEndian(zx::Endian endian)
 {
-    m_doc.Params().m_endian = endian;
+    m_doc.SetEndian(endian);
+}
+
+zx::CImageParams CMainFrame::Params() const
+{
+    zx::CImageParams params = m_doc.Params();
+    params.m_dwSize = m_dwTypedSize;
+    return params;
 }
 
 bool CMainFrame::Create()
@@ -126,6 +133,7 @@ bool CMainFrame::Create()
     connect(m_wndParamBar->AboutIcon(), &zx::CIconLabel::clicked, this,
             [this] { m_commands.at(ID_APP_ABOUT)->trigger(); });
     connect(m_pView, &CChildView::commandStateChanged, this, &CMainFrame::UpdateCommandUI);
+    connect(m_pView, &CChildView::documentChanged, this, &CMainFrame::OnDocumentChanged);
     connect(m_pView, &CChildView::statusMessage, m_wndFindMessage, &QLabel::setText);
 
     m_pView->OnInitialUpdate();
@@ -217,6 +225,8 @@ void CMainFrame::CreateCommands()
     tools->addAction(checksum);
     QMenu* help = bar->addMenu(Text(kTextMenuHelp));
     help->addAction(about);
+    m_menus = {{FrameMenu::File, file}, {FrameMenu::Edit, edit}, {FrameMenu::View, view},
+               {FrameMenu::Tools, tools}, {FrameMenu::Help, help}};
     for (QMenu* menu : {file, edit, view, tools, help})
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
 }
@@ -227,10 +237,36 @@ QAction* CMainFrame::Command(int id) const
     return it == m_commands.end() ? nullptr : it->second;
 }
 
+void CMainFrame::AddMenuCommand(FrameMenu which, QAction* action, std::function<void()> beforeShow)
+{
+    addAction(action);
+    QMenu* menu = m_menus.at(which);
+    menu->addSeparator();
+    menu->addAction(action);
+    // A grey item's tooltip says why it is grey.
+    menu->setToolTipsVisible(true);
+    if (beforeShow)
+        connect(menu, &QMenu::aboutToShow, action, std::move(beforeShow));
+}
+
+void CMainFrame::OnDocumentChanged(const zx::DocumentChange& change)
+{
+    // Undo, Redo, Merge, Save and the data range follow the history and the range; the range
+    // is shown as flash addresses.
+    if (change.history || change.range)
+        UpdateCommandUI();
+    else if (change.base)
+        ShowDataRange();
+    if (change.base)
+        emit baseChanged();
+    if (change.size)
+        emit sizeChanged();
+}
+
 void CMainFrame::UpdateCommandUI()
 {
     // Merge and Save are offered only while the image holds data.
-    const bool hasData = m_doc.Range().HasData();
+    const bool hasData = m_doc.HasData();
     m_commands.at(ID_FILE_MERGE)->setEnabled(hasData);
     m_commands.at(ID_FILE_SAVE)->setEnabled(hasData);
     m_commands.at(ID_EDIT_UNDO)->setEnabled(m_pView->CanUndo());
@@ -244,8 +280,8 @@ void CMainFrame::UpdateCommandUI()
 
 void CMainFrame::ShowDataRange()
 {
-    const zx::CDataRange& range = m_doc.Range();
-    if (!range.HasData()) {
+    const zx::DataSpan& range = m_doc.Range();
+    if (range.empty()) {
         m_wndDataRange->setText(Text(kTextNoData));
         return;
     }
@@ -253,7 +289,8 @@ void CMainFrame::ShowDataRange()
     const uint32_t base = m_doc.Params().m_dwBaseAddr;
     const auto address = [](uint32_t a) { return QString::fromStdString(zx::FormatHex8(a, zx::HexCase::Upper)); };
     m_wndDataRange->setText(
-        Text(kTextDataRange).arg(address(base + range.m_nDataStart), address(base + range.m_nDataEnd - 1)));
+        Text(kTextDataRange)
+            .arg(address(base + static_cast<uint32_t>(range.start)), address(base + static_cast<uint32_t>(range.end - 1))));
 }
 
 bool CMainFrame::FilterHexField(QLineEdit* field, QString& member, uint32_t& value)
@@ -272,15 +309,14 @@ bool CMainFrame::FilterHexField(QLineEdit* field, QString& member, uint32_t& val
 
 void CMainFrame::OnBaseAddrChange()
 {
-    if (FilterHexField(m_wndParamBar->BaseAddrField(), m_strBaseAddr, m_doc.Params().m_dwBaseAddr)) {
-        m_pView->Repaint();
-        ShowDataRange();
-    }
+    uint32_t base = 0;
+    if (FilterHexField(m_wndParamBar->BaseAddrField(), m_strBaseAddr, base))
+        m_doc.SetBase(base);
 }
 
 void CMainFrame::OnSizeChange()
 {
-    FilterHexField(m_wndParamBar->SizeField(), m_strSize, m_doc.Params().m_dwSize);
+    FilterHexField(m_wndParamBar->SizeField(), m_strSize, m_dwTypedSize);
     ShowSizeText();
 }
 
@@ -300,17 +336,17 @@ void CMainFrame::OnEndianChange(int index)
     if (index < 0)
         return;
     // The list holds Big, then Little.
-    m_doc.Params().m_endian = index == 1 ? zx::Endian::Little : zx::Endian::Big;
-    m_pView->Repaint();
+    m_doc.SetEndian(index == 1 ? zx::Endian::Little : zx::Endian::Big);
 }
 
 bool CMainFrame::ValidateSize()
 {
     m_bValidating = true;
-    bool ok = zx::IsImageSizeAcceptable(m_doc.Params().m_dwSize);
+    bool ok = zx::IsImageSizeAcceptable(m_dwTypedSize);
     QString warning = Text(kTextSizeRange);
     // A size the memory cannot hold is refused as well: the image never passes the store.
-    if (ok && !m_doc.EnsureSize(m_doc.Params().m_dwSize)) {
+    // An accepted one goes to the document, and the view follows it.
+    if (ok && !m_doc.SetSize(m_dwTypedSize)) {
         ok = false;
         warning = Text(kTextNoMemory);
     }
@@ -330,8 +366,7 @@ bool CMainFrame::ValidateSize()
 
 void CMainFrame::ApplySize()
 {
-    m_strSize = QString::fromStdString(zx::FormatHex8(m_doc.Params().m_dwSize));
-    m_pView->SetImageSize(static_cast<int32_t>(m_doc.Params().m_dwSize));
+    m_strSize = QString::fromStdString(zx::FormatHex8(m_dwTypedSize));
     m_wndParamBar->SizeField()->setText(m_strSize);
     ShowSizeText();
 }

@@ -2,15 +2,17 @@
 // Hexwright's main window: the parameter bar with the image's base address, Size and byte
 // order, the hex view below it, a status bar (the indicator, what a find tells, the data
 // range), menu 128 and accelerator table 128.
-// It keeps the document's parameters, checks every new Size, grows the image store and
-// resizes the view when one is accepted, and runs the close sequence (check the Size, have the
-// settings written, ask before quitting). The application's commands and the close go up as
-// signals.
+// It keeps the texts of the parameter bar and the Size as typed, hands the document every
+// base address, byte order and accepted Size, and runs the close sequence (check the Size,
+// have the settings written, ask before quitting). The application's commands and the close go
+// up as signals; other window parts add their commands to its menus and learn of base and Size
+// changes from its signals.
 
 #include "hexwright/core/imagedocument.h"
 
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <map>
 
 class CChildView;
@@ -19,7 +21,11 @@ class QAction;
 class QKeySequence;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QStatusBar;
+
+// The menus of the frame's menu bar.
+enum class FrameMenu { File, Edit, View, Tools, Help };
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -37,8 +43,9 @@ public:
     // then takes the Size. False when any part cannot be made.
     bool Create();
 
-    // Base address, Size (as typed so far) and byte order.
-    const zx::CImageParams& Params() const { return m_doc.Params(); }
+    // Base address, Size as typed so far (the document has the one last accepted) and byte
+    // order.
+    zx::CImageParams Params() const;
     // The Size text as the field shows it; the settings keep this.
     const QString& SizeText() const { return m_strSize; }
     CChildView* View() const { return m_pView; }
@@ -51,6 +58,10 @@ public:
     void UpdateCommandUI();
     // The menu's or accelerators' command of a number, null when there is none.
     QAction* Command(int id) const;
+    // Adds a command of another window part at the end of a menu, after a separator; its
+    // shortcut works in the whole window, and the menu shows a grey item's tooltip. beforeShow,
+    // when given, runs each time the menu is about to open.
+    void AddMenuCommand(FrameMenu menu, QAction* action, std::function<void()> beforeShow = {});
 
 signals:
     // A command the application carries out: ID_FILE_OPEN, ID_FILE_MERGE, ID_FILE_SAVE or
@@ -59,6 +70,9 @@ signals:
     // The user closes the window and its Size is accepted: the settings are to be written now,
     // before the question whether to quit.
     void closing();
+    // The document took a new base address; a Size was accepted (the same one again too).
+    void baseChanged();
+    void sizeChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -78,16 +92,19 @@ private:
     void OnEndianChange(int index);
     // The data range as flash addresses at the status bar's right end.
     void ShowDataRange();
+    void OnDocumentChanged(const zx::DocumentChange& change);
 
     zx::CImageDocument& m_doc;
     CChildView* m_pView = nullptr;
     CParamDlgBar* m_wndParamBar = nullptr;
     QString m_strBaseAddr;
     QString m_strSize;
+    uint32_t m_dwTypedSize = 0;
     bool m_bValidating = false;
     QString m_strLastSize;
     QStatusBar* m_wndStatusBar = nullptr;
     QLabel* m_wndFindMessage = nullptr;
     QLabel* m_wndDataRange = nullptr;
     std::map<int, QAction*> m_commands;
+    std::map<FrameMenu, QMenu*> m_menus;
 };

@@ -1,16 +1,16 @@
 #include "hexwright/sectormapctl.h"
 
 #include "common/numparse.h"
-#include "common/qt/controlid.h"
 #include "hexwright/childview.h"
 #include "hexwright/core/imagedocument.h"
 #include "hexwright/dialogs/hexwrighttexts.h"
+#include "hexwright/dialogs/sectormapdlg.h"
 #include "hexwright/focusreturn.h"
 #include "hexwright/mainframe.h"
 #include "hexwright/resource.h"
-#include "hexwright/sectormapdlg.h"
 #include "modsmith/core/modsmithstartup.h"
 #include "modsmith/core/pdatactl.h"
+#include "modsmith/core/sectors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,8 +21,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -40,56 +38,33 @@ QString Hex8(uint32_t value)
     return QString::fromStdString(zx::FormatHex8(value, zx::HexCase::Upper));
 }
 
-// The frame's View menu, found by its title.
-QMenu* ViewMenu(CMainFrame& frame)
-{
-    for (QAction* a : frame.menuBar()->actions())
-        if (a->menu() && a->text() == Text(kTextMenuView))
-            return a->menu();
-    return nullptr;
-}
-
 } // namespace
 
 CSectorMapCtl::CSectorMapCtl(CMainFrame& frame, zx::CImageDocument& doc, std::string appDir)
     : QObject(&frame), m_frame(frame), m_view(*frame.View()), m_pViewAlive(frame.View()), m_doc(doc),
       m_strAppDir(std::move(appDir))
 {
-    setObjectName(QStringLiteral("CSectorMapCtl"));
-    m_action = new QAction(Text(kTextCmdSectorMap), &frame);
+    m_action = new QAction(Text(kTextCmdSectorMap), this);
     m_action->setObjectName(QStringLiteral("ID_VIEW_SECTOR_MAP"));
     m_action->setProperty("commandId", ID_VIEW_SECTOR_MAP);
-    frame.addAction(m_action);
     connect(m_action, &QAction::triggered, this, &CSectorMapCtl::OnSectorMap);
-    if (QMenu* view = ViewMenu(frame)) {
-        view->addSeparator();
-        view->addAction(m_action);
-        // A grey item's tooltip says why it is grey.
-        view->setToolTipsVisible(true);
-        connect(view, &QMenu::aboutToShow, this, &CSectorMapCtl::CheckCatalogue);
-    }
+    frame.AddMenuCommand(FrameMenu::View, m_action, [this] { CheckCatalogue(); });
 
-    connect(&m_view, &CChildView::commandStateChanged, this, &CSectorMapCtl::Recount);
-    connect(&m_view, &CChildView::caretMoved, this, [this] {
-        // A new Size puts the caret back to the start: the blocks past it no longer count.
-        if (m_bShown && m_doc.ImageSize() != m_nCountedSize)
+    // The data and the Size decide which sectors hold data, the base their addresses.
+    connect(&m_view, &CChildView::documentChanged, this, [this](const zx::DocumentChange& change) {
+        if (!change.bytes.empty() || change.range)
             Recount();
-        ShowCaretSector();
     });
-    if (auto* base = zx::FindControl<QLineEdit>(&frame, IDC_BASE_ADDR))
-        connect(base, &QLineEdit::textChanged, this, &CSectorMapCtl::Recount);
+    connect(&frame, &CMainFrame::sizeChanged, this, &CSectorMapCtl::Recount);
+    connect(&frame, &CMainFrame::baseChanged, this, &CSectorMapCtl::Recount);
+    connect(&m_view, &CChildView::caretMoved, this, &CSectorMapCtl::ShowCaretSector);
     CheckCatalogue();
 }
 
 CSectorMapCtl::~CSectorMapCtl()
 {
     if (m_pViewAlive)
-        m_pViewAlive->SetSectorMap(nullptr);
-}
-
-CSectorMapCtl* CSectorMapCtl::Of(const CMainFrame& frame)
-{
-    return frame.findChild<CSectorMapCtl*>(QStringLiteral("CSectorMapCtl"), Qt::FindDirectChildrenOnly);
+        m_pViewAlive->SetSectorBoundaries({});
 }
 
 bool CSectorMapCtl::CheckCatalogue()
@@ -122,11 +97,11 @@ void CSectorMapCtl::ShowMap(int32_t nFlash, const QString& busText)
 {
     m_nFlash = nFlash;
     m_strBus = busText;
-    m_map = zx::CSectorMap(zx::thePDataCtl.GetSectorBlock(nFlash), busText.toStdString());
+    m_map = zx::CSectorLayout::OfDevice(nFlash, busText.toStdString()).InImage();
     if (!m_dock)
         CreateWindow();
     m_bShown = true;
-    m_view.SetSectorMap(&m_map);
+    m_view.SetSectorBoundaries(m_map.Offsets());
     m_dock->show();
     m_pane->show();
     Recount();
@@ -135,7 +110,7 @@ void CSectorMapCtl::ShowMap(int32_t nFlash, const QString& busText)
 void CSectorMapCtl::HideMap()
 {
     m_bShown = false;
-    m_view.SetSectorMap(nullptr);
+    m_view.SetSectorBoundaries({});
     if (m_dock)
         m_dock->hide();
     if (m_pane)
@@ -144,7 +119,7 @@ void CSectorMapCtl::HideMap()
 
 QString CSectorMapCtl::EraseList() const
 {
-    return QString::fromStdString(zx::FormatEraseList(zx::SectorStartAddresses(m_map, Base(), m_use.positions)));
+    return QString::fromStdString(zx::FormatEraseList(m_map.StartAddresses(Base(), m_use.positions)));
 }
 
 uint32_t CSectorMapCtl::Base() const
@@ -212,8 +187,8 @@ void CSectorMapCtl::Recount()
 {
     if (!m_bShown)
         return;
-    m_nCountedSize = m_doc.ImageSize();
-    m_use = zx::FindSectorUse(m_map, zx::MarkedSpans(m_doc));
+    // Image offsets are flash offsets: the sectors are counted from base 0.
+    m_use = m_map.Use(0, m_doc.MarkedSpans());
     const uint32_t base = Base();
     const QString title = QString::fromStdString(zx::thePDataCtl.GetFlashTitle(m_nFlash));
     m_header->setText(Text(kTextSectorsHeader)
@@ -233,7 +208,7 @@ void CSectorMapCtl::Recount()
     if (m_use.outside.empty()) {
         m_outside->hide();
     } else {
-        const zx::AddressSpan& s = m_use.outside.front();
+        const zx::DataSpan& s = m_use.outside.front();
         m_outside->setText(Text(kTextSectorsOutside)
                                .arg(Hex8(base + static_cast<uint32_t>(s.start)),
                                     Hex8(base + static_cast<uint32_t>(s.end - 1)), title));
@@ -274,7 +249,7 @@ void CSectorMapCtl::OnSectorActivated(QTreeWidgetItem* item)
     m_view.setFocus();
 }
 
-void InstallSectorMap(CMainFrame& frame, zx::CImageDocument& doc, const std::string& appDir)
+CSectorMapCtl* InstallSectorMap(CMainFrame& frame, zx::CImageDocument& doc, const std::string& appDir)
 {
-    new CSectorMapCtl(frame, doc, appDir);
+    return new CSectorMapCtl(frame, doc, appDir);
 }

@@ -8,7 +8,7 @@
 // Only the catalogue's list and routine files are read; Modsmith's settings file is never
 // created, read or written. Without a catalogue the command is grey and says why.
 
-#include "hexwright/core/sectormap.h"
+#include "modsmith/core/sectorlayout.h"
 
 #include <QObject>
 #include <QPointer>
@@ -34,6 +34,7 @@ class CSectorMapCtl : public QObject {
     Q_OBJECT
 public:
     // appDir: the program folder, ending in '/'. Adds the command to the frame's View menu.
+    // The map follows the document through the view's and the frame's signals.
     CSectorMapCtl(CMainFrame& frame, zx::CImageDocument& doc, std::string appDir);
     // The view, should it outlive the controller, no longer draws the map.
     ~CSectorMapCtl() override;
@@ -51,15 +52,12 @@ public:
     void HideMap();
     bool IsShown() const { return m_bShown; }
 
-    const zx::CSectorMap& Map() const { return m_map; }
-    const zx::CSectorUse& Use() const { return m_use; }
+    const zx::CSectorLayout& Map() const { return m_map; }
+    const zx::SectorUse& Use() const { return m_use; }
     // The text "Copy erase list" puts on the clipboard.
     QString EraseList() const;
     QDockWidget* Window() const { return m_dock; }
     QLabel* Pane() const { return m_pane; }
-
-    // The controller of a frame, null before it has one.
-    static CSectorMapCtl* Of(const CMainFrame& frame);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,9 +83,8 @@ private:
     bool m_bRecountDue = false;
     int32_t m_nFlash = 0;
     QString m_strBus;
-    zx::CSectorMap m_map;
-    zx::CSectorUse m_use;
-    uint32_t m_nCountedSize = 0;
+    zx::CSectorLayout m_map;
+    zx::SectorUse m_use;
 
     QDockWidget* m_dock = nullptr;
     QLabel* m_header = nullptr;
@@ -98,5 +95,6 @@ private:
     QLabel* m_pane = nullptr;
 };
 
-// Gives the application's frame its sector map; appDir is the program folder.
-void InstallSectorMap(CMainFrame& frame, zx::CImageDocument& doc, const std::string& appDir);
+// Gives the application's frame its sector map, a child of the frame; appDir is the program
+// folder.
+CSectorMapCtl* InstallSectorMap(CMainFrame& frame, zx::CImageDocument& doc, const std::string& appDir);

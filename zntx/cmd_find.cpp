@@ -54,7 +54,7 @@ int RunFind(FindOptions& o)
     if (int status = OpenImageInput(o.image, doc))
         return status;
     const CImageParams& params = doc.Params();
-    const std::span<const uint8_t> image(doc.Image(), params.m_dwSize);
+    const std::span<const uint8_t> image = doc.Bytes();
     bool found = false;
     for (size_t from = 0; from < image.size();) {
         const std::optional<FindHit> hit =

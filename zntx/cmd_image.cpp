@@ -128,12 +128,13 @@ int CheckImageParams(CImageParams& params, const std::string& strEndian)
     return kExitOk;
 }
 
-int ReserveImage(CImageDocument& doc)
+int ReserveImage(CImageDocument& doc, const CImageParams& params)
 {
-    const uint32_t size = doc.Params().m_dwSize;
-    if (!doc.Reserve() || !doc.EnsureSize(size))
+    const uint32_t size = params.m_dwSize;
+    if (!doc.Reserve() || !doc.SetSize(size))
         return Report(kExitInput, "cannot get memory for an image of " + FormatHex8(size, HexCase::Upper) + " bytes");
-    doc.SetImageSize(size);
+    doc.SetBase(params.m_dwBaseAddr);
+    doc.SetEndian(params.m_endian);
     return kExitOk;
 }
 
@@ -157,13 +158,12 @@ namespace {
 int RunImage(ImageOptions& o)
 {
     CImageDocument doc;
-    CImageParams& params = doc.Params();
-    params = o.params;
+    CImageParams params = o.params;
     if (int status = CheckImageParams(params, o.strEndian))
         return status;
     if (o.srecOutputs.empty() && o.ihexOutputs.empty() && o.binOutputs.empty())
         return Report(kExitUsage, "no output: give --srec FILE, --ihex FILE or --bin FILE");
-    if (int status = ReserveImage(doc))
+    if (int status = ReserveImage(doc, params))
         return status;
 
     CTerminalProgress progress("image");
@@ -204,7 +204,7 @@ int RunImage(ImageOptions& o)
             MemoryFill(doc, request);
         }
     }
-    if (!doc.Range().HasData())
+    if (!doc.HasData())
         return Report(kExitUsage, "the image holds no data: nothing to save");
 
     // Every saver replaces its file only once it is whole.

@@ -85,23 +85,21 @@ void PrintDevices()
 // The sectors of one device as the erase list shows them, for choosing --erase.
 int PrintDevice(const ModuleOptions& o)
 {
-    ModuleChoice probe = o.choice;
-    probe.bEraseAll = true;
-    probe.eraseAddrs.clear();
-    MODULE_CONFIG config;
+    Endian endian = Endian::Big;
+    DeviceOnBus device;
     std::string error;
-    if (!MakeModuleConfig(probe, config, error))
+    if (!CheckCpuAndEndian(o.choice, endian, error) || !ResolveDeviceAndBus(o.choice, device, error))
         return Report(kExitUsage, error);
     for (const DeviceRow& r : ListDevices()) {
-        if (r.nIndex != config.nFlash)
+        if (r.nIndex != device.flash)
             continue;
         std::printf("%s  %s\naccess widths %s, sectors %s, size %08X, type %d\nBus Size entries: %s\n",
                     r.strMaker.c_str(), r.strTitle.c_str(), r.strAccess.c_str(), r.strSectors.c_str(), r.dwSize,
                     r.nType, JoinEntries(r.busEntries).c_str());
     }
-    std::printf("sectors on Bus Size %s at base %s:\n", config.strBusText.c_str(),
-                FormatHex8(config.dwBaseAddr, HexCase::Upper).c_str());
-    for (uint32_t addr : SectorAddresses(config.nFlash, config.strBusText, config.dwBaseAddr))
+    std::printf("sectors on Bus Size %s at base %s:\n", device.bus.c_str(),
+                FormatHex8(o.choice.dwBaseAddr, HexCase::Upper).c_str());
+    for (uint32_t addr : device.layout.StartAddresses(o.choice.dwBaseAddr))
         std::printf("  %s\n", FormatHex8(addr, HexCase::Upper).c_str());
     return kExitOk;
 }
@@ -120,15 +118,15 @@ int EraseFor(ModuleOptions& o)
         return Report(kExitUsage, "--erase-for: " + error, where);
     }
     // A module that erases only part of what the image covers would leave the rest unwritable.
-    if (!found.outside.empty()) {
-        const AddressSpan& s = found.outside.front();
+    if (!found.use.outside.empty()) {
+        const DataSpan& s = found.use.outside.front();
         return Report(kExitUsage,
                       "data at " + FormatHex8(static_cast<uint32_t>(s.start), HexCase::Upper) + "-" +
                           FormatHex8(static_cast<uint32_t>(s.end - 1), HexCase::Upper) + " lies outside " +
                           o.choice.strDevice + " (zntx sectors shows the sectors)",
                       where);
     }
-    if (found.positions.empty())
+    if (found.use.positions.empty())
         return Report(kExitUsage, "the image holds no data: no sector to erase", where);
     const std::vector<uint32_t> addrs = found.EraseAddresses();
     o.choice.eraseAddrs.insert(o.choice.eraseAddrs.end(), addrs.begin(), addrs.end());

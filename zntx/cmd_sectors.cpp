@@ -29,9 +29,9 @@ std::string EraseList(const ImageSectors& found)
 
 void PrintText(const SectorsOptions& o, const ImageSectors& found)
 {
-    std::printf("%s on Bus Size %s at base %s: %zu of %zu sectors\n", o.choice.strDevice.c_str(), found.strBus.c_str(),
-                FormatHex8(found.dwBase, HexCase::Upper).c_str(), found.positions.size(), found.offsets.size() - 1);
-    for (int p : found.positions)
+    std::printf("%s on Bus Size %s at base %s: %zu of %zu sectors\n", o.choice.strDevice.c_str(), found.device.bus.c_str(),
+                FormatHex8(found.base, HexCase::Upper).c_str(), found.use.positions.size(), found.device.layout.Count());
+    for (int p : found.use.positions)
         std::printf("  %5d  %s-%s  %6u KB\n", p, FormatHex8(found.SectorStart(p), HexCase::Upper).c_str(),
                     FormatHex8(found.SectorStart(p) + found.SectorSize(p) - 1, HexCase::Upper).c_str(),
                     found.SectorSize(p) / 1024);
@@ -44,21 +44,21 @@ void PrintJson(const SectorsOptions& o, const ImageSectors& found)
     std::printf(
         "{\"image\":%s,\"device\":%s,\"maker\":%s,\"bus\":%s,\"base\":\"%s\",\"sector_count\":%zu,\"sectors\":[",
         JsonString(o.strImage).c_str(), JsonString(o.choice.strDevice).c_str(),
-        JsonString(GetMakerName(thePDataCtl.GetFlashSerial(found.nFlash))).c_str(), JsonString(found.strBus).c_str(),
-        FormatHex8(found.dwBase, HexCase::Upper).c_str(), found.offsets.size() - 1);
-    for (size_t i = 0; i < found.positions.size(); ++i) {
-        const int p = found.positions[i];
+        JsonString(GetMakerName(thePDataCtl.GetFlashSerial(found.device.flash))).c_str(), JsonString(found.device.bus).c_str(),
+        FormatHex8(found.base, HexCase::Upper).c_str(), found.device.layout.Count());
+    for (size_t i = 0; i < found.use.positions.size(); ++i) {
+        const int p = found.use.positions[i];
         std::printf("%s{\"index\":%d,\"start\":\"%s\",\"last\":\"%s\",\"size\":%u}", i ? "," : "", p,
                     FormatHex8(found.SectorStart(p), HexCase::Upper).c_str(),
                     FormatHex8(found.SectorStart(p) + found.SectorSize(p) - 1, HexCase::Upper).c_str(),
                     found.SectorSize(p));
     }
     std::printf("],\"erase\":%s,\"outside\":[", JsonString(EraseList(found)).c_str());
-    for (size_t i = 0; i < found.outside.size(); ++i)
+    for (size_t i = 0; i < found.use.outside.size(); ++i)
         std::printf("%s{\"start\":\"%s\",\"last\":\"%s\",\"size\":%" PRIu64 "}", i ? "," : "",
-                    FormatHex8(found.outside[i].start, HexCase::Upper).c_str(),
-                    FormatHex8(found.outside[i].end - 1, HexCase::Upper).c_str(),
-                    found.outside[i].end - found.outside[i].start);
+                    FormatHex8(found.use.outside[i].start, HexCase::Upper).c_str(),
+                    FormatHex8(found.use.outside[i].end - 1, HexCase::Upper).c_str(),
+                    found.use.outside[i].end - found.use.outside[i].start);
     std::printf("]}\n");
 }
 
@@ -82,12 +82,12 @@ int RunSectors(SectorsOptions& o)
         PrintJson(o, found);
     else
         PrintText(o, found);
-    for (const AddressSpan& s : found.outside)
+    for (const DataSpan& s : found.use.outside)
         Report(kExitDiffers,
                "data at " + FormatHex8(s.start, HexCase::Upper) + "-" + FormatHex8(s.end - 1, HexCase::Upper) +
                    " lies outside " + o.choice.strDevice,
                where);
-    return found.outside.empty() ? kExitOk : kExitDiffers;
+    return found.use.outside.empty() ? kExitOk : kExitDiffers;
 }
 
 } // namespace

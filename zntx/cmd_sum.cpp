@@ -54,11 +54,11 @@ int RunSum(SumOptions& o)
     if (int status = OpenImageInput(o.image, doc))
         return status;
     const CImageParams& params = doc.Params();
-    ImageSpan span;
+    DataSpan span;
     const char* source;       // for --json
     const char* sourceText;
     if (!o.strRange.empty()) {
-        const std::optional<ImageSpan> given = ImageSpanOf(params.m_dwBaseAddr, params.m_dwSize, start, size);
+        const std::optional<DataSpan> given = ImageOffsetsOf(params.m_dwBaseAddr, params.m_dwSize, start, size);
         if (!given)
             return Report(kExitUsage, "--range: " + FormatHex8(start, HexCase::Upper) + ":" +
                                           FormatHex8(size, HexCase::Upper) + " is empty or not inside the image " +
@@ -68,25 +68,24 @@ int RunSum(SumOptions& o)
         source = "given";
         sourceText = "given";
     } else {
-        const CDataRange& range = doc.Range();
-        span = DefaultChecksumSpan(range.m_nDataStart, range.m_nDataEnd, params.m_dwSize);
-        source = range.HasData() ? "data" : "image";
-        sourceText = range.HasData() ? "the data range" : "the whole image";
+        span = DefaultChecksumSpan(doc.Range(), params.m_dwSize);
+        source = doc.HasData() ? "data" : "image";
+        sourceText = doc.HasData() ? "the data range" : "the whole image";
     }
-    const std::span<const uint8_t> bytes(doc.Image() + span.offset, span.size);
+    const std::span<const uint8_t> bytes = doc.Bytes().subspan(span.start, span.size());
     const Endian endian = params.m_endian;
-    const std::string first = FormatHex8(params.m_dwBaseAddr + span.offset, HexCase::Upper);
+    const std::string first = FormatHex8(params.m_dwBaseAddr + static_cast<uint32_t>(span.start), HexCase::Upper);
     if (o.bJson) {
         std::printf("{\"file\":%s,\"start\":\"%s\",\"size\":\"%s\",\"range\":\"%s\",\"endian\":\"%s\",\"sums\":{",
                     JsonString(o.image.input).c_str(), first.c_str(),
-                    FormatHex8(span.size, HexCase::Upper).c_str(), source,
+                    FormatHex8(static_cast<uint32_t>(span.size()), HexCase::Upper).c_str(), source,
                     endian == Endian::Big ? "big" : "little");
         for (size_t i = 0; i < algos.size(); ++i)
             std::printf("%s\"%s\":\"%s\"", i ? "," : "", ChecksumInfoOf(algos[i]).optionName,
                         FormatChecksum(algos[i], ComputeChecksum(algos[i], bytes, endian)).c_str());
         std::printf("}}\n");
     } else {
-        std::printf("%-18s %s %s (%s)\n", "range", first.c_str(), FormatHex8(span.size, HexCase::Upper).c_str(),
+        std::printf("%-18s %s %s (%s)\n", "range", first.c_str(), FormatHex8(static_cast<uint32_t>(span.size()), HexCase::Upper).c_str(),
                     sourceText);
         for (ChecksumAlgo algo : algos)
             std::printf("%-18s %s\n", ChecksumInfoOf(algo).optionName,

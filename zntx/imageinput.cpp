@@ -27,11 +27,10 @@ int OpenImageInput(ImageInput& in, CImageDocument& doc)
     std::string error;
     if (!ParsePathFields(in.input, 3, pf, error))
         return Report(kExitUsage, "FILE " + error);
-    CImageParams& params = doc.Params();
-    params = in.params;
+    CImageParams params = in.params;
     if (int status = CheckImageParams(params, in.strEndian))
         return status;
-    if (int status = ReserveImage(doc))
+    if (int status = ReserveImage(doc, params))
         return status;
     const CLoadRequest request = InputLoadRequest(pf, params);
     CTerminalProgress progress("image");

@@ -15,8 +15,9 @@ namespace zx {
 // Sets the byte order from "big" or "little" and checks the image size; an exit status other
 // than 0 once the failure is reported.
 int CheckImageParams(CImageParams& params, const std::string& strEndian);
-// Gets the document's store ready for its Size; an exit status other than 0 once reported.
-int ReserveImage(CImageDocument& doc);
+// Reserves the document's store and gives it the parameters; an exit status other than 0 once
+// reported.
+int ReserveImage(CImageDocument& doc, const CImageParams& params);
 // The load an input FILE[@FILESTART:BUFSTART:SIZE] asks for, its empty fields the open
 // dialog's defaults.
 CLoadRequest InputLoadRequest(const PathFields& pf, const CImageParams& params);

@@ -26,9 +26,7 @@ bool StoreReady()
         if (!doc.Reserve() || !doc.Grow(kSize))
             return false;
         doc.Clear();
-        doc.Params().m_dwSize = kSize;
-        doc.SetImageSize(kSize);
-        return true;
+        return doc.SetSize(kSize);
     }();
     return ready;
 }
@@ -39,7 +37,8 @@ void BM_Memset(benchmark::State& state)
         return state.SkipWithError("no image store");
     uint8_t v = 0;
     for (auto _ : state) {
-        std::memset(Doc().Image(), ++v, kSize);
+        // The plain memset a fill is measured against, on the same memory.
+        std::memset(const_cast<uint8_t*>(Doc().Image()), ++v, kSize);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSize);
@@ -67,17 +66,18 @@ void BM_IsModifiedWindow(benchmark::State& state)
     static int64_t typed = -1;
     if (!StoreReady())
         return state.SkipWithError("no image store");
-    CEditHistory* history = &Doc().History();
+    CImageDocument& doc = Doc();
+    const CEditHistory* history = &doc.History();
     if (typed != state.range(0)) {
-        history->ResetHistory();
+        doc.ResetHistory();
         typed = state.range(0);
         // Spread through the image, with the window's 1024 bytes among them.
         const uint32_t window = kSize / 2;
         for (uint32_t i = 0; i < 1024 && i < typed; ++i)
-            history->RecordEdit(window + i, 0xFF);
+            doc.Overtype(window + i, 0xFF);
         const uint32_t step = kSize / 1000000;
         for (uint32_t i = 0; static_cast<int64_t>(history->Modified().size()) < typed; ++i)
-            history->RecordEdit(i * step + 1, 0xFF);
+            doc.Overtype(i * step + 1, 0xFF);
     }
     const uint32_t top = kSize / 2;
     for (auto _ : state) {

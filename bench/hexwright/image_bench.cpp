@@ -36,7 +36,6 @@ struct Session {
 
     Session()
     {
-        doc.Params().m_dwSize = kSize;
         ok = doc.Reserve() && doc.StartSize(kSize) == kSize;
         if (!ok)
             std::fprintf(stderr, "cannot reserve the image store\n");
@@ -57,7 +56,7 @@ int Open(const char* path, const char* out)
     Session w;
     if (!w.ok)
         return 1;
-    const CDataRange& range = w.doc.Range();
+    const DataSpan& range = w.doc.Range();
     const auto t0 = std::chrono::steady_clock::now();
     const CLoadOutcome r = OpenImageFile(w.doc, CLoadRequest{path, 0, kSize, 0});
     const double s = Seconds(t0);
@@ -67,8 +66,7 @@ int Open(const char* path, const char* out)
     }
     std::printf("open %.3f\n", s);
     FILE* f = std::fopen(out, "wb");
-    if (!f || std::fwrite(w.doc.Image() + range.m_nDataStart, 1, range.m_nDataEnd - range.m_nDataStart, f) !=
-                  range.m_nDataEnd - range.m_nDataStart) {
+    if (!f || std::fwrite(w.doc.Image() + range.start, 1, range.size(), f) != range.size()) {
         std::fprintf(stderr, "cannot write %s\n", out);
         return 1;
     }
@@ -96,12 +94,12 @@ int Merge(const char* path, uint32_t typed)
     Session w;
     if (!w.ok)
         return 1;
-    CEditHistory& history = w.doc.History();
+    const CEditHistory& history = w.doc.History();
     // The file opened first, then typed bytes spread over what it loaded, so that every one
     // lies under a record of the file whatever its size.
     const CLoadOutcome first = OpenImageFile(w.doc, CLoadRequest{path, 0, kSize, 0});
-    const CDataRange& range = w.doc.Range();
-    const uint32_t start = range.m_nDataStart, span = range.m_nDataEnd - range.m_nDataStart;
+    const DataSpan& range = w.doc.Range();
+    const uint32_t start = static_cast<uint32_t>(range.start), span = static_cast<uint32_t>(range.size());
     if (!first.result.Ok() || span < typed) {
         TellFailure("open before the merge", first.result);
         std::fprintf(stderr, "%u bytes loaded\n", span);
@@ -109,7 +107,7 @@ int Merge(const char* path, uint32_t typed)
     }
     const uint32_t step = span / typed;
     for (uint32_t i = 0; i < typed; ++i)
-        history.RecordEdit(start + i * step, 0xFF);
+        w.doc.Overtype(start + i * step, w.doc.Image()[start + i * step]);
     const auto t0 = std::chrono::steady_clock::now();
     const CLoadOutcome r = MergeImageFile(w.doc, CLoadRequest{path, 0, kSize, 0});
     const double s = Seconds(t0);
@@ -132,7 +130,7 @@ int Save(const char* path, const char* out)
         return 1;
     }
     // Every block the file filled is marked, as typing over the whole of it would.
-    w.doc.MarkBlocks(0, w.doc.Range().m_nDataEnd);
+    w.doc.MarkBlocks(0, static_cast<uint32_t>(w.doc.Range().end));
     const auto t0 = std::chrono::steady_clock::now();
     const uint32_t err = SaveSRecord(w.doc, out, 0, kSize, nullptr);
     const double s = Seconds(t0);
@@ -159,7 +157,7 @@ int Rss()
     doc.Grow(kSize);
     doc.Clear();
     std::printf("rss_128mib_erased_kib %ld\n", ResidentKib());
-    doc.PrepareWorkImage(true);
+    doc.BeginLoad(LoadStaging::Fresh);
     std::printf("rss_128mib_after_staging_kib %ld\n", ResidentKib());
     doc.Release();
     std::printf("rss_released_kib %ld\n", ResidentKib());

@@ -130,7 +130,8 @@ int Repaint()
     std::printf("client %dx%d, %d rows of %d px, char %d px\n", view.viewport()->width(), view.viewport()->height(),
                 view.VisibleRows(), view.Layout().m_nRowHeight, view.Layout().m_nCharWidth);
     zx::CImageDocument& doc = s.app.Document();
-    uint8_t* image = doc.Image();
+    // Set up behind the document's back; the view is told by the repaints measured.
+    uint8_t* image = const_cast<uint8_t*>(doc.Image());
     // The image as every round starts it: no block holds data.
     const auto erase = [&doc, image] {
         doc.Clear();
@@ -142,20 +143,23 @@ int Repaint()
     std::vector<double> none, allRed, spread, plain, halfMarked, allMarked;
     // The history with a million typed bytes: the first million (every unit shown is red), or
     // one in every 134 bytes across the image.
-    zx::CEditHistory& history = view.History();
+    // Typed as one change, so that the view repaints once instead of after each byte.
+    const auto type = [&doc, image](uint32_t count, uint32_t step) {
+        const zx::CImageDocument::CChangeBatch batch(doc);
+        for (uint32_t k = 0; k < count; ++k)
+            doc.Overtype(k * step, image[k * step]);
+    };
     for (int round = 0; round < kRounds; ++round) {
-        history.ResetHistory();
+        doc.ResetHistory();
         erase();
         none.push_back(FullRepaint(view));
         plain.push_back(PlainRows(view, plainImage));
-        for (uint32_t o = 0; o < 1000000; ++o)
-            history.RecordEdit(o, image[o]);
+        type(1000000, 1);
         allRed.push_back(FullRepaint(view));
-        history.ResetHistory();
-        for (uint32_t k = 0; k < 1000000; ++k)
-            history.RecordEdit(k * 134, image[k * 134]);
+        doc.ResetHistory();
+        type(1000000, 134);
         spread.push_back(FullRepaint(view));
-        history.ResetHistory();
+        doc.ResetHistory();
         erase();
         for (uint32_t b = 0; b < kSize / zx::kBlockSize; b += 2)
             doc.MarkBlocks(b * zx::kBlockSize, (b + 1) * zx::kBlockSize);
@@ -234,14 +238,12 @@ int Rss()
         return 1;
     // Loaded as Open loads: staged in the work copy, copied over the image, marked.
     zx::CImageDocument& doc = s.app.Document();
-    doc.PrepareWorkImage(true);
-    uint8_t* work = doc.WorkImage();
+    uint8_t* work = doc.BeginLoad(zx::LoadStaging::Fresh);
     for (uint32_t i = 0; i < kSize; ++i)
         work[i] = static_cast<uint8_t>(i * 7);
-    doc.CommitWorkImage(kSize);
-    doc.MarkBlocks(0, kSize);
-    doc.Range().Widen(0, kSize);
-    s.View().ImageChanged(true);
+    doc.CommitLoad(zx::LoadStaging::Fresh, kSize);
+    doc.AddData({0, kSize});
+    s.View().MoveCaret(0, false, false);
     s.View().viewport()->repaint();
     std::printf("rss_128mib_loaded_kib %ld (target < %d)\n", ResidentKib(), 2 * 128 * 1024 + 80 * 1000);
     return 0;

@@ -230,21 +230,21 @@ std::string FormatChecksum(ChecksumAlgo algo, uint32_t value)
     return text;
 }
 
-ImageSpan DefaultChecksumSpan(uint32_t dataStart, uint32_t dataEnd, uint32_t imageSize)
+DataSpan DefaultChecksumSpan(const DataSpan& dataRange, uint32_t imageSize)
 {
-    if (dataStart < dataEnd && dataEnd <= imageSize)
-        return {dataStart, dataEnd - dataStart};
+    if (!dataRange.empty() && dataRange.end <= imageSize)
+        return dataRange;
     return {0, imageSize};
 }
 
-std::optional<ImageSpan> ImageSpanOf(uint32_t base, uint32_t imageSize, uint32_t start, uint32_t size)
+std::optional<DataSpan> ImageOffsetsOf(uint32_t base, uint32_t imageSize, uint32_t start, uint32_t size)
 {
     if (size == 0 || start < base)
         return std::nullopt;
-    const uint64_t offset = start - base;
-    if (offset + size > imageSize)
+    const DataSpan span = DataSpan::OfSize(start - base, size);
+    if (span.end > imageSize)
         return std::nullopt;
-    return ImageSpan{static_cast<uint32_t>(offset), size};
+    return span;
 }
 
 } // namespace zx

@@ -4,6 +4,7 @@
 // as they lie in the image; the sums of words and longs read them in the image's byte order.
 
 #include "common/byteorder.h"
+#include "common/dataspans.h"
 
 #include <cstdint>
 #include <optional>
@@ -63,14 +64,10 @@ LaneSums SumLanes(std::span<const uint8_t> bytes);
 
 // The range a checksum covers when the user names none: the data range when the image holds
 // data, else the whole image. Offsets into the image.
-struct ImageSpan {
-    uint32_t offset = 0;
-    uint32_t size = 0;
-};
-// dataStart >= dataEnd means the image holds no data.
-ImageSpan DefaultChecksumSpan(uint32_t dataStart, uint32_t dataEnd, uint32_t imageSize);
-// A range given as flash addresses: inside the image of that base and size, and not empty.
-// Compared without 32-bit wrap, so a base near the top of the address space still works.
-std::optional<ImageSpan> ImageSpanOf(uint32_t base, uint32_t imageSize, uint32_t start, uint32_t size);
+DataSpan DefaultChecksumSpan(const DataSpan& dataRange, uint32_t imageSize);
+// A range given as flash addresses, as image offsets: inside the image of that base and size,
+// and not empty. Compared without 32-bit wrap, so a base near the top of the address space
+// still works.
+std::optional<DataSpan> ImageOffsetsOf(uint32_t base, uint32_t imageSize, uint32_t start, uint32_t size);
 
 } // namespace zx

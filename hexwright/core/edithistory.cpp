@@ -1,74 +1,23 @@
 #include "hexwright/core/edithistory.h"
 
-#include "hexwright/core/imagedocument.h"
-
 namespace zx {
 
-void CEditHistory::Push(Stack s, uint8_t byte, uint32_t offset)
-{
-    s.bytes.push_back(byte);
-    s.offsets.push_back(offset);
-    s.starts.push_back(m_doc.Range().m_nDataStart);
-    s.ends.push_back(m_doc.Range().m_nDataEnd);
-}
-
-void CEditHistory::ClearStack(Stack s)
-{
-    s.bytes.clear();
-    s.offsets.clear();
-    s.starts.clear();
-    s.ends.clear();
-}
-
-void CEditHistory::RecordEdit(uint32_t offset, uint8_t oldValue)
+void CEditHistory::RecordEdit(uint32_t offset, uint8_t oldValue, const DataSpan& rangeBefore)
 {
     if (m_setModified.Insert(offset))
         m_arrModified.push_back(offset);
-    Push(UndoStack(), oldValue, offset);
-    m_doc.Range().Widen(offset, offset + 1);
-    m_doc.MarkBlocks(offset, offset + 1);
+    m_undo.push_back({offset, static_cast<uint32_t>(rangeBefore.start), static_cast<uint32_t>(rangeBefore.end),
+                      oldValue});
     ClearRedo();
 }
 
-std::optional<uint32_t> CEditHistory::Step(Stack from, Stack to)
+std::optional<EditStep> CEditHistory::Take(std::vector<EditStep>& stack)
 {
-    if (from.offsets.empty())
+    if (stack.empty())
         return std::nullopt;
-    const uint8_t value = from.bytes.back();
-    const uint32_t offset = from.offsets.back();
-    const uint32_t start = from.starts.back();
-    const uint32_t end = from.ends.back();
-    from.bytes.pop_back();
-    from.offsets.pop_back();
-    from.starts.pop_back();
-    from.ends.pop_back();
-    // Steps are only ever recorded below the committed size, which never shrinks.
-    const bool inStore = offset < m_doc.CommitSize();
-    Push(to, inStore ? m_doc.Image()[offset] : kErasedByte, offset);
-    m_doc.Range().Widen(start, end);
-    if (inStore)
-        m_doc.Image()[offset] = value;
-    return offset;
-}
-
-std::optional<uint32_t> CEditHistory::Undo()
-{
-    return Step(UndoStack(), RedoStack());
-}
-
-std::optional<uint32_t> CEditHistory::Redo()
-{
-    return Step(RedoStack(), UndoStack());
-}
-
-void CEditHistory::ClearUndo()
-{
-    ClearStack(UndoStack());
-}
-
-void CEditHistory::ClearRedo()
-{
-    ClearStack(RedoStack());
+    const EditStep step = stack.back();
+    stack.pop_back();
+    return step;
 }
 
 void CEditHistory::ResetHistory()

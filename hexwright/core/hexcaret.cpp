@@ -56,14 +56,8 @@ int32_t CHexCaret::TypeDigit(CImageDocument& doc, unsigned digit)
     const uint32_t offset = DigitOffset(doc.Params().m_endian);
     digit &= 0x0F;
     int64_t unit = m_nCaretUnit;
-    // The caret never leaves the image, which never passes the committed store.
-    if (offset < doc.CommitSize()) {
-        uint8_t* image = doc.Image();
-        const uint8_t old = image[offset];
-        doc.History().RecordEdit(offset, old);
-        image[offset] = (m_nCaretDigit % 2 == 0) ? static_cast<uint8_t>(digit << 4 | (old & 0x0F))
-                                                    : static_cast<uint8_t>(digit | (old & 0xF0));
-    }
+    // The digit goes to the high nibble first.
+    doc.Overtype(offset, static_cast<uint8_t>(digit * 0x11), m_nCaretDigit % 2 == 0 ? 0xF0 : 0x0F);
     int32_t p = m_nCaretDigit + 1;
     if (p >= m_nUnitDigits) {
         p = 0;

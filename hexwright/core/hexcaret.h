@@ -19,7 +19,7 @@ public:
     int32_t m_nCaretDigit = 0;    // displayed hex digit within the unit, 0 = leftmost
     int32_t m_nUnitDigits = 2;    // 2, 4 or 8
     UnitWidth m_width = UnitWidth::Byte;
-    int32_t m_nImageSize = 0;     // as the view knows it
+    int32_t m_nImageSize = 0;     // the document's Size, as the view last took it
 
     // 0 BYTE, 1 WORD, 2 LONG: a unit is 1 << Shift() bytes.
     int32_t Shift() const { return m_nUnitDigits >> 2; }
@@ -39,8 +39,8 @@ public:
     // Image offset of the byte shown at the caret's digit: in the Little byte order the digits
     // of a WORD or LONG unit show its bytes from the last to the first.
     uint32_t DigitOffset(Endian endian) const;
-    // Overtypes one nibble (digit 0-15) at the caret in the document's byte order: records the
-    // step in its history, writes the byte and advances the digit, then the unit. Returns the
+    // Overtypes one nibble (digit 0-15) at the caret in the document's byte order, through the
+    // document (which records the step), and advances the digit, then the unit. Returns the
     // unit the caret goes to, clamped, so that digits typed at the last unit overtype it again
     // from its first digit.
     int32_t TypeDigit(CImageDocument& doc, unsigned digit);

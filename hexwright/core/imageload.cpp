@@ -38,32 +38,13 @@ LoadMessage LoadFailureMessage(ImageFormat format, const CLoadResult& result)
 
 namespace {
 
-// Where a load puts the file: in the work copy, made fresh (erased) or a copy of the image
-// for a merge, and copied over the image once read; or straight into the image, which Open
-// has just erased.
-enum class Staging { Fresh, Merge, InPlace };
-
-uint8_t* PrepareTarget(CImageDocument& doc, Staging staging)
-{
-    if (staging == Staging::InPlace)
-        return doc.Image();
-    doc.PrepareWorkImage(staging == Staging::Fresh);
-    return doc.WorkImage();
-}
-
-void CommitTarget(CImageDocument& doc, Staging staging, uint32_t imageSize)
-{
-    if (staging != Staging::InPlace)
-        doc.CommitWorkImage(imageSize);
-}
-
-CLoadResult LoadBinaryAs(Staging staging, CImageDocument& doc, const std::string& path, uint32_t dwFileStart,
+CLoadResult LoadBinaryAs(LoadStaging staging, CImageDocument& doc, const std::string& path, uint32_t dwFileStart,
                          uint32_t dwSize, uint32_t dwBufferOffset)
 {
-    const uint32_t imageSize = doc.UsableSize(doc.Params().m_dwSize);
+    const uint32_t imageSize = doc.UsableSize(doc.Size());
     if (dwBufferOffset > imageSize)
         return CLoadResult::System(EINVAL);
-    uint8_t* target = PrepareTarget(doc, staging);
+    uint8_t* target = doc.BeginLoad(staging);
 
     // A named pipe or a device is refused at once instead of holding the window until some
     // writer came; a file another program is writing is refused too.
@@ -81,12 +62,11 @@ CLoadResult LoadBinaryAs(Staging staging, CImageDocument& doc, const std::string
     if (uint32_t err = ReadFullAt(file, target + dwBufferOffset, n, dwFileStart, got))
         return CLoadResult::System(err);
 
-    CommitTarget(doc, staging, imageSize);
+    doc.CommitLoad(staging, imageSize);
     // In 64 bits: a Size near 4 GiB must not wrap the end below the start.
-    CDataRange& range = doc.Range();
-    range.m_nDataStart = dwBufferOffset;
-    range.m_nDataEnd = Min3(uint64_t{dwBufferOffset} + fromStart, uint64_t{dwBufferOffset} + dwSize, imageSize);
-    doc.MarkBlocks(range.m_nDataStart, range.m_nDataEnd);
+    const uint32_t end = Min3(uint64_t{dwBufferOffset} + fromStart, uint64_t{dwBufferOffset} + dwSize, imageSize);
+    doc.SetRange({dwBufferOffset, end});
+    doc.MarkBlocks(dwBufferOffset, end);
     return {};
 }
 
@@ -94,19 +74,18 @@ CLoadResult LoadBinaryAs(Staging staging, CImageDocument& doc, const std::string
 // [low, high) the reader placed data at, cut by Size, and the history forgets the spans of
 // the records read (both its stacks emptied) when bForget is set. Nothing inside the range
 // gives NothingInWindow, the bytes staying in the image.
-CLoadResult TakeRecordLoad(Staging staging, CImageDocument& doc, uint32_t imageSize, uint32_t dwBufferOffset,
+CLoadResult TakeRecordLoad(LoadStaging staging, CImageDocument& doc, uint32_t imageSize, uint32_t dwBufferOffset,
                            uint32_t dwSize, uint32_t low, uint32_t high, std::vector<uint32_t>& records,
                            bool bForget, CLoadResult result)
 {
-    CommitTarget(doc, staging, imageSize);
+    doc.CommitLoad(staging, imageSize);
     // Nothing placed gives low above high, and so an empty range.
     const uint64_t start = uint64_t{dwBufferOffset} + low;
     const uint64_t end = std::min({uint64_t{dwBufferOffset} + high, uint64_t{dwBufferOffset} + dwSize,
                                    uint64_t{imageSize}});
-    CDataRange& range = doc.Range();
-    range.m_nDataStart = static_cast<uint32_t>(std::min<uint64_t>(start, CDataRange::kEmptyStart));
-    range.m_nDataEnd = static_cast<uint32_t>(end);
-    doc.MarkBlocks(range.m_nDataStart, range.m_nDataEnd);
+    const DataSpan range{std::min(start, kNoData.start), end};
+    doc.SetRange(range);
+    doc.MarkBlocks(static_cast<uint32_t>(range.start), static_cast<uint32_t>(range.end));
     if (bForget) {
         // Only the bytes a record can have placed are forgotten: a record that begins before
         // File Start (a negative start) or runs past the window is cut to the window, which
@@ -119,26 +98,25 @@ CLoadResult TakeRecordLoad(Staging staging, CImageDocument& doc, uint32_t imageS
             records[i] = static_cast<uint32_t>(from + dwBufferOffset);
             records[i + 1] = static_cast<uint32_t>(std::max<int64_t>(to - from, 0));
         }
-        doc.History().ForgetRanges(records);
+        doc.ForgetTyped(records);
     }
-    if (!range.HasData())
+    if (range.empty())
         result.status = LoadStatus::NothingInWindow;
     return result;
 }
 
 // Places every record from File Start on at the buffer offset; Size only cuts the data range.
 // With pText the records come from that text instead of the file.
-CLoadResult LoadSRecordAs(Staging staging, CImageDocument& doc, const std::string& path, uint32_t dwFileStart,
+CLoadResult LoadSRecordAs(LoadStaging staging, CImageDocument& doc, const std::string& path, uint32_t dwFileStart,
                           uint32_t dwSize, uint32_t dwBufferOffset, bool bForget, const std::string* pText = nullptr)
 {
-    const uint32_t imageSize = doc.UsableSize(doc.Params().m_dwSize);
+    const uint32_t imageSize = doc.UsableSize(doc.Size());
     if (dwBufferOffset > imageSize)
         return CLoadResult::System(EINVAL);
     // The record list only serves to forget typed bytes; without any there is nothing to list.
     std::vector<uint32_t> records;
-    CEditHistory& history = doc.History();
-    const bool wantRecords = bForget && history.HasModified();
-    uint8_t* target = PrepareTarget(doc, staging);
+    const bool wantRecords = bForget && doc.History().HasModified();
+    uint8_t* target = doc.BeginLoad(staging);
 
     CMotoSFile file;
     std::vector<uint32_t>* list = wantRecords ? &records : nullptr;
@@ -154,17 +132,17 @@ CLoadResult LoadSRecordAs(Staging staging, CImageDocument& doc, const std::strin
 
 // As LoadSRecordAs for an Intel HEX file, whose reader checks every record. ihex receives
 // what the reader said; the result is its CLoadResult.
-CLoadResult LoadIHexAs(Staging staging, CImageDocument& doc, const std::string& path, uint32_t dwFileStart,
+CLoadResult LoadIHexAs(LoadStaging staging, CImageDocument& doc, const std::string& path, uint32_t dwFileStart,
                        uint32_t dwSize, uint32_t dwBufferOffset, bool bForget, const std::string* pText,
                        IHexLoadResult& ihex)
 {
-    const uint32_t imageSize = doc.UsableSize(doc.Params().m_dwSize);
+    const uint32_t imageSize = doc.UsableSize(doc.Size());
     if (dwBufferOffset > imageSize)
         return CLoadResult::System(EINVAL);
     std::vector<uint32_t> records;
     const bool wantRecords = bForget && doc.History().HasModified();
     IHexWindow window;
-    window.data = PrepareTarget(doc, staging) + dwBufferOffset;
+    window.data = doc.BeginLoad(staging) + dwBufferOffset;
     window.capacity = imageSize - dwBufferOffset;
     window.fileStart = dwFileStart;
     window.records = wantRecords ? &records : nullptr;
@@ -182,18 +160,19 @@ CLoadResult LoadIHexAs(Staging staging, CImageDocument& doc, const std::string& 
 CLoadResult LoadBinary(CImageDocument& doc, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
                        bool bFresh, uint32_t dwBufferOffset)
 {
-    return LoadBinaryAs(bFresh ? Staging::Fresh : Staging::Merge, doc, path, dwFileStart, dwSize, dwBufferOffset);
+    const CImageDocument::CChangeBatch batch(doc);
+    return LoadBinaryAs(bFresh ? LoadStaging::Fresh : LoadStaging::Merge, doc, path, dwFileStart, dwSize, dwBufferOffset);
 }
 
 namespace {
 
 // Runs the loader the path selects; Open leaves forgetting to the history reset.
-CLoadOutcome RunLoader(Staging staging, CImageDocument& doc, const CLoadRequest& request)
+CLoadOutcome RunLoader(LoadStaging staging, CImageDocument& doc, const CLoadRequest& request)
 {
     CLoadOutcome out;
     out.format = request.format.value_or(FormatForPath(request.path));
     const uint32_t offset = request.dwBufferStart - doc.Params().m_dwBaseAddr;
-    const bool bForget = staging == Staging::Merge;
+    const bool bForget = staging == LoadStaging::Merge;
     if (out.format == ImageFormat::Binary)
         out.result = LoadBinaryAs(staging, doc, request.path, request.dwFileStart, request.dwSize, offset);
     else if (out.format == ImageFormat::IntelHex)
@@ -217,7 +196,7 @@ CLoadOutcome RefuseAddress(const CLoadRequest& request)
 
 bool BufferStartFits(const CImageDocument& doc, const CLoadRequest& request)
 {
-    return IsBufferStartValid(doc.Params().m_dwBaseAddr, doc.Params().m_dwSize, request.dwBufferStart);
+    return IsBufferStartValid(doc.Params().m_dwBaseAddr, doc.Size(), request.dwBufferStart);
 }
 
 } // namespace
@@ -226,15 +205,16 @@ CLoadOutcome OpenImageFile(CImageDocument& doc, const CLoadRequest& request)
 {
     if (!BufferStartFits(doc, request))
         return RefuseAddress(request);
+    const CImageDocument::CChangeBatch batch(doc);
     doc.Clear();
-    CLoadOutcome out = RunLoader(Staging::InPlace, doc, request);
+    CLoadOutcome out = RunLoader(LoadStaging::InPlace, doc, request);
     // A failed load may have placed part of the file: the image goes back to erased, as a
     // staged load would have left it. A record file read whole with nothing inside the
     // range keeps its bytes, as a staged load does.
     const LoadStatus status = out.result.status;
     if (status != LoadStatus::Ok && status != LoadStatus::NothingInWindow)
         doc.Clear();
-    doc.History().ResetHistory();
+    doc.ResetHistory();
     return out;
 }
 
@@ -242,15 +222,12 @@ CLoadOutcome MergeImageFile(CImageDocument& doc, const CLoadRequest& request)
 {
     if (!BufferStartFits(doc, request))
         return RefuseAddress(request);
-    CDataRange& range = doc.Range();
-    const CDataRange before = range;
-    CLoadOutcome out = RunLoader(Staging::Merge, doc, request);
+    const CImageDocument::CChangeBatch batch(doc);
+    const DataSpan before = doc.Range();
+    CLoadOutcome out = RunLoader(LoadStaging::Merge, doc, request);
     // A load that put nothing in the range must not stretch the old range over bytes
     // that hold no data.
-    if (range.HasData())
-        range.Widen(before.m_nDataStart, before.m_nDataEnd);
-    else
-        range = before;
+    doc.SetRange(doc.HasData() ? Widened(doc.Range(), before) : before);
     return out;
 }
 

@@ -15,13 +15,13 @@ namespace zx {
 
 uint32_t SaveBinary(const CImageDocument& doc, const std::string& path, uint32_t dwFileStart, uint32_t dwSize)
 {
-    const uint32_t imageSize = doc.UsableSize(doc.Params().m_dwSize);
+    const std::span<const uint8_t> image = doc.Bytes();
     const uint32_t offset = dwFileStart - doc.Params().m_dwBaseAddr;
-    const uint64_t end = (uint64_t{doc.Range().m_nDataEnd} + kBlockSize - 1) / kBlockSize * kBlockSize;
+    const uint64_t end = (doc.Range().end + kBlockSize - 1) / kBlockSize * kBlockSize;
     uint64_t count = 0;
-    if (offset < end && offset < imageSize)
-        count = std::min({uint64_t{dwSize}, end - offset, uint64_t{imageSize} - offset});
-    const uint8_t* p = count ? doc.Image() + offset : doc.Image();
+    if (offset < end && offset < image.size())
+        count = std::min({uint64_t{dwSize}, end - offset, uint64_t{image.size()} - offset});
+    const uint8_t* p = count ? image.data() + offset : image.data();
     return ReplaceFileContents(path, p, static_cast<size_t>(count));
 }
 
@@ -71,7 +71,7 @@ private:
 // The bytes of the stretch that lie inside the image.
 uint32_t StretchBytes(const CImageDocument& doc, uint32_t dwFileStart, uint32_t dwSize)
 {
-    const uint32_t imageSize = doc.UsableSize(doc.Params().m_dwSize);
+    const uint32_t imageSize = static_cast<uint32_t>(doc.Bytes().size());
     const uint32_t offset = dwFileStart - doc.Params().m_dwBaseAddr;
     return offset < imageSize ? std::min(dwSize, imageSize - offset) : 0;
 }
@@ -84,7 +84,7 @@ uint32_t WriteBlocks(const CImageDocument& doc, uint32_t dwFileStart, uint32_t t
         return 0;
     uint32_t remaining = total;
     int shown = -1;
-    CRunWriter writer(doc.Image(), doc.Params().m_dwBaseAddr, sink);
+    CRunWriter writer(doc.Bytes().data(), doc.Params().m_dwBaseAddr, sink);
     const uint32_t blocks = doc.BlockCount();
     // Worked in image offsets, so that addresses wrapping past 0xFFFFFFFF keep their order.
     for (uint32_t i = offset / kBlockSize; i < blocks && remaining > 0; ++i) {

@@ -3,6 +3,7 @@
 // around: the data range and the image parameters. The store itself is CImageDocument's.
 
 #include "common/byteorder.h"
+#include "common/dataspans.h"
 
 #include <cstdint>
 
@@ -23,34 +24,19 @@ constexpr uint32_t BlocksFor(uint32_t size)
     return static_cast<uint32_t>((static_cast<uint64_t>(size) + kBlockSize - 1) / kBlockSize);
 }
 
-// The data range: lowest and one past the highest image offset that hold data.
-// Empty exactly when start >= end.
-struct CDataRange {
-    static constexpr uint32_t kEmptyStart = 0xFFFFFFFF;
-
-    uint32_t m_nDataStart = kEmptyStart;
-    uint32_t m_nDataEnd = 0;
-
-    bool HasData() const { return m_nDataStart < m_nDataEnd; }
-    void Empty()
-    {
-        m_nDataStart = kEmptyStart;
-        m_nDataEnd = 0;
-    }
-    // Union with [start, end); bounds are compared unsigned.
-    void Widen(uint32_t start, uint32_t end)
-    {
-        if (start < m_nDataStart)
-            m_nDataStart = start;
-        if (end > m_nDataEnd)
-            m_nDataEnd = end;
-    }
-};
+// The data range: lowest and one past the highest image offset that hold data. Empty it starts
+// above every offset, so that widening it (the smaller start, the larger end) gives exactly
+// the span it is widened by, and widening a range by kNoData leaves it as it was.
+inline constexpr DataSpan kNoData{0xFFFFFFFF, 0};
+constexpr DataSpan Widened(const DataSpan& range, const DataSpan& by)
+{
+    return {by.start < range.start ? by.start : range.start, by.end > range.end ? by.end : range.end};
+}
 
 // The image parameters that loads, saves and the view read.
 struct CImageParams {
     uint32_t m_dwBaseAddr = 0;              // flash address of image offset 0
-    uint32_t m_dwSize = kDefaultImageSize;  // image size in bytes
+    uint32_t m_dwSize = kDefaultImageSize;  // image size in bytes: the Size last accepted
     Endian m_endian = Endian::Big;
 };
 

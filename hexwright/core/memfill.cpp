@@ -4,32 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace zx {
-
-namespace {
-
-// Fills n bytes with a pattern of unitBytes bytes repeated from its first byte. Whole pages
-// of the pattern are copied, which keeps a long fill close to the speed of memset.
-void FillPattern(uint8_t* p, size_t n, const uint8_t* pattern, size_t unitBytes)
-{
-    if (unitBytes == 1) {
-        std::memset(p, pattern[0], n);
-        return;
-    }
-    alignas(64) uint8_t chunk[4096];
-    for (size_t i = 0; i < sizeof chunk; ++i)
-        chunk[i] = pattern[i % unitBytes];
-    while (n >= sizeof chunk) {
-        std::memcpy(p, chunk, sizeof chunk);
-        p += sizeof chunk;
-        n -= sizeof chunk;
-    }
-    std::memcpy(p, chunk, n);
-}
-
-} // namespace
 
 bool IsFillStartValid(uint32_t dwBase, uint32_t dwImageSize, uint32_t dwStart)
 {
@@ -38,9 +14,9 @@ bool IsFillStartValid(uint32_t dwBase, uint32_t dwImageSize, uint32_t dwStart)
 
 void MemoryFill(CImageDocument& doc, const CFillRequest& request)
 {
-    doc.History().ClearUndo();
-    doc.History().ClearRedo();
-    const uint32_t imageSize = doc.UsableSize(doc.ImageSize());
+    const CImageDocument::CChangeBatch batch(doc);
+    doc.ForgetSteps();
+    const uint32_t imageSize = doc.UsableSize(doc.Size());
     const uint32_t offset = request.dwStart - doc.Params().m_dwBaseAddr;
     if (offset >= imageSize || request.dwSize == 0)
         return;
@@ -57,10 +33,7 @@ void MemoryFill(CImageDocument& doc, const CFillRequest& request)
     const uint32_t first = offset & ~(unitBytes - 1);
     const uint64_t unitsEnd = (uint64_t{end} + unitBytes - 1) & ~uint64_t{unitBytes - 1};
     const uint32_t stop = static_cast<uint32_t>(std::min<uint64_t>(unitsEnd, imageSize));
-    FillPattern(doc.Image() + first, stop - first, pattern, unitBytes);
-
-    doc.Range().Widen(offset, end);
-    doc.MarkBlocks(offset, end);
+    doc.FillPattern({first, stop}, std::span<const uint8_t>(pattern, unitBytes), {offset, end});
 }
 
 int32_t JumpUnit(uint32_t dwBaseAddr, uint32_t dwAddress, int32_t shift, int32_t nUnitCount)

@@ -23,7 +23,7 @@ bool IsFillStartValid(uint32_t dwBase, uint32_t dwImageSize, uint32_t dwStart);
 
 // Writes the value over [start, start + size) of the document's image, starting a WORD or LONG
 // fill at the unit boundary at or below the start and writing a last unit whole, never past
-// the image end (the document's accepted ImageSize). Empties both undo stacks (a fill cannot
+// the image end (the document's Size). Empties both undo stacks (a fill cannot
 // be undone) but keeps the modified list; the data range widens to [offset, end) and its
 // blocks are marked. A start outside the image or a size of 0 writes nothing and changes
 // neither range nor marks.

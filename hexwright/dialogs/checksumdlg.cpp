@@ -42,15 +42,14 @@ CChecksumDlg::CChecksumDlg(QWidget* parent, const zx::CImageDocument& doc)
 {
     const zx::CDialogUnits du = SetUpEditDialog(*this, "IDD_CHECKSUM", kTextChecksumCaption, 220, 110);
 
-    const zx::CDataRange& range = doc.Range();
-    const zx::ImageSpan span = zx::DefaultChecksumSpan(range.m_nDataStart, range.m_nDataEnd, doc.ImageSize());
+    const zx::DataSpan span = zx::DefaultChecksumSpan(doc.Range(), doc.Size());
     const uint32_t base = doc.Params().m_dwBaseAddr;
 
     du.Place(new QLabel(QStringLiteral("Start :"), this), 7, 9, 40, 8);
-    m_edStart = NewField(this, kIdStart, "IDC_SUMSTART", base + span.offset);
+    m_edStart = NewField(this, kIdStart, "IDC_SUMSTART", base + static_cast<uint32_t>(span.start));
     du.Place(m_edStart, 50, 7, 60, 14);
     du.Place(new QLabel(QStringLiteral("Size :"), this), 122, 9, 30, 8);
-    m_edSize = NewField(this, kIdSize, "IDC_SUMSIZE", span.size);
+    m_edSize = NewField(this, kIdSize, "IDC_SUMSIZE", static_cast<uint32_t>(span.size()));
     du.Place(m_edSize, 153, 7, 60, 14);
 
     du.Place(new QLabel(QStringLiteral("Algorithm :"), this), 7, 28, 40, 8);
@@ -122,10 +121,10 @@ void CChecksumDlg::ShowFault(const QString& text)
 bool CChecksumDlg::Compute()
 {
     const uint32_t base = m_doc.Params().m_dwBaseAddr;
-    const uint32_t imageSize = m_doc.ImageSize();
+    const uint32_t imageSize = m_doc.Size();
     const uint32_t start = m_edStart->Value();
     const uint32_t size = m_edSize->Value();
-    const std::optional<zx::ImageSpan> span = zx::ImageSpanOf(base, imageSize, start, size);
+    const std::optional<zx::DataSpan> span = zx::ImageOffsetsOf(base, imageSize, start, size);
     if (!span) {
         const uint64_t last = static_cast<uint64_t>(base) + imageSize - 1;
         if (start < base || start > last) {
@@ -141,16 +140,16 @@ bool CChecksumDlg::Compute()
     }
     const zx::ChecksumAlgo algo = Algo();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const uint32_t value = zx::ComputeChecksum(algo, std::span<const uint8_t>(m_doc.Image() + span->offset, span->size),
+    const uint32_t value = zx::ComputeChecksum(algo, m_doc.Bytes().subspan(span->start, span->size()),
                                                m_doc.Params().m_endian);
     QApplication::restoreOverrideCursor();
     m_edResult->setText(QString::fromStdString(zx::FormatChecksum(algo, value)));
     m_btnCopy->setEnabled(true);
     m_lblMessage->setStyleSheet(QString());
-    const uint64_t first = static_cast<uint64_t>(base) + span->offset;
+    const uint64_t first = static_cast<uint64_t>(base) + span->start;
     m_lblMessage->setText(Text(kTextChecksumOf)
                               .arg(QString::fromLatin1(zx::ChecksumInfoOf(algo).displayName), Address(first),
-                                   Address(first + span->size - 1), QString::number(span->size),
+                                   Address(first + span->size() - 1), QString::number(span->size()),
                                    m_doc.Params().m_endian == zx::Endian::Little ? QStringLiteral("Little")
                                                                                  : QStringLiteral("Big")));
     return true;

@@ -82,7 +82,8 @@ std::vector<uint8_t> HexwrightRun::Bytes(uint32_t offset, uint32_t count) const
 
 void HexwrightRun::Fill(uint32_t offset, const std::vector<uint8_t>& bytes)
 {
-    std::copy(bytes.begin(), bytes.end(), app.Document().Image() + offset);
+    // Behind the document's back, as a test sets bytes up: no history, no marks, no range.
+    std::copy(bytes.begin(), bytes.end(), const_cast<uint8_t*>(app.Document().Image()) + offset);
 }
 
 std::vector<std::string> HexwrightRun::PaintedRows()

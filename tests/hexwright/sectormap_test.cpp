@@ -4,7 +4,7 @@
 // list copied in the form zntx takes (checked against zntx sectors and zntx module on the same
 // image), data past the device named, and Modsmith's settings file never touched.
 #include "hexwright/sectormapctl.h"
-#include "hexwright/sectormapdlg.h"
+#include "hexwright/dialogs/sectormapdlg.h"
 
 #include "common/motos.h"
 #include "common/qt/controlid.h"
@@ -39,7 +39,7 @@ class SectorMapUse : public ::testing::Test {
 protected:
     CSectorMapCtl& Ctl() const
     {
-        CSectorMapCtl* ctl = CSectorMapCtl::Of(run.Frame());
+        CSectorMapCtl* ctl = run.app.SectorMap();
         EXPECT_NE(ctl, nullptr);
         return *ctl;
     }

@@ -193,14 +193,14 @@ TEST(Checksum, NamesAndResultWidths)
 TEST(Checksum, Ranges)
 {
     // The data range when there is one, else the whole image.
-    EXPECT_EQ(DefaultChecksumSpan(0x100, 0x180, 0x20000).offset, 0x100u);
-    EXPECT_EQ(DefaultChecksumSpan(0x100, 0x180, 0x20000).size, 0x80u);
-    EXPECT_EQ(DefaultChecksumSpan(0xFFFFFFFF, 0, 0x20000).size, 0x20000u);
+    EXPECT_EQ(DefaultChecksumSpan({0x100, 0x180}, 0x20000).start, 0x100u);
+    EXPECT_EQ(DefaultChecksumSpan({0x100, 0x180}, 0x20000).size(), 0x80u);
+    EXPECT_EQ(DefaultChecksumSpan({0xFFFFFFFF, 0}, 0x20000).size(), 0x20000u);
     // Data up to the image's last byte is still the data range.
-    EXPECT_EQ(DefaultChecksumSpan(0x100, 0x20000, 0x20000).offset, 0x100u);
-    EXPECT_EQ(DefaultChecksumSpan(0x100, 0x20000, 0x20000).size, 0x1FF00u);
+    EXPECT_EQ(DefaultChecksumSpan({0x100, 0x20000}, 0x20000).start, 0x100u);
+    EXPECT_EQ(DefaultChecksumSpan({0x100, 0x20000}, 0x20000).size(), 0x1FF00u);
     // A range reaching past the image is not one.
-    EXPECT_EQ(DefaultChecksumSpan(0x100, 0x20001, 0x20000).offset, 0u);
+    EXPECT_EQ(DefaultChecksumSpan({0x100, 0x20001}, 0x20000).start, 0u);
 
     struct Case {
         uint32_t base, imageSize, start, size;
@@ -219,11 +219,11 @@ TEST(Checksum, Ranges)
         {0x1000, 0x400, 0x1200, 0xFFFFFF00, false, 0},
     };
     for (const Case& c : cases) {
-        const std::optional<ImageSpan> span = ImageSpanOf(c.base, c.imageSize, c.start, c.size);
+        const std::optional<DataSpan> span = ImageOffsetsOf(c.base, c.imageSize, c.start, c.size);
         EXPECT_EQ(span.has_value(), c.inside) << std::hex << c.start << "+" << c.size;
         if (span && c.inside) {
-            EXPECT_EQ(span->offset, c.offset);
-            EXPECT_EQ(span->size, c.size);
+            EXPECT_EQ(span->start, c.offset);
+            EXPECT_EQ(span->size(), c.size);
         }
     }
 }

@@ -13,31 +13,30 @@ using EditHistory = StoreTest;
 // Types one byte as the view does: record the old value, then write the new one.
 void Type(CImageDocument& doc, uint32_t offset, uint8_t value)
 {
-    doc.History().RecordEdit(offset, doc.Image()[offset]);
-    doc.Image()[offset] = value;
+    doc.Overtype(offset, value);
 }
 
-TEST_F(EditHistory, UndoAndRedoWalkTheStepsAndReportTheirOffsets)
+TEST_F(EditHistory, UndoAndRedoWalkTheStepsAndReportTheBytesTheyTouched)
 {
     Type(doc, 0x10, 0x1F);
     Type(doc, 0x10, 0x12);
     Type(doc, 0x11, 0x34);
-    EXPECT_EQ(0x11u, history.Undo());
+    EXPECT_EQ(DataSpan::OfSize(0x11, 1), doc.Undo());
     EXPECT_EQ(0xFF, doc.Image()[0x11]);
-    EXPECT_EQ(0x10u, history.Undo());
+    EXPECT_EQ(DataSpan::OfSize(0x10, 1), doc.Undo());
     EXPECT_EQ(0x1F, doc.Image()[0x10]);
-    EXPECT_EQ(0x10u, history.Undo());
+    EXPECT_EQ(DataSpan::OfSize(0x10, 1), doc.Undo());
     EXPECT_EQ(0xFF, doc.Image()[0x10]);
-    EXPECT_FALSE(history.Undo());
+    EXPECT_FALSE(doc.Undo());
     EXPECT_EQ(3u, history.RedoDepth());
-    EXPECT_EQ(0x10u, history.Redo());
+    EXPECT_EQ(DataSpan::OfSize(0x10, 1), doc.Redo());
     EXPECT_EQ(0x1F, doc.Image()[0x10]);
-    EXPECT_EQ(0x10u, history.Redo());
+    EXPECT_EQ(DataSpan::OfSize(0x10, 1), doc.Redo());
     EXPECT_EQ(0x12, doc.Image()[0x10]);
     // Typing after an undo forgets what could be redone.
     Type(doc, 0x20, 0);
     EXPECT_FALSE(history.CanRedo());
-    EXPECT_FALSE(history.Redo());
+    EXPECT_FALSE(doc.Redo());
 }
 
 TEST_F(EditHistory, UndoingEverythingKeepsRangeMarksAndRedBytes)
@@ -45,38 +44,38 @@ TEST_F(EditHistory, UndoingEverythingKeepsRangeMarksAndRedBytes)
     Type(doc, 0x100, 1);
     Type(doc, 0x50, 2);
     Type(doc, 0x1000, 3);
-    EXPECT_EQ(0x50u, range.m_nDataStart);
-    EXPECT_EQ(0x1001u, range.m_nDataEnd);
-    while (history.Undo()) {
+    EXPECT_EQ(0x50u, range.start);
+    EXPECT_EQ(0x1001u, range.end);
+    while (doc.Undo()) {
     }
     EXPECT_EQ(0xFF, doc.Image()[0x100]);
     EXPECT_EQ(0xFF, doc.Image()[0x50]);
     EXPECT_EQ(0xFF, doc.Image()[0x1000]);
-    EXPECT_EQ(0x50u, range.m_nDataStart);
-    EXPECT_EQ(0x1001u, range.m_nDataEnd);
+    EXPECT_EQ(0x50u, range.start);
+    EXPECT_EQ(0x1001u, range.end);
     EXPECT_EQ((std::vector<uint32_t>{1, 4, 0x40}), MarkedBlocks());
     EXPECT_EQ((std::vector<uint32_t>{0x100, 0x50, 0x1000}), history.Modified());
 }
 
 TEST_F(EditHistory, StepsTakeTheUnionWithTheRangeTheyCarry)
 {
-    range.Widen(0x200, 0x300);
+    doc.SetRange({0x200, 0x300});
     Type(doc, 0x400, 1);   // the undo step carries [0x200, 0x300)
-    range.Empty();             // as if an outside change had emptied it
-    ASSERT_TRUE(history.Undo());
-    EXPECT_EQ(0x200u, range.m_nDataStart);
-    EXPECT_EQ(0x300u, range.m_nDataEnd);
+    doc.SetRange(kNoData);     // as if an outside change had emptied it
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(0x200u, range.start);
+    EXPECT_EQ(0x300u, range.end);
 
     Type(doc, 0x400, 1);   // now [0x200, 0x401)
-    ASSERT_TRUE(history.Undo());   // the redo step carries the range before the undo
-    range.Empty();
-    ASSERT_TRUE(history.Redo());
-    EXPECT_EQ(0x200u, range.m_nDataStart);
-    EXPECT_EQ(0x401u, range.m_nDataEnd);
-    range.Widen(0x100, 0x800);
-    ASSERT_TRUE(history.Undo());   // never shrinks
-    EXPECT_EQ(0x100u, range.m_nDataStart);
-    EXPECT_EQ(0x800u, range.m_nDataEnd);
+    ASSERT_TRUE(doc.Undo());   // the redo step carries the range before the undo
+    doc.SetRange(kNoData);
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_EQ(0x200u, range.start);
+    EXPECT_EQ(0x401u, range.end);
+    doc.SetRange(Widened(range, {0x100, 0x800}));
+    ASSERT_TRUE(doc.Undo());   // never shrinks
+    EXPECT_EQ(0x100u, range.start);
+    EXPECT_EQ(0x800u, range.end);
 }
 
 TEST_F(EditHistory, ModifiedOffsetsInFirstChangeOrderEachOnce)
@@ -95,9 +94,9 @@ TEST_F(EditHistory, ForgetRangesEmptiesTheStacksAndUnmarksCoveredBytesOnly)
 {
     for (uint32_t o : {0x30u, 2u, 0x109u, 9u, 0x108u, 0x10u})
         Type(doc, o, 0);
-    ASSERT_TRUE(history.Undo());
+    ASSERT_TRUE(doc.Undo());
     // (start, length) pairs; a start that wraps below zero covers the bytes from 0 on.
-    history.ForgetRanges({0xFFFFFFF8, 11, 0x108, 1, 0x7FFFFFF0, 0x100});
+    doc.ForgetTyped({0xFFFFFFF8, 11, 0x108, 1, 0x7FFFFFF0, 0x100});
     EXPECT_EQ((std::vector<uint32_t>{0x30, 0x109, 9, 0x10}), history.Modified());
     EXPECT_FALSE(history.IsModified(2));
     EXPECT_FALSE(history.IsModified(0x108));
@@ -132,7 +131,7 @@ TEST_F(EditHistory, ForgetRangesAgreesWithAPlainSearch)
             kept.push_back(o);
     }
     ASSERT_EQ(typed, history.Modified());
-    history.ForgetRanges(pairs);
+    doc.ForgetTyped(pairs);
     EXPECT_EQ(kept, history.Modified());
     for (uint32_t o : typed)
         EXPECT_EQ(std::find(kept.begin(), kept.end(), o) != kept.end(), history.IsModified(o));
@@ -142,8 +141,8 @@ TEST_F(EditHistory, ResetEmptiesEverything)
 {
     Type(doc, 1, 0);
     Type(doc, 2, 0);
-    history.Undo();
-    history.ResetHistory();
+    doc.Undo();
+    doc.ResetHistory();
     EXPECT_FALSE(history.CanUndo());
     EXPECT_FALSE(history.CanRedo());
     EXPECT_FALSE(history.HasModified());

@@ -19,7 +19,7 @@ protected:
     {
         for (char c : hex) {
             const unsigned digit = c <= '9' ? static_cast<unsigned>(c - '0') : static_cast<unsigned>(c - 'A' + 10);
-            params.m_endian = endian;
+            doc.SetEndian(endian);
             caret.SetCaretUnit(caret.TypeDigit(doc, digit));
         }
     }
@@ -36,9 +36,9 @@ TEST_F(HexCaret, TwoDigitsOverTypeAByteAndUndoGoesBackStepByStep)
     EXPECT_EQ(0x12, doc.Image()[0x10]);
     EXPECT_EQ(0x11, caret.m_nCaretUnit);
     EXPECT_EQ(0, caret.m_nCaretDigit);
-    EXPECT_EQ(0x10u, history.Undo());
+    EXPECT_EQ(DataSpan::OfSize(0x10, 1), doc.Undo());
     EXPECT_EQ(0x1F, doc.Image()[0x10]);
-    EXPECT_EQ(0x10u, history.Undo());
+    EXPECT_EQ(DataSpan::OfSize(0x10, 1), doc.Undo());
     EXPECT_EQ(0xFF, doc.Image()[0x10]);
 }
 
@@ -94,7 +94,7 @@ TEST_F(HexCaret, DigitsAtTheLastUnitOverTypeItAgain)
     TypeText("56", Endian::Big);
     EXPECT_EQ(0x56, doc.Image()[0x3FE]);
     EXPECT_EQ(0x34, doc.Image()[0x3FF]);
-    EXPECT_EQ(0x400u, range.m_nDataEnd);
+    EXPECT_EQ(0x400u, range.end);
 }
 
 struct KeyCase {

@@ -33,7 +33,7 @@ std::string File(std::initializer_list<std::string> lines)
 
 TEST_F(IntelHexLoad, OpenPlacesFromFileStartAtBufferStart)
 {
-    params.m_dwBaseAddr = 0x01000000;
+    doc.SetBase(0x01000000);
     // File Start 0x01000100 lands on Buffer Start 0x01000200 (image offset 0x200).
     const CLoadOutcome out = Load(false, File({IHexLinear(0x0100), IHexRecord(0, 0x0100, {1, 2, 3}),
                                                IHexRecord(0, 0x00FF, {9})}),
@@ -42,16 +42,15 @@ TEST_F(IntelHexLoad, OpenPlacesFromFileStartAtBufferStart)
     EXPECT_EQ(out.format, ImageFormat::IntelHex);
     EXPECT_EQ(out.message, LoadMessage::None);
     EXPECT_EQ(Image(0x1FF, 5), (std::vector<uint8_t>{0xFF, 1, 2, 3, 0xFF}));
-    EXPECT_EQ(range.m_nDataStart, 0x200u);
-    EXPECT_EQ(range.m_nDataEnd, 0x203u);
+    EXPECT_EQ(range.start, 0x200u);
+    EXPECT_EQ(range.end, 0x203u);
     EXPECT_EQ(MarkedBlocks(), (std::vector<uint32_t>{8}));
 }
 
 TEST_F(IntelHexLoad, FailedMergeLeavesImageMarksAndTypedBytes)
 {
     ASSERT_EQ(Load(false, File({IHexRecord(0, 0x0000, Counting(0x40))}), 0, 0).result.status, LoadStatus::Ok);
-    history.RecordEdit(0x10, 0x10);
-    doc.Image()[0x10] = 0xAB;
+    doc.Overtype(0x10, 0xAB);
     const std::vector<uint8_t> before = Image(0, 0x1000);
     // The second record is read and placed in the work copy before the third is refused.
     const CLoadOutcome out =
@@ -70,22 +69,22 @@ TEST_F(IntelHexLoad, FailedMergeLeavesImageMarksAndTypedBytes)
               LoadStatus::Ok);
     EXPECT_FALSE(history.IsModified(0x10));
     EXPECT_EQ(doc.Image()[0x10], 6);
-    EXPECT_EQ(range.m_nDataStart, 0u);
-    EXPECT_EQ(range.m_nDataEnd, 0x101u);
+    EXPECT_EQ(range.start, 0u);
+    EXPECT_EQ(range.end, 0x101u);
 }
 
 // As for S-records: a Merge forgets the typed bytes its records land on, wherever Buffer Start
 // puts them, a record cut by File Start only for the part that lands.
 TEST_F(IntelHexLoad, MergeForgetsExactlyTheTypedBytesUnderItsData)
 {
-    params.m_dwBaseAddr = 0x00400000;
+    doc.SetBase(0x00400000);
     const std::vector<uint8_t> data = Counting(0x20);
     const std::string text = File({IHexLinear(0x0040), IHexRecord(0, 0x1000, {data.begin(), data.begin() + 16}),
                                    IHexRecord(0, 0x1010, {data.begin() + 16, data.end()})});
     for (const auto& c : zxtest::kMergeForgetCases) {
-        history.ResetHistory();
+        doc.ResetHistory();
         for (uint32_t o : zxtest::kMergeTyped)
-            history.RecordEdit(o, 0xFF);
+            Typed(o);
         ASSERT_EQ(Load(true, text, c.fileStart, c.bufferStart).result.status, LoadStatus::Ok) << c.name;
         EXPECT_EQ(c.kept, history.Modified()) << c.name;
     }
@@ -97,7 +96,7 @@ TEST_F(IntelHexLoad, FailedOpenLeavesTheImageErased)
     EXPECT_EQ(out.ihex.status, IHexStatus::NoEndRecord);
     EXPECT_EQ(out.result.status, LoadStatus::BadRecord);
     EXPECT_EQ(Image(0, 2), (std::vector<uint8_t>{0xFF, 0xFF}));
-    EXPECT_FALSE(range.HasData());
+    EXPECT_TRUE(range.empty());
     EXPECT_TRUE(MarkedBlocks().empty());
 }
 

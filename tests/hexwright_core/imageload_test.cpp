@@ -26,19 +26,19 @@ protected:
     CLoadOutcome Merge(const CLoadRequest& r) { return MergeImageFile(doc, r); }
     void ExpectRange(uint32_t start, uint32_t end)
     {
-        EXPECT_EQ(start, range.m_nDataStart);
-        EXPECT_EQ(end, range.m_nDataEnd);
+        EXPECT_EQ(start, range.start);
+        EXPECT_EQ(end, range.end);
     }
     // Everything a failed load must leave alone.
     struct Snapshot {
         std::vector<uint8_t> image, marks;
-        uint32_t start, end;
+        zx::DataSpan range;
         bool operator==(const Snapshot&) const = default;
     };
     Snapshot Take() const
     {
         return {Image(0, doc.CommitSize()), std::vector<uint8_t>(doc.BlockMap(), doc.BlockMap() + doc.BlockCount()),
-                range.m_nDataStart, range.m_nDataEnd};
+                range};
     }
 };
 
@@ -88,7 +88,7 @@ TEST_F(ImageLoad, BinaryFileStartAtTheEndFailsAndOpenLeavesTheImageErased)
     EXPECT_EQ(LoadStatus::PastEnd, out.result.status);
     EXPECT_EQ(LoadMessage::BinaryFailed, out.message);
     EXPECT_EQ(std::vector<uint8_t>(0x100, 0xFF), Image(0, 0x100));
-    EXPECT_FALSE(range.HasData());
+    EXPECT_TRUE(range.empty());
     EXPECT_TRUE(MarkedBlocks().empty());
 }
 
@@ -116,7 +116,7 @@ TEST_F(ImageLoad, AnOpenThatFailsPartWayLeavesTheImageErasedAndNamesTheLine)
         EXPECT_EQ(c.message, out.message) << c.name;
         EXPECT_EQ(c.line, out.result.line) << c.name;
         EXPECT_EQ(std::vector<uint8_t>(0x20000, 0xFF), Image(0, 0x20000)) << c.name;
-        EXPECT_FALSE(range.HasData()) << c.name;
+        EXPECT_TRUE(range.empty()) << c.name;
         EXPECT_TRUE(MarkedBlocks().empty()) << c.name;
     }
 }
@@ -180,8 +180,7 @@ TEST_F(ImageLoad, AJapanesePathRoundTripsThroughSaveAndOpen)
     zxtest::MakeFolder(dir.file("データ"));
     const std::vector<uint8_t> bytes = zxtest::RandomBytes(0x300, 19);
     Fill(0x100, bytes);
-    range.Widen(0x100, 0x400);
-    doc.MarkBlocks(0x100, 0x400);
+    doc.AddData({0x100, 0x400});
     ASSERT_EQ(0u, SaveSRecord(doc, dir.file("データ/イメージ.mot"), 0, 0x20000, nullptr));
     ASSERT_EQ(0u, SaveBinary(doc, dir.file("データ/イメージ.bin"), 0x100, 0x300));
     // The names as the system keeps them, built without the tree's own conversion.
@@ -204,7 +203,7 @@ TEST_F(ImageLoad, BufferStartUpToTheImageEndIsTakenAndPastItRefused)
     zxtest::WriteBytes(dir.file("a.bin"), Counting(0x100));
     Fill(0, Counting(4));
     EXPECT_EQ(LoadMessage::None, Open(Request("a.bin", 0, 0x20000, 0x20000)).message);
-    EXPECT_FALSE(range.HasData());
+    EXPECT_TRUE(range.empty());
     Fill(0, Counting(4));
     const CLoadOutcome out = Open(Request("a.bin", 0, 0x20000, 0x20001));
     EXPECT_EQ(LoadMessage::InvalidAddress, out.message);
@@ -225,7 +224,7 @@ TEST(BufferStartCheck, BoundsIncludedAndNoWrapNearTheTop)
 
 TEST_F(ImageLoad, OpenNearTheTopOfTheAddressSpace)
 {
-    params.m_dwBaseAddr = 0xFFFF0000;
+    doc.SetBase(0xFFFF0000);
     zxtest::WriteBytes(dir.file("a.bin"), Counting(0x10));
     ASSERT_EQ(LoadMessage::None, Open(Request("a.bin", 0, 0x20000, 0xFFFF8000)).message);
     EXPECT_EQ(Counting(0x10), Image(0x8000, 0x10));
@@ -245,7 +244,7 @@ TEST_F(ImageLoad, SRecordSizeCutsOnlyTheRangeAndTheMarks)
     EXPECT_EQ(LoadStatus::NothingInWindow, out.result.status);
     EXPECT_EQ(LoadMessage::SRecordFailed, out.message);
     EXPECT_EQ(Counting(0x100), Image(0x1000, 0x100));
-    EXPECT_FALSE(range.HasData());
+    EXPECT_TRUE(range.empty());
 }
 
 TEST_F(ImageLoad, SRecordFileStartAndTheAddressMask)
@@ -297,7 +296,7 @@ TEST_F(ImageLoad, OpenEmptiesTheHistoryAndMergesForgetOnlyForSRecords)
     zxtest::WriteText(dir.file("a.mot"), SRecordFile(0x1000, Counting(0x10)));
     zxtest::WriteBytes(dir.file("a.bin"), Counting(0x10));
     for (uint32_t o : {0x10u, 0x1004u, 0x2000u})
-        history.RecordEdit(o, 0xFF);
+        Typed(o);
 
     ASSERT_TRUE(Merge(Request("a.bin", 0, 0x20000, 0x1000)).result.Ok());
     EXPECT_EQ(3u, history.UndoDepth());
@@ -315,12 +314,12 @@ TEST_F(ImageLoad, OpenEmptiesTheHistoryAndMergesForgetOnlyForSRecords)
 // them, a record cut by File Start only for the part that lands; every other typed byte stays.
 TEST_F(ImageLoad, AnSRecordMergeForgetsExactlyTheTypedBytesUnderItsData)
 {
-    params.m_dwBaseAddr = 0x00400000;
+    doc.SetBase(0x00400000);
     zxtest::WriteText(dir.file("a.mot"), SRecordFile(0x00401000, Counting(0x20)));
     for (const auto& c : zxtest::kMergeForgetCases) {
-        history.ResetHistory();
+        doc.ResetHistory();
         for (uint32_t o : zxtest::kMergeTyped)
-            history.RecordEdit(o, 0xFF);
+            Typed(o);
         ASSERT_TRUE(Merge(Request("a.mot", c.fileStart, 0x20000, c.bufferStart)).result.Ok()) << c.name;
         EXPECT_EQ(c.kept, history.Modified()) << c.name;
     }

@@ -20,8 +20,7 @@ protected:
     void Load(uint32_t offset, const std::vector<uint8_t>& bytes)
     {
         Fill(offset, bytes);
-        range.Widen(offset, offset + static_cast<uint32_t>(bytes.size()));
-        doc.MarkBlocks(offset, offset + static_cast<uint32_t>(bytes.size()));
+        doc.AddData(zx::DataSpan::OfSize(offset, bytes.size()));
     }
     std::string Expected(const std::vector<std::pair<uint32_t, uint32_t>>& records, uint32_t base = 0) const
     {
@@ -60,7 +59,7 @@ TEST_F(ImageSave, AStretchInsideOneBlock)
 
 TEST_F(ImageSave, RecordsCarryFlashAddressesFromTheBase)
 {
-    params.m_dwBaseAddr = 0x00400000;
+    doc.SetBase(0x00400000);
     Load(0, Counting(0x40));
     EXPECT_EQ(Expected(Sixteens(0, 0x40), 0x00400000), SaveS(0x00400000, 0x20000));
 }
@@ -80,8 +79,7 @@ TEST_F(ImageSave, TheTrailingPartialBlockIsSaved)
 {
     doc.Release();
     StartStore(0x20010);
-    history.RecordEdit(0x2000C, 0xFF);
-    doc.Image()[0x2000C] = 0x5A;
+    doc.Overtype(0x2000C, 0x5A);
     EXPECT_EQ(Expected({{0x20000, 16}}), SaveS(0, 0x20010));
 }
 
@@ -91,7 +89,7 @@ TEST_F(ImageSave, NothingToWriteGivesHeaderAndTrailerOnly)
     const std::string empty = std::string(kMotoSHeader) + kMotoSTrailer;
     EXPECT_EQ(empty, SaveS(0x20000, 0x100));   // File Start past the image
     EXPECT_EQ(empty, SaveS(0, 0));
-    params.m_dwBaseAddr = 0x1000;
+    doc.SetBase(0x1000);
     EXPECT_EQ(empty, SaveS(0x800, 0x100));     // below the base
 }
 
@@ -123,7 +121,7 @@ TEST_F(ImageSave, BatchedRunsGiveTheSameFileAsBlockByBlock)
 {
     std::mt19937 rng(7);
     for (uint32_t o = 0; o < 0x20000; ++o)
-        doc.Image()[o] = static_cast<uint8_t>(rng());
+        RawImage()[o] = static_cast<uint8_t>(rng());
     for (uint32_t k = 0; k < doc.BlockCount(); ++k)
         if ((rng() % 4) != 0)
             doc.MarkBlocks(64 * k, 64 * k + 1);
@@ -173,7 +171,7 @@ TEST_F(ImageSave, BinaryEndsWithTheDataRoundedUpTo64)
     expected.insert(expected.end(), data.begin(), data.end());
     EXPECT_EQ(expected, zxtest::ReadBytes(path));
 
-    range.m_nDataEnd = 0x1001;   // rounded up: 0x1040
+    doc.SetRange({range.start, 0x1001});   // rounded up: 0x1040
     ASSERT_EQ(0u, SaveBinary(doc, path, 0x1000, 0x20000));
     EXPECT_EQ(Counting(0x40), zxtest::ReadBytes(path));
     ASSERT_EQ(0u, SaveBinary(doc, path, 0x1000, 0x10));
@@ -230,7 +228,7 @@ TEST_F(ImageSave, ObjcopyReadsTheSavedFiles)
         x = static_cast<uint8_t>(rng());
     Load(0x400, a);
     Load(0x3000, b);
-    params.m_dwBaseAddr = 0x80000000;
+    doc.SetBase(0x80000000);
     const std::string mot = dir.file("ours.mot"), peer = dir.file("peer.bin"), raw = dir.file("ours.bin");
     ASSERT_EQ(0u, SaveSRecord(doc, mot, 0x80000000, 0x20000, nullptr));
     ASSERT_EQ(0, zxtest::RunCommand("objcopy -I srec -O binary " + zxtest::Quote(mot) + " " + zxtest::Quote(peer)));

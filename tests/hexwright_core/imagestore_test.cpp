@@ -15,12 +15,12 @@ TEST_F(ImageStore, StartsErasedWithEmptyMarksAndRange)
     EXPECT_EQ(0x800u, doc.BlockCount());
     EXPECT_EQ(std::vector<uint8_t>(0x20000, 0xFF), Image(0, 0x20000));
     EXPECT_TRUE(MarkedBlocks().empty());
-    EXPECT_FALSE(range.HasData());
+    EXPECT_TRUE(range.empty());
 }
 
 TEST_F(ImageStore, GrowingKeepsOldBytesAndErasesTheNewPartInPlace)
 {
-    uint8_t* const image = doc.Image();
+    const uint8_t* const image = doc.Image();
     Fill(0x1FFF0, Counting(16));
     doc.MarkBlocks(0x1FFF0, 0x20000);
     ASSERT_TRUE(doc.Grow(0x40000));
@@ -85,25 +85,25 @@ TEST_F(ImageStore, APartialLastBlockHasItsOwnEntryAndNothingPastItIsTouched)
 TEST_F(ImageStore, ClearingErasesBytesMarksAndRange)
 {
     Fill(0x100, Counting(32));
-    doc.MarkBlocks(0x100, 0x120);
-    range.Widen(0x100, 0x120);
+    doc.AddData({0x100, 0x120});
     doc.Clear();
     EXPECT_EQ(std::vector<uint8_t>(32, 0xFF), Image(0x100, 32));
     EXPECT_TRUE(MarkedBlocks().empty());
-    EXPECT_EQ(CDataRange::kEmptyStart, range.m_nDataStart);
-    EXPECT_EQ(0u, range.m_nDataEnd);
+    EXPECT_EQ(kNoData, range);
 }
 
-TEST(DataRange, IsEmptyExactlyWhenStartIsNotBelowEnd)
+TEST(DataRange, IsEmptyExactlyWhenStartIsNotBelowEndAndWidensByMinAndMax)
 {
-    CDataRange r;
-    EXPECT_FALSE(r.HasData());
-    r.m_nDataStart = 5;
-    r.m_nDataEnd = 6;
-    EXPECT_TRUE(r.HasData());
-    r.Widen(0x10, 0x20);
-    EXPECT_EQ(5u, r.m_nDataStart);
-    EXPECT_EQ(0x20u, r.m_nDataEnd);
+    DataSpan r = kNoData;
+    EXPECT_TRUE(r.empty());
+    r = {5, 6};
+    EXPECT_FALSE(r.empty());
+    r = Widened(r, {0x10, 0x20});
+    EXPECT_EQ(5u, r.start);
+    EXPECT_EQ(0x20u, r.end);
+    // The empty range widened is the span it is widened by, and an empty span changes nothing.
+    EXPECT_EQ((DataSpan{0x10, 0x20}), Widened(kNoData, {0x10, 0x20}));
+    EXPECT_EQ(r, Widened(r, kNoData));
 }
 
 TEST_F(ImageStore, GrowthPastTheReserveFailsAndTheSizeIsRefused)
@@ -163,16 +163,16 @@ TEST_F(ImageStore, StagingFreshErasesTheWorkCopyAndMarksMergingCopiesTheImage)
 {
     Fill(0, Counting(64));
     doc.MarkBlocks(0, 64);
-    doc.PrepareWorkImage(false);
-    EXPECT_EQ(0, std::memcmp(doc.WorkImage(), doc.Image(), doc.CommitSize()));
+    uint8_t* work = doc.BeginLoad(LoadStaging::Merge);
+    EXPECT_EQ(0, std::memcmp(work, doc.Image(), doc.CommitSize()));
     EXPECT_EQ(std::vector<uint32_t>{0}, MarkedBlocks());
-    doc.PrepareWorkImage(true);
-    EXPECT_EQ(0xFF, doc.WorkImage()[0]);
-    EXPECT_EQ(0xFF, doc.WorkImage()[doc.CommitSize() - 1]);
+    EXPECT_EQ(work, doc.BeginLoad(LoadStaging::Fresh));
+    EXPECT_EQ(0xFF, work[0]);
+    EXPECT_EQ(0xFF, work[doc.CommitSize() - 1]);
     EXPECT_TRUE(MarkedBlocks().empty());
     EXPECT_EQ(Counting(64), Image(0, 64));   // the image itself waits for the commit
-    doc.WorkImage()[3] = 0x42;
-    doc.CommitWorkImage(0x10);
+    work[3] = 0x42;
+    doc.CommitLoad(LoadStaging::Fresh, 0x10);
     EXPECT_EQ(0x42, doc.Image()[3]);
     EXPECT_EQ(0x10, doc.Image()[0x10]);   // beyond the committed count: untouched
 }

@@ -59,16 +59,16 @@ INSTANTIATE_TEST_SUITE_P(Alignment, MemFill,
 
 TEST_F(MemFill, MarksTheSpanWidensTheRangeAndEmptiesTheStacksOnly)
 {
-    history.RecordEdit(0x10, 0);
-    history.RecordEdit(0x11, 0);
-    history.Undo();
+    Typed(0x10);
+    Typed(0x11);
+    doc.Undo();
     Run(0x1001, 0x100, UnitWidth::Long, Endian::Big, 0);
     EXPECT_FALSE(history.CanUndo());
     EXPECT_FALSE(history.CanRedo());
     EXPECT_EQ((std::vector<uint32_t>{0x10, 0x11}), history.Modified());
     EXPECT_FALSE(history.IsModified(0x1001));
-    EXPECT_EQ(0x10u, range.m_nDataStart);
-    EXPECT_EQ(0x1101u, range.m_nDataEnd);
+    EXPECT_EQ(0x10u, range.start);
+    EXPECT_EQ(0x1101u, range.end);
     EXPECT_EQ((std::vector<uint32_t>{0, 0x40, 0x41, 0x42, 0x43, 0x44}), MarkedBlocks());
 }
 
@@ -76,25 +76,25 @@ TEST_F(MemFill, ASizeReachingPastTheEndIsCutThere)
 {
     Run(0x1FF00, 0xFFFFFFFF, UnitWidth::Byte, Endian::Big, 0xEE);
     EXPECT_EQ(std::vector<uint8_t>(0x100, 0xEE), Image(0x1FF00, 0x100));
-    EXPECT_EQ(0x20000u, range.m_nDataEnd);
+    EXPECT_EQ(0x20000u, range.end);
     // With the size cut below the committed store, storage behind the size is left alone.
-    doc.SetImageSize(0x10000);
+    ASSERT_TRUE(doc.SetSize(0x10000));
     Run(0xFFFF, 4, UnitWidth::Long, Endian::Big, 0x01020304);
     EXPECT_EQ((std::vector<uint8_t>{0xFB, 0x01, 0x02, 0x03, 0x04, 0x00}), Image(0xFFFB, 6));
 }
 
 TEST_F(MemFill, NothingToFillChangesNoByteButStillEmptiesTheStacks)
 {
-    history.RecordEdit(0x10, 0);
+    Typed(0x10);
     const std::vector<uint8_t> before = Image(0, 0x20000);
     Run(0x101, 0, UnitWidth::Word, Endian::Big, 0x1234);          // empty size
     Run(0x20000, 0x10, UnitWidth::Byte, Endian::Big, 0x12);       // start past the image
-    params.m_dwBaseAddr = 0x1000;
+    doc.SetBase(0x1000);
     Run(0x800, 0x10, UnitWidth::Byte, Endian::Big, 0x12);         // start below the base
     EXPECT_EQ(before, Image(0, 0x20000));
     EXPECT_FALSE(history.CanUndo());
-    EXPECT_EQ(0x10u, range.m_nDataStart);
-    EXPECT_EQ(0x11u, range.m_nDataEnd);
+    EXPECT_EQ(0x10u, range.start);
+    EXPECT_EQ(0x11u, range.end);
     EXPECT_EQ(std::vector<uint32_t>{0}, MarkedBlocks());
 }
 

@@ -20,8 +20,7 @@ protected:
         ASSERT_TRUE(doc.Reserve());
         ASSERT_TRUE(doc.Grow(size));
         doc.Clear();
-        params.m_dwSize = size;
-        doc.SetImageSize(size);
+        ASSERT_TRUE(doc.SetSize(size));
     }
     std::vector<uint8_t> Image(uint32_t offset, uint32_t n) const
     {
@@ -36,16 +35,20 @@ protected:
                 marked.push_back(k);
         return marked;
     }
+    // Bytes put in place behind the document's back: no history, no marks, no range.
+    uint8_t* RawImage() { return const_cast<uint8_t*>(doc.Image()); }
     void Fill(uint32_t offset, const std::vector<uint8_t>& bytes)
     {
-        std::memcpy(doc.Image() + offset, bytes.data(), bytes.size());
+        std::memcpy(RawImage() + offset, bytes.data(), bytes.size());
     }
+    // A byte recorded as typed, its value kept.
+    void Typed(uint32_t offset) { doc.Overtype(offset, doc.Image()[offset]); }
 
     zx::CImageDocument doc;
     // The document's parts, under the names the tests use.
-    zx::CDataRange& range = doc.Range();
-    zx::CImageParams& params = doc.Params();
-    zx::CEditHistory& history = doc.History();
+    const zx::DataSpan& range = doc.Range();
+    const zx::CImageParams& params = doc.Params();
+    const zx::CEditHistory& history = doc.History();
     zxtest::TempDir dir;
 };
 

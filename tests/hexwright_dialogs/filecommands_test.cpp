@@ -104,8 +104,8 @@ protected:
     }
     void ExpectRange(uint32_t start, uint32_t end) const
     {
-        EXPECT_EQ(start, run.app.Document().Range().m_nDataStart);
-        EXPECT_EQ(end, run.app.Document().Range().m_nDataEnd);
+        EXPECT_EQ(start, run.app.Document().Range().start);
+        EXPECT_EQ(end, run.app.Document().Range().end);
     }
     std::vector<uint32_t> MarkedBlocks() const
     {

@@ -71,7 +71,7 @@ protected:
     int64_t Highlighted() const
     {
         const auto hit = run.View().FindHighlight();
-        return hit ? int64_t{hit->offset} : -1;
+        return hit ? static_cast<int64_t>(hit->start) : -1;
     }
     void SetEndian(int endian)
     {
@@ -114,7 +114,7 @@ TEST_F(FindAndSum, NextAndPreviousVisitEveryMatchInEveryWidthAndByteOrder)
             run.Key(Qt::Key_F3, s.bNext ? Qt::NoModifier : Qt::ShiftModifier);
             EXPECT_EQ(int64_t{s.offset}, Highlighted()) << std::hex << s.offset;
             EXPECT_EQ(s.offset & ~((1u << static_cast<int>(run.View().ViewWidth())) - 1), CaretOffset());
-            EXPECT_EQ(4u, run.View().FindHighlight().value_or(CChildView::CFindHighlight{}).size);
+            EXPECT_EQ(4u, run.View().FindHighlight().value_or(zx::DataSpan{}).size());
             const QString at = QString::fromStdString(zx::FormatHex8(s.offset, zx::HexCase::Upper));
             const char* text = !s.bWrapped ? kTextFound : s.bNext ? kTextFoundWrappedEnd : kTextFoundWrappedStart;
             EXPECT_EQ(QString::fromLatin1(text).arg(at), Status());
@@ -340,8 +340,7 @@ TEST_F(ChecksumDialog, DefaultRangeAndEveryAlgorithmAgreeWithTheCore)
         doc.Clear();
         if (c.bData) {
             run.Fill(0x1001, data);
-            doc.MarkBlocks(0x1001, 0x2004);
-            doc.Range().Widen(0x1001, 0x2004);
+            doc.AddData({0x1001, 0x2004});
         }
         SetEndian(c.endian);
         const std::span<const uint8_t> bytes(doc.Image() + c.offset, c.count);

@@ -31,15 +31,16 @@ protected:
         ASSERT_TRUE(doc.Reserve());
         ASSERT_TRUE(doc.Grow(size));
         doc.Clear();
-        uint8_t* image = doc.Image();
+        // Set up behind the document's back.
+        uint8_t* image = const_cast<uint8_t*>(doc.Image());
         for (uint32_t i = 0; i < size; ++i)
             image[i] = static_cast<uint8_t>(i * 7 + (i >> 12));
         doc.MarkBlocks(0, size);
-        params.m_dwSize = size;
+        ASSERT_TRUE(doc.SetSize(size));
     }
 
     zx::CImageDocument doc;
-    zx::CImageParams& params = doc.Params();
+    const zx::CImageParams& params = doc.Params();
     zxtest::TempDir dir;
 };
 

@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ChoiceCases, SectorAddressesAreTheListsWithTheBase)
 {
     const int32_t flash = zx::FindFlashIndex("AV29F800B");
-    const std::vector<uint32_t> addrs = zx::SectorAddresses(flash, "16", 0xA0000000);
+    const std::vector<uint32_t> addrs = zx::CSectorLayout::OfDevice(flash, "16").StartAddresses(0xA0000000);
     ASSERT_GE(addrs.size(), 4u);
     EXPECT_EQ((std::vector<uint32_t>{0xA0000000, 0xA0004000, 0xA0006000, 0xA0008000}),
               std::vector<uint32_t>(addrs.begin(), addrs.begin() + 4));
@@ -130,7 +130,7 @@ TEST_F(ChoiceCases, SectorAddressesAreTheListsWithTheBase)
     ASSERT_EQ(19u, addrs.size());
     EXPECT_EQ(0xA00F0000u, addrs.back());
     // Two chips side by side double every offset.
-    const std::vector<uint32_t> paired = zx::SectorAddresses(flash, "32(16 x 2)", 0);
+    const std::vector<uint32_t> paired = zx::CSectorLayout::OfDevice(flash, "32(16 x 2)").StartAddresses(0);
     ASSERT_EQ(addrs.size(), paired.size());
     EXPECT_EQ(0x8000u, paired[1]);
     EXPECT_EQ(0x1E0000u, paired.back());

@@ -2,7 +2,6 @@
 
 #include "common/platform/appdir.h"
 #include "modsmith/core/modsmithstartup.h"
-#include "modsmith/core/pdatactl.h"
 #include "common/srecord_record.h"
 #include "zntx/core/args.h"
 #include "zntx/core/imagesource.h"
@@ -22,7 +21,7 @@ bool LoadCatalogueFolder(const std::string& given, std::string& dir, std::string
     return false;
 }
 
-bool ReadImageSpans(const std::string& path, uint32_t dwBinaryBase, std::vector<AddressSpan>& spans,
+bool ReadImageSpans(const std::string& path, uint32_t dwBinaryBase, std::vector<DataSpan>& spans,
                     FileFailure& failure)
 {
     CImageSource source;
@@ -32,35 +31,21 @@ bool ReadImageSpans(const std::string& path, uint32_t dwBinaryBase, std::vector<
     }
     spans.clear();
     for (const ImageSegment& s : source.Segments())
-        spans.push_back(AddressSpan{s.start, s.start + s.size});
+        spans.push_back(DataSpan{s.start, s.start + s.size});
     return true;
 }
 
-std::vector<uint32_t> ImageSectors::EraseAddresses() const
-{
-    std::vector<uint32_t> addrs;
-    for (int p : positions)
-        addrs.push_back(SectorStart(p));
-    return addrs;
-}
-
-bool FindImageSectors(const ModuleChoice& choice, const std::vector<AddressSpan>& spans, ImageSectors& out,
+bool FindImageSectors(const ModuleChoice& choice, const std::vector<DataSpan>& spans, ImageSectors& out,
                       std::string& error)
 {
     // The device and Bus Size are resolved as the module build resolves them.
-    ModuleChoice probe = choice;
-    probe.bEraseAll = true;
-    probe.eraseAddrs.clear();
-    MODULE_CONFIG config;
-    if (!MakeModuleConfig(probe, config, error))
+    DeviceOnBus device;
+    if (!ResolveDeviceAndBus(choice, device, error))
         return false;
     out = ImageSectors{};
-    out.nFlash = config.nFlash;
-    out.strBus = config.strBusText;
-    out.dwBase = config.dwBaseAddr;
-    ParseSectorLayout(thePDataCtl.GetSectorBlock(config.nFlash), ParseChipCount(config.strBusText), out.offsets);
-    out.positions = SectorsTouched(out.offsets, config.dwBaseAddr & kAddressMask29, spans);
-    out.outside = SpansOutsideSectors(out.offsets, config.dwBaseAddr & kAddressMask29, spans);
+    out.base = choice.dwBaseAddr;
+    out.use = device.layout.Use(choice.dwBaseAddr & kAddressMask29, spans);
+    out.device = std::move(device);
     return true;
 }
 
@@ -71,7 +56,7 @@ SectorsFault SectorsOfImage(const std::string& imageArg, const ModuleChoice& cho
     if (!ParsePathFields(imageArg, 1, pf, error))
         return SectorsFault::Choice;
     where = pf.path;
-    std::vector<AddressSpan> spans;
+    std::vector<DataSpan> spans;
     FileFailure failure;
     if (!ReadImageSpans(pf.path, pf.fields[0].value_or(choice.dwBaseAddr), spans, failure)) {
         error = failure.text;

@@ -60,24 +60,14 @@ bool FindDevice(const std::string& title, const std::string& maker, int32_t& nFl
 
 } // namespace
 
-std::vector<uint32_t> SectorAddresses(int32_t nFlash, const std::string& busText, uint32_t dwBaseAddr)
-{
-    std::vector<uint32_t> offsets;
-    ParseSectorLayout(thePDataCtl.GetSectorBlock(nFlash), ParseChipCount(busText), offsets);
-    std::vector<uint32_t> addrs;
-    for (size_t i = 0; i + 1 < offsets.size(); ++i)
-        addrs.push_back(offsets[i] + dwBaseAddr);
-    return addrs;
-}
-
-bool MakeModuleConfig(const ModuleChoice& choice, MODULE_CONFIG& config, std::string& error)
+bool CheckCpuAndEndian(const ModuleChoice& choice, Endian& endian, std::string& error)
 {
     int32_t nCpu = 0;
     if (!FindCpu(choice.strCpu, nCpu)) {
         error = "unknown CPU '" + choice.strCpu + "' (SH2, SH2A, SH3, SH4 or SH4A)";
         return false;
     }
-    Endian endian = Endian::Big;
+    endian = Endian::Big;
     if (!choice.strEndian.empty()) {
         if (strcasecmp(choice.strEndian.c_str(), "big") == 0) {
             endian = Endian::Big;
@@ -92,7 +82,11 @@ bool MakeModuleConfig(const ModuleChoice& choice, MODULE_CONFIG& config, std::st
         error = std::string(theCpuNames[nCpu]) + " modules are always big-endian";
         return false;
     }
+    return true;
+}
 
+bool ResolveDeviceAndBus(const ModuleChoice& choice, DeviceOnBus& out, std::string& error)
+{
     int32_t nFlash = 0;
     if (!FindDevice(choice.strDevice, choice.strMaker, nFlash, error))
         return false;
@@ -116,12 +110,25 @@ bool MakeModuleConfig(const ModuleChoice& choice, MODULE_CONFIG& config, std::st
         bus = *it;
     }
 
-    std::vector<uint32_t> offsets;
-    ParseSectorLayout(thePDataCtl.GetSectorBlock(nFlash), ParseChipCount(bus), offsets);
-    if (offsets.size() < 2) {
+    CSectorLayout layout = CSectorLayout::OfDevice(nFlash, bus);
+    if (layout.Count() == 0) {
         error = "the device '" + choice.strDevice + "' has no sectors";
         return false;
     }
+    out = DeviceOnBus{nFlash, bus, std::move(layout)};
+    return true;
+}
+
+bool MakeModuleConfig(const ModuleChoice& choice, MODULE_CONFIG& config, std::string& error)
+{
+    Endian endian = Endian::Big;
+    if (!CheckCpuAndEndian(choice, endian, error))
+        return false;
+    DeviceOnBus device;
+    if (!ResolveDeviceAndBus(choice, device, error))
+        return false;
+
+    const std::vector<uint32_t>& offsets = device.layout.Offsets();
     const std::vector<uint32_t> items(offsets.begin(), offsets.end() - 1);
     std::vector<int> selected;
     if (choice.bEraseAll) {
@@ -131,7 +138,7 @@ bool MakeModuleConfig(const ModuleChoice& choice, MODULE_CONFIG& config, std::st
     for (uint32_t addr : choice.eraseAddrs) {
         auto it = std::find(items.begin(), items.end(), addr - choice.dwBaseAddr);
         if (it == items.end()) {
-            error = "no sector of '" + choice.strDevice + "' on Bus Size " + bus + " starts at " +
+            error = "no sector of '" + choice.strDevice + "' on Bus Size " + device.bus + " starts at " +
                     FormatHex8(addr, HexCase::Upper) + " (flash ROM base " +
                     FormatHex8(choice.dwBaseAddr, HexCase::Upper) + "; zntx module --list --device shows them)";
             return false;
@@ -144,11 +151,11 @@ bool MakeModuleConfig(const ModuleChoice& choice, MODULE_CONFIG& config, std::st
     }
 
     config = MODULE_CONFIG{};
-    config.nFlash = nFlash;
+    config.nFlash = device.flash;
     config.endian = endian;
     config.dwBaseAddr = choice.dwBaseAddr;
     config.dwModuleAddr = choice.dwModuleAddr;
-    config.strBusText = bus;
+    config.strBusText = device.bus;
     CollectEraseSectors(items, offsets.back(), selected, config.eraseRuns);
     config.strOutputPath = choice.strOutputPath;
     config.strProgramDir = choice.strProgramDir;

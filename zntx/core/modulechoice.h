@@ -4,6 +4,7 @@
 // offers, the chip count and the erase runs of the selected sectors).
 
 #include "modsmith/core/builder.h"
+#include "modsmith/core/sectorlayout.h"
 
 #include <cstdint>
 #include <string>
@@ -25,9 +26,22 @@ struct ModuleChoice {
     std::string strProgramDir;        // the catalogue folder, ending in '/'
 };
 
+// The device and Bus Size of a choice (the CPU and byte order are not asked), with the device's
+// sectors on that Bus Size.
+struct DeviceOnBus {
+    int32_t flash = 0;
+    std::string bus;          // the Bus Size entry, as the device offers it
+    CSectorLayout layout;
+};
+// False with the reason in error: an unknown or ambiguous device, a Bus Size the device does not
+// offer, a device without sectors.
+bool ResolveDeviceAndBus(const ModuleChoice& choice, DeviceOnBus& out, std::string& error);
+
 // Fills config; false with the reason in error (unknown CPU or device, a byte order the CPU
 // does not allow, a Bus Size the device does not offer, an address where no sector starts).
 bool MakeModuleConfig(const ModuleChoice& choice, MODULE_CONFIG& config, std::string& error);
+// The CPU and byte order of a choice, checked as MakeModuleConfig checks them first.
+bool CheckCpuAndEndian(const ModuleChoice& choice, Endian& endian, std::string& error);
 
 // The devices the Flash ROM selection offers (the chips of ZNTXF.LST), for listing.
 struct DeviceRow {
@@ -41,8 +55,5 @@ struct DeviceRow {
     std::vector<std::string> busEntries;
 };
 std::vector<DeviceRow> ListDevices();
-
-// The flash addresses of the sectors of a device on a Bus Size, in list order.
-std::vector<uint32_t> SectorAddresses(int32_t nFlash, const std::string& busText, uint32_t dwBaseAddr);
 
 } // namespace zx

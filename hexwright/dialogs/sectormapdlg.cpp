@@ -1,10 +1,11 @@
-#include "hexwright/sectormapdlg.h"
+#include "hexwright/dialogs/sectormapdlg.h"
 
 #include "common/qt/controlid.h"
 #include "common/qt/fonts.h"
-#include "hexwright/core/sectormap.h"
 #include "hexwright/dialogs/hexwrighttexts.h"
 #include "modsmith/core/pdatactl.h"
+#include "modsmith/core/sectorlayout.h"
+#include "modsmith/core/sectors.h"
 #include "modsmith/selflashdlg.h"
 
 #include <QComboBox>
@@ -92,7 +93,7 @@ void CSectorMapDlg::ShowDevice(const QString& busWanted)
 void CSectorMapDlg::ShowSummary()
 {
     const std::string layout = zx::thePDataCtl.GetSectorBlock(m_nFlash);
-    const zx::CSectorMap map(layout, BusText().toStdString());
+    const zx::CSectorLayout map = zx::CSectorLayout(layout, BusText().toStdString()).InImage();
     m_summary->setText(QString::fromLatin1(kTextSectorSummary)
                            .arg(map.Count())
                            .arg(map.End() / 1024)
