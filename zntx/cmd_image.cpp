@@ -3,6 +3,7 @@
 #include "common/motos_scan.h"
 #include "common/numparse.h"
 #include "common/platform/oserror.h"
+#include "common/textcase.h"
 #include "hexwright/core/imagedocument.h"
 #include "hexwright/core/imageload.h"
 #include "hexwright/core/imagesave.h"
@@ -16,7 +17,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <strings.h>
 
 namespace zx {
 
@@ -116,9 +116,9 @@ int ReportLoadFailure(const CImageParams& params, const CLoadRequest& request, c
 
 int CheckImageParams(CImageParams& params, const std::string& strEndian)
 {
-    if (strcasecmp(strEndian.c_str(), "big") == 0)
+    if (EqualsIgnoringCase(strEndian, "big"))
         params.m_endian = Endian::Big;
-    else if (strcasecmp(strEndian.c_str(), "little") == 0)
+    else if (EqualsIgnoringCase(strEndian, "little"))
         params.m_endian = Endian::Little;
     else
         return Report(kExitUsage, "--endian: '" + strEndian + "' is neither big nor little");

@@ -1,11 +1,11 @@
 #include "zntx/core/args.h"
 
 #include "common/numparse.h"
+#include "common/textcase.h"
 
 #include <algorithm>
 #include <iterator>
 #include <utility>
-#include <strings.h>
 
 namespace zx {
 
@@ -89,7 +89,7 @@ bool ParseFillArg(const std::string& text, FillArg& out, std::string& error)
         static const std::pair<const char*, UnitWidth> widths[3] = {
             {"byte", UnitWidth::Byte}, {"word", UnitWidth::Word}, {"long", UnitWidth::Long}};
         const auto found = std::find_if(std::begin(widths), std::end(widths),
-                                        [&](const auto& w) { return strcasecmp(parts[3].c_str(), w.first) == 0; });
+                                        [&](const auto& w) { return EqualsIgnoringCase(parts[3], w.first); });
         if (found == std::end(widths)) {
             error = "'" + text + "': the width is byte, word or long";
             return false;
