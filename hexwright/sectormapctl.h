@@ -52,7 +52,7 @@ public:
     bool IsShown() const { return m_bShown; }
 
     const zx::CSectorMap& Map() const { return m_map; }
-    const zx::CSectorUse& Use() const { return m_use; }
+    const zx::SectorUse& Use() const { return m_use; }
     // The text "Copy erase list" puts on the clipboard.
     QString EraseList() const;
     QDockWidget* Window() const { return m_dock; }
@@ -86,7 +86,7 @@ private:
     int32_t m_nFlash = 0;
     QString m_strBus;
     zx::CSectorMap m_map;
-    zx::CSectorUse m_use;
+    zx::SectorUse m_use;
     uint32_t m_nCountedSize = 0;
 
     QDockWidget* m_dock = nullptr;

@@ -190,17 +190,17 @@ int RunImage(ImageOptions& o)
                 return Report(kExitUsage, "--fill " + error);
             if (nextInput == 0 && !o.inputs.empty())
                 return Report(kExitUsage, "--fill before the first --in: that file's Open would erase it");
-            if (!IsFillStartValid(params.m_dwBaseAddr, params.m_dwSize, fill.dwStart))
-                return Report(kExitUsage, "--fill: start " + FormatHex8(fill.dwStart, HexCase::Upper) +
+            if (!IsFillStartValid(params.m_dwBaseAddr, params.m_dwSize, fill.start))
+                return Report(kExitUsage, "--fill: start " + FormatHex8(fill.start, HexCase::Upper) +
                                               " is outside the image " +
                                               FormatHex8(params.m_dwBaseAddr, HexCase::Upper) + " + " +
                                               FormatHex8(params.m_dwSize, HexCase::Upper));
             CFillRequest request;
-            request.dwStart = fill.dwStart;
-            request.dwSize = fill.dwSize;
+            request.dwStart = fill.start;
+            request.dwSize = fill.size;
             request.width = fill.width;
             request.endian = params.m_endian;
-            request.dwValue = fill.dwValue;
+            request.dwValue = fill.value;
             MemoryFill(doc, request);
         }
     }

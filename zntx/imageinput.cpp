@@ -18,7 +18,7 @@ void AddImageInputOptions(CLI::App& sub, ImageInput& in, bool withEndian)
     in.params.m_dwSize = kDefaultImageSize;
     AddHexOption(sub, "--size", in.params.m_dwSize, "image size, 00000400 to 08000000 (default 00020000)");
     if (withEndian)
-        sub.add_option("--endian", in.strEndian, "byte order of the image: big or little")->capture_default_str();
+        sub.add_option("--endian", in.endian, "byte order of the image: big or little")->capture_default_str();
 }
 
 int OpenImageInput(ImageInput& in, CImageDocument& doc)
@@ -29,7 +29,7 @@ int OpenImageInput(ImageInput& in, CImageDocument& doc)
         return Report(kExitUsage, "FILE " + error);
     CImageParams& params = doc.Params();
     params = in.params;
-    if (int status = CheckImageParams(params, in.strEndian))
+    if (int status = CheckImageParams(params, in.endian))
         return status;
     if (int status = ReserveImage(doc))
         return status;

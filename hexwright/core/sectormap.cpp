@@ -56,9 +56,9 @@ std::vector<AddressSpan> MarkedSpans(const CImageDocument& doc)
     return spans;
 }
 
-CSectorUse FindSectorUse(const CSectorMap& map, const std::vector<AddressSpan>& spans)
+SectorUse FindSectorUse(const CSectorMap& map, const std::vector<AddressSpan>& spans)
 {
-    CSectorUse use;
+    SectorUse use;
     if (map.Count() == 0) {
         use.outside = spans;
         return use;

@@ -83,7 +83,7 @@ TEST_F(SectorUse, TheMarkedBlocksTouchTheSectorsTheirBytesLieIn)
         for (const auto& [from, to] : c.marked)
             doc.MarkBlocks(from, to);
         const std::vector<zx::AddressSpan> spans = zx::MarkedSpans(doc);
-        const zx::CSectorUse use = zx::FindSectorUse(map, spans);
+        const zx::SectorUse use = zx::FindSectorUse(map, spans);
         // By brute force: each marked block's bytes, sector by sector.
         std::vector<int> expected;
         uint64_t outsideBytes = 0;
