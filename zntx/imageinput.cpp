@@ -10,8 +10,8 @@ namespace zx {
 void AddImageInputOptions(CLI::App& sub, ImageInput& in, bool withEndian)
 {
     sub.add_option("FILE", in.input,
-                   "S-record or binary file, with the open dialog's File Start, Buffer Start and Size (defaults: the "
-                   "base address, or 0 for *.bin; the base address; the image size)")
+                   "S-record, Intel HEX or binary file, with the open dialog's File Start, Buffer Start and Size "
+                   "(defaults: the base address, or 0 for *.bin; the base address; the image size)")
         ->required()
         ->type_name("FILE[@FILESTART:BUFSTART:SIZE]");
     AddHexOption(sub, "--base", in.params.m_dwBaseAddr, "flash address of the image's first byte (default 00000000)");

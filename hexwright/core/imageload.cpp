@@ -38,16 +38,15 @@ LoadMessage LoadFailureMessage(ImageFormat format, const CLoadResult& result)
 
 namespace {
 
-// Where a load puts the file: in the work copy, made fresh (erased) or a copy of the image
-// for a merge, and copied over the image once read; or straight into the image, which Open
-// has just erased.
-enum class Staging { Fresh, Merge, InPlace };
+// Where a load puts the file: in the work copy, a copy of the image for a merge, copied over
+// the image once read; or straight into the image, which Open has just erased.
+enum class Staging { Merge, InPlace };
 
 uint8_t* PrepareTarget(CImageDocument& doc, Staging staging)
 {
     if (staging == Staging::InPlace)
         return doc.Image();
-    doc.PrepareWorkImage(staging == Staging::Fresh);
+    doc.PrepareWorkImage(false);
     return doc.WorkImage();
 }
 
@@ -178,12 +177,6 @@ CLoadResult LoadIHexAs(Staging staging, CImageDocument& doc, const std::string& 
 }
 
 } // namespace
-
-CLoadResult LoadBinary(CImageDocument& doc, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
-                       bool bFresh, uint32_t dwBufferOffset)
-{
-    return LoadBinaryAs(bFresh ? Staging::Fresh : Staging::Merge, doc, path, dwFileStart, dwSize, dwBufferOffset);
-}
 
 namespace {
 
