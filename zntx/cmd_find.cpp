@@ -16,11 +16,11 @@ namespace {
 
 struct FindOptions {
     ImageInput image;
-    std::string strHex;
-    std::string strText;
-    bool bCp932 = false;
-    const CLI::Option* pHex = nullptr;
-    const CLI::Option* pText = nullptr;
+    std::string hex;
+    std::string text;
+    bool cp932 = false;
+    const CLI::Option* hexOption = nullptr;
+    const CLI::Option* textOption = nullptr;
 };
 
 std::string PatternFaultText(const PatternParse& p)
@@ -40,13 +40,14 @@ std::string PatternFaultText(const PatternParse& p)
 
 int RunFind(FindOptions& o)
 {
-    const bool hex = o.pHex->count() > 0;
-    if (hex == (o.pText->count() > 0))
+    const bool hex = o.hexOption->count() > 0;
+    if (hex == (o.textOption->count() > 0))
         return Report(kExitUsage, "give either --hex or --text");
-    if (o.bCp932 && hex)
+    if (o.cp932 && hex)
         return Report(kExitUsage, "--cp932 goes with --text");
-    const PatternParse parse = hex ? ParseHexPattern(o.strHex)
-                                   : ParseTextPattern(o.strText, o.bCp932 ? TextEncoding::CodePage932 : TextEncoding::Ascii);
+    const PatternParse parse =
+        hex ? ParseHexPattern(o.hex)
+            : ParseTextPattern(o.text, o.cp932 ? TextEncoding::CodePage932 : TextEncoding::Ascii);
     if (!parse.ok())
         return Report(kExitUsage, (hex ? "--hex: " : "--text: ") + PatternFaultText(parse));
 
@@ -78,11 +79,11 @@ Command AddFindCommand(CLI::App& app)
                 "would build from one file holds a byte string, as the bytes lie in the image. Exit status 1 when "
                 "there is none.");
     AddImageInputOptions(*sub, o->image, false);
-    o->pHex = sub->add_option("--hex", o->strHex, "hex bytes, spaces allowed, ?? for any byte: \"12 34 ?? 56\"")
-                  ->type_name("BYTES");
-    o->pText = sub->add_option("--text", o->strText, "text, as ASCII or with --cp932 as code page 932")
-                   ->type_name("TEXT");
-    sub->add_flag("--cp932", o->bCp932, "search for the --text in code page 932 (Shift-JIS), as Windows kits write it");
+    o->hexOption = sub->add_option("--hex", o->hex, "hex bytes, spaces allowed, ?? for any byte: \"12 34 ?? 56\"")
+                       ->type_name("BYTES");
+    o->textOption =
+        sub->add_option("--text", o->text, "text, as ASCII or with --cp932 as code page 932")->type_name("TEXT");
+    sub->add_flag("--cp932", o->cp932, "search for the --text in code page 932 (Shift-JIS), as Windows kits write it");
     return {sub, [o] { return RunFind(*o); }};
 }
 

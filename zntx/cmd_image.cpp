@@ -3,6 +3,7 @@
 #include "common/motos_scan.h"
 #include "common/numparse.h"
 #include "common/platform/oserror.h"
+#include "common/textcase.h"
 #include "hexwright/core/imagedocument.h"
 #include "hexwright/core/imageload.h"
 #include "hexwright/core/imagesave.h"
@@ -16,7 +17,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <strings.h>
 
 namespace zx {
 
@@ -116,9 +116,9 @@ int ReportLoadFailure(const CImageParams& params, const CLoadRequest& request, c
 
 int CheckImageParams(CImageParams& params, const std::string& strEndian)
 {
-    if (strcasecmp(strEndian.c_str(), "big") == 0)
+    if (EqualsIgnoringCase(strEndian, "big"))
         params.m_endian = Endian::Big;
-    else if (strcasecmp(strEndian.c_str(), "little") == 0)
+    else if (EqualsIgnoringCase(strEndian, "little"))
         params.m_endian = Endian::Little;
     else
         return Report(kExitUsage, "--endian: '" + strEndian + "' is neither big nor little");
@@ -190,17 +190,17 @@ int RunImage(ImageOptions& o)
                 return Report(kExitUsage, "--fill " + error);
             if (nextInput == 0 && !o.inputs.empty())
                 return Report(kExitUsage, "--fill before the first --in: that file's Open would erase it");
-            if (!IsFillStartValid(params.m_dwBaseAddr, params.m_dwSize, fill.dwStart))
-                return Report(kExitUsage, "--fill: start " + FormatHex8(fill.dwStart, HexCase::Upper) +
+            if (!IsFillStartValid(params.m_dwBaseAddr, params.m_dwSize, fill.start))
+                return Report(kExitUsage, "--fill: start " + FormatHex8(fill.start, HexCase::Upper) +
                                               " is outside the image " +
                                               FormatHex8(params.m_dwBaseAddr, HexCase::Upper) + " + " +
                                               FormatHex8(params.m_dwSize, HexCase::Upper));
             CFillRequest request;
-            request.dwStart = fill.dwStart;
-            request.dwSize = fill.dwSize;
+            request.dwStart = fill.start;
+            request.dwSize = fill.size;
             request.width = fill.width;
             request.endian = params.m_endian;
-            request.dwValue = fill.dwValue;
+            request.dwValue = fill.value;
             MemoryFill(doc, request);
         }
     }

@@ -27,7 +27,7 @@ int ReportLoadFailure(const CImageParams& params, const CLoadRequest& request, c
 // One input file opened into an image of the given base, size and byte order.
 struct ImageInput {
     CImageParams params;   // as the options give them; the document takes a copy
-    std::string strEndian = "big";
+    std::string endian = "big";
     std::string input;
 };
 // The positional FILE and --base, --size; --endian too when the byte order matters.

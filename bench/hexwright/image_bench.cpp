@@ -125,7 +125,7 @@ int Save(const char* path, const char* out)
     Session w;
     if (!w.ok)
         return 1;
-    if (!LoadBinary(w.doc, path, 0, kSize, true, 0).Ok()) {
+    if (!OpenImageFile(w.doc, CLoadRequest{path, 0, kSize, 0, ImageFormat::Binary}).result.Ok()) {
         std::fprintf(stderr, "cannot read %s\n", path);
         return 1;
     }

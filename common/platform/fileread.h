@@ -1,7 +1,7 @@
 #pragma once
 // Opening files the programs read, and reading them: the one loop over read() the programs
-// share, a file read in chunks for the S-record parsers, and whole-file reads for the small
-// text files (list files, settings, registry files, tool databases).
+// share, a file read in chunks for the record readers (S-record and Intel HEX), and whole-file
+// reads for the small text files (list files, settings, registry files, tool databases).
 //
 // Every read opens without waiting: a named pipe given as a file would otherwise hold the
 // program until some writer came. Only regular files are read; a pipe, device or socket is

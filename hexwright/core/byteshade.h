@@ -1,7 +1,8 @@
 #pragma once
 // Which of three looks a unit of the hex view gets: typed bytes stand out; bytes of a 64-byte
 // block that holds no data (never loaded, typed or filled) are drawn paler than the others,
-// since an S-record save leaves those blocks out. The view picks its colours from this.
+// since a record save (S-records, Intel HEX) leaves those blocks out. The view picks its
+// colours from this.
 
 #include <cstdint>
 
@@ -11,7 +12,7 @@ class CImageDocument;
 
 enum class ByteShade {
     Data,     // in a block that holds data
-    NoData,   // in a block that holds none: what an S-record save leaves out
+    NoData,   // in a block that holds none: what a record save leaves out
     Typed,    // typed since the last Open, whatever its block
 };
 

@@ -3,13 +3,14 @@
 // 64-bit word.
 #include "hexwright/core/checksum.h"
 
+#include "common/textcase.h"
+
 #include <zlib.h>
 
 #include <array>
 #include <bit>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 namespace zx {
 
@@ -76,7 +77,7 @@ inline uint32_t Load32(const uint8_t* p, bool bigEndian)
     uint32_t v;
     std::memcpy(&v, p, 4);
     if ((std::endian::native == std::endian::big) != bigEndian)
-        v = __builtin_bswap32(v);
+        v = ByteSwap(v);
     return v;
 }
 
@@ -130,8 +131,7 @@ const ChecksumInfo& ChecksumInfoOf(ChecksumAlgo algo)
 std::optional<ChecksumAlgo> ChecksumFromOptionName(std::string_view name)
 {
     for (const ChecksumInfo& info : kAlgorithms)
-        if (name.size() == std::strlen(info.optionName) &&
-            strncasecmp(name.data(), info.optionName, name.size()) == 0)
+        if (EqualsIgnoringCase(name, info.optionName))
             return info.algo;
     return std::nullopt;
 }
@@ -174,7 +174,7 @@ LaneSums SumLanes(std::span<const uint8_t> bytes)
             uint64_t v;
             std::memcpy(&v, p, 8);
             if constexpr (std::endian::native == std::endian::big)
-                v = __builtin_bswap64(v);
+                v = ByteSwap(v);
             even += v & kLow;
             odd += (v >> 8) & kLow;
         }

@@ -138,13 +138,16 @@ bool MatchesAt(const uint8_t* p, const FindPattern& pattern)
 std::optional<size_t> FirstByPair(const uint8_t* data, const FindPattern& pattern, const Plan& plan, size_t lo,
                                   size_t hi)
 {
+    const uint8_t first = pattern.bytes[plan.first], second = pattern.bytes[plan.second];
+    size_t s = lo;
+#if defined(__GNUC__) || defined(__clang__)
+    // 16 places a step in the compiler's vectors (SSE2 compares on x86-64).
     using Bytes16 = uint8_t __attribute__((vector_size(16)));
     Bytes16 want1, want2;
     for (int k = 0; k < 16; ++k) {
-        want1[k] = pattern.bytes[plan.first];
-        want2[k] = pattern.bytes[plan.second];
+        want1[k] = first;
+        want2[k] = second;
     }
-    size_t s = lo;
     // The last byte read, at s + 15 + plan.second, lies below hi - 1 + pattern size: inside.
     for (; hi - s >= 16; s += 16) {
         Bytes16 a, b;
@@ -159,8 +162,10 @@ std::optional<size_t> FirstByPair(const uint8_t* data, const FindPattern& patter
             if (both[k] && MatchesAt(data + s + k, pattern))
                 return s + k;
     }
+#endif
+    // The places left over, or every place where the compiler has no vectors: one at a time.
     for (; s < hi; ++s)
-        if (MatchesAt(data + s, pattern))
+        if (data[s + plan.first] == first && data[s + plan.second] == second && MatchesAt(data + s, pattern))
             return s;
     return std::nullopt;
 }

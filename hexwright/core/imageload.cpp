@@ -157,13 +157,6 @@ CLoadResult LoadIHexAs(LoadStaging staging, CImageDocument& doc, const std::stri
 
 } // namespace
 
-CLoadResult LoadBinary(CImageDocument& doc, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
-                       bool bFresh, uint32_t dwBufferOffset)
-{
-    const CImageDocument::CChangeBatch batch(doc);
-    return LoadBinaryAs(bFresh ? LoadStaging::Fresh : LoadStaging::Merge, doc, path, dwFileStart, dwSize, dwBufferOffset);
-}
-
 namespace {
 
 // Runs the loader the path selects; Open leaves forgetting to the history reset.

@@ -57,13 +57,6 @@ struct CLoadOutcome {
 bool IsBufferStartValid(uint32_t dwBase, uint32_t dwImageSize, uint32_t dwBufferStart);
 LoadMessage LoadFailureMessage(ImageFormat format, const CLoadResult& result);
 
-// Reads up to Size bytes from File Start of a binary file to the buffer offset of the
-// document's image. The data range becomes [offset, min(offset + bytes from File Start to the
-// end, offset + Size, image size)) and its blocks are marked. On a failure (PastEnd or a
-// system error) nothing is changed except, for a fresh load, the block map already cleared.
-CLoadResult LoadBinary(CImageDocument& doc, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
-                       bool bFresh, uint32_t dwBufferOffset);
-
 // Open: erase the image (an address refused by IsBufferStartValid changes nothing), load, and
 // empty the history whatever the result (the view then puts the caret on unit 0). The image
 // having just been erased, the file is read straight into it instead of through the work
@@ -71,8 +64,8 @@ CLoadResult LoadBinary(CImageDocument& doc, const std::string& path, uint32_t dw
 // touching and copying a second image of up to 128 MiB.
 CLoadOutcome OpenImageFile(CImageDocument& doc, const CLoadRequest& request);
 // Merge: load over the present image; the data range becomes the union of the old one and
-// what the load put in it. An S-record merge forgets the loaded spans, a binary one keeps
-// the history.
+// what the load put in it. A record-file merge (S-records, Intel HEX) forgets the loaded spans,
+// a binary one keeps the history.
 CLoadOutcome MergeImageFile(CImageDocument& doc, const CLoadRequest& request);
 
 } // namespace zx

@@ -36,13 +36,6 @@ void SetFileTypes(QFileDialog& dialog, std::initializer_list<CFileType> types)
     }
 }
 
-int FileTypeIndex(const QFileDialog& dialog)
-{
-    if (QComboBox* combo = TypeCombo(dialog))
-        return combo->currentIndex();
-    return -1;
-}
-
 QString TypeExtension(const char* patterns)
 {
     QString first = QString::fromLatin1(patterns).section(QLatin1Char(';'), 0, 0);

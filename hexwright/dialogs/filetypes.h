@@ -17,8 +17,6 @@ struct CFileType {
 // Sets the dialog's types in this order and selects the first. Choose a type through the
 // list (QFileDialog::selectNameFilter looks for Qt's own filter texts).
 void SetFileTypes(QFileDialog& dialog, std::initializer_list<CFileType> types);
-// Index of the type chosen now, -1 when there is none.
-int FileTypeIndex(const QFileDialog& dialog);
 // The default extension a type's patterns stand for: the first pattern without its leading
 // '*' and '.' characters, cut to three characters ("*.mot;*.sr" gives "mot").
 QString TypeExtension(const char* patterns);

@@ -41,7 +41,7 @@ private:
     zx::CHexField* m_edFileStart;
     zx::CHexField* m_edSize;
     zx::CHexField* m_edBufferStart;
-    uint32_t m_dwTypeStart;   // File Start offered with the S-record type
+    uint32_t m_dwTypeStart;   // File Start offered with a record type (S-record, Intel HEX)
     uint32_t m_dwBase;
     uint32_t m_dwImageSize;
 };

@@ -129,12 +129,10 @@ uint32_t LoadRoutineFile(const std::string& path, std::vector<uint8_t>& image, u
     AdviseSequential(file);
     uint32_t err = 0;
     uint32_t size = static_cast<uint32_t>(st.size);
-    if (err == 0) {
-        try {
-            image.assign(static_cast<size_t>(size) + kRoutineSpare, 0);
-        } catch (const std::bad_alloc&) {
-            err = ENOMEM;
-        }
+    try {
+        image.assign(static_cast<size_t>(size) + kRoutineSpare, 0);
+    } catch (const std::bad_alloc&) {
+        err = ENOMEM;
     }
     if (err == 0) {
         size_t got = 0;

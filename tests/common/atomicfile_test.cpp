@@ -1,5 +1,7 @@
 #include "common/platform/atomicfile.h"
-#include "tests/support/test_support.h"
+#include "tests/support/bytes.h"
+#include "tests/support/files.h"
+#include "tests/support/processes.h"
 
 #include "common/motos.h"
 

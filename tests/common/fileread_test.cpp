@@ -1,7 +1,7 @@
 // The shared readers: what they refuse, and that the pieces of a chunked read join up.
 #include "common/platform/atomicfile.h"
 #include "common/platform/fileread.h"
-#include "tests/support/test_support.h"
+#include "tests/support/files.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -5,7 +5,7 @@
 #include "common/platform/filesystem.h"
 #include "common/platform/oserror.h"
 #include "common/platform/vmem.h"
-#include "tests/support/test_support.h"
+#include "tests/support/files.h"
 
 #include <algorithm>
 #include <cerrno>

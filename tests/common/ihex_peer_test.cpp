@@ -1,7 +1,9 @@
 // Intel HEX both ways against binutils objcopy and srecord's srec_cat, readers and writers
 // nobody here wrote: they read what we write, we read what they write.
 #include "common/ihex.h"
-#include "tests/support/test_support.h"
+#include "tests/support/bytes.h"
+#include "tests/support/files.h"
+#include "tests/support/processes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 // The Intel HEX reader, checking pass, writer and format sniff.
 #include "common/ihex.h"
 #include "common/imageformat.h"
+#include "tests/support/bytes.h"
+#include "tests/support/files.h"
 #include "tests/support/ihex_text.h"
-#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 // Round trips against binutils objcopy, a reader and writer nobody here wrote.
 #include "common/motos.h"
-#include "tests/support/test_support.h"
+#include "tests/support/bytes.h"
+#include "tests/support/files.h"
+#include "tests/support/processes.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,7 +1,8 @@
 #include "common/motos.h"
 #include "common/srecord_record.h"
+#include "tests/support/bytes.h"
+#include "tests/support/files.h"
 #include "tests/support/srecord_text.h"
-#include "tests/support/test_support.h"
 
 #include <cerrno>
 #include <cstdio>

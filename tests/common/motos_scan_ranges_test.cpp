@@ -1,8 +1,9 @@
 // The checking pass's data ranges: records in any order, overlapping, touching or apart, as
 // written or folded to the 29 bits the loader places data at.
 #include "common/motos_scan.h"
+#include "tests/support/bytes.h"
+#include "tests/support/files.h"
 #include "tests/support/srecord_text.h"
-#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 

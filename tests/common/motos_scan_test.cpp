@@ -2,8 +2,9 @@
 // covers in either address form, and agreement with the reader on what it refuses.
 #include "common/motos.h"
 #include "common/motos_scan.h"
+#include "tests/support/bytes.h"
+#include "tests/support/files.h"
 #include "tests/support/srecord_text.h"
-#include "tests/support/test_support.h"
 
 #include <cerrno>
 #include <filesystem>

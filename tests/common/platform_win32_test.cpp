@@ -7,7 +7,8 @@
 #include "common/platform/filesystem.h"
 #include "common/platform/oserror.h"
 #include "common/platform/registry.h"
-#include "tests/support/test_support.h"
+#include "tests/support/files.h"
+#include "tests/support/processes.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,5 +1,6 @@
 #include "common/profile.h"
-#include "tests/support/test_support.h"
+#include "tests/support/files.h"
+#include "tests/support/processes.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // the 32-bit view of a 64-bit prefix, HEW's database in its folder), or an empty one.
 
 #include "tests/enlister_core/fixtureprefix.h"
-#include "tests/support/test_support.h"
+#include "tests/support/files.h"
 #include "enlister/core/wineprefix.h"
 #include "enlister/core/wineregistry.h"
 

@@ -1,6 +1,6 @@
 #include "tests/enlister_core/fixtureprefix.h"
 
-#include "tests/support/test_support.h"
+#include "tests/support/files.h"
 
 #include <filesystem>
 

@@ -9,7 +9,7 @@
 #include "enlister/core/wineregistry.h"
 
 #include "tests/enlister_core/fixtureprefix.h"
-#include "tests/support/test_support.h"
+#include "tests/support/files.h"
 
 #include <algorithm>
 #include <filesystem>

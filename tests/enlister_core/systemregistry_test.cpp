@@ -1,7 +1,7 @@
 // The Windows registry as Enlister reads it: the 32-bit view first, then the native one.
 #include "enlister/core/installdirs.h"
 #include "enlister/core/systemregistry.h"
-#include "tests/support/test_support.h"
+#include "tests/support/registry.h"
 
 #include <gtest/gtest.h>
 #include <memory>

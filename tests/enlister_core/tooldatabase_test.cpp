@@ -4,7 +4,7 @@
 #include "enlister/core/tooldatabase.h"
 
 #include "common/platform/filesystem.h"
-#include "tests/support/test_support.h"
+#include "tests/support/files.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "enlister/core/wineprefix.h"
 
 #include "tests/enlister_core/fixtureprefix.h"
-#include "tests/support/test_support.h"
+#include "tests/support/files.h"
 
 #include <cstdlib>
 #include <filesystem>

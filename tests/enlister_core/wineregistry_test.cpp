@@ -2,7 +2,7 @@
 
 #include "enlister/core/wineregistry.h"
 
-#include "tests/support/test_support.h"
+#include "tests/support/files.h"
 
 #include <cctype>
 #include <cerrno>

@@ -7,8 +7,8 @@
 #include "hexwright/childview.h"
 #include "hexwright/hexwrightapp.h"
 #include "hexwright/mainframe.h"
+#include "tests/support/files.h"
 #include "tests/support/qt_test_support.h"
-#include "tests/support/test_support.h"
 
 #include <QAction>
 #include <QWidget>

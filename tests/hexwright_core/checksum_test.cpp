@@ -2,7 +2,7 @@
 // plain bit-by-bit and byte-by-byte references over every alignment and odd length, and the
 // ranges the checksum covers.
 #include "hexwright/core/checksum.h"
-#include "tests/support/test_support.h"
+#include "tests/support/bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Hexwright.INI: the first start, the FROM_Size rule, the endian structure and the save.
 #include "hexwright/core/hexwrightsettings.h"
-#include "tests/support/test_support.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 

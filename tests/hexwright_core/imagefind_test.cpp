@@ -2,7 +2,7 @@
 // directions with its wrap, checked case by case and against a plain search over every
 // starting position of small images that are full of near matches.
 #include "hexwright/core/imagefind.h"
-#include "tests/support/test_support.h"
+#include "tests/support/bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "tests/support/srecord_text.h"
 #include "tests/hexwright_core/mergeforget_cases.h"
 #include "tests/hexwright_core/storefixture.h"
+#include "tests/support/processes.h"
 
 #include <chrono>
 #include <filesystem>

@@ -3,6 +3,7 @@
 #include "common/motos.h"
 #include "tests/support/srecord_text.h"
 #include "tests/hexwright_core/storefixture.h"
+#include "tests/support/processes.h"
 
 #include <cerrno>
 #include <filesystem>

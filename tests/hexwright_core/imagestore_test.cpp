@@ -1,5 +1,6 @@
 // The image store: growth in place, marking, the partial last block, failed growth.
 #include "tests/hexwright_core/storefixture.h"
+#include "tests/support/processes.h"
 
 #include <fstream>
 

@@ -3,7 +3,8 @@
 // its store is given back when the test ends.
 
 #include "hexwright/core/imagedocument.h"
-#include "tests/support/test_support.h"
+#include "tests/support/bytes.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 

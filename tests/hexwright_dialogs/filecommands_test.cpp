@@ -15,6 +15,7 @@
 #include "tests/hexwright_core/storefixture.h"
 #include "tests/hexwright_dialogs/dialogtest.h"
 #include "tests/support/ihex_text.h"
+#include "tests/support/processes.h"
 #include "tests/support/srecord_text.h"
 
 #include <QAbstractButton>

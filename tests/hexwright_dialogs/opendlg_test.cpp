@@ -5,7 +5,7 @@
 
 #include "hexwright/dialogs/hexwrighttexts.h"
 #include "tests/hexwright_dialogs/dialogtest.h"
-#include "tests/support/test_support.h"
+#include "tests/support/files.h"
 
 #include <QAbstractItemView>
 #include <QFileSystemModel>

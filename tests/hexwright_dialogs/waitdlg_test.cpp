@@ -7,7 +7,8 @@
 #include "hexwright/core/imagedocument.h"
 #include "hexwright/dialogs/hexwrighttexts.h"
 #include "tests/hexwright_dialogs/dialogtest.h"
-#include "tests/support/test_support.h"
+#include "tests/support/files.h"
+#include "tests/support/processes.h"
 
 #include <QLabel>
 #include <QMainWindow>

@@ -5,8 +5,8 @@
 #include "common/qt/messagebox.h"
 #include "modsmith/modsmithapp.h"
 #include "modsmith/modsmithdlg.h"
+#include "tests/support/files.h"
 #include "tests/support/qt_test_support.h"
-#include "tests/support/test_support.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -6,7 +6,8 @@
 #include "tests/modsmith_builder/fixture_catalogue.h"
 #include "common/motos.h"
 #include "modsmith/core/pdatactl.h"
-#include "tests/support/test_support.h"
+#include "tests/support/files.h"
+#include "tests/support/processes.h"
 
 #include <gtest/gtest.h>
 

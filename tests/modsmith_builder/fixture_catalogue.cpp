@@ -3,7 +3,8 @@
 #include "modsmith/core/e10aprogctl.h"
 #include "modsmith/core/pdatactl.h"
 #include "modsmith/core/routinecodec.h"
-#include "tests/support/test_support.h"
+#include "tests/support/files.h"
+#include "tests/support/processes.h"
 
 #include <cstdio>
 #include <filesystem>

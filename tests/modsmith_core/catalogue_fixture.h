@@ -3,7 +3,7 @@
 // (six list files, sixteen routine files) that a test then breaks in one place.
 
 #include "modsmith/core/loaderror.h"
-#include "tests/support/test_support.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // ZXE10A.LST and the routine files under FLASH/.
 
 #include "tests/modsmith_core/catalogue_fixture.h"
+#include "tests/support/processes.h"
 #include "modsmith/core/e10aprogctl.h"
 #include "modsmith/core/routinecodec.h"
 

@@ -1,6 +1,7 @@
 // The routine-file encoding and the packer program that writes it.
 
 #include "tests/modsmith_core/catalogue_fixture.h"
+#include "tests/support/processes.h"
 #include "modsmith/core/routinecodec.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // zntx diff: equal, differing and partly overlapping images, S-records against binaries.
+#include "tests/support/bytes.h"
+#include "tests/support/files.h"
 #include "tests/support/srecord_text.h"
-#include "tests/support/test_support.h"
 #include "tests/zntx/zntx_run.h"
 #include "zntx/core/imagediff.h"
 

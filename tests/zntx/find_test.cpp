@@ -1,8 +1,8 @@
 // zntx find: every match printed as an address, overlapping ones and those at both ends of
 // the image included, hex with wildcards and text in ASCII and code page 932, and the exit
 // statuses of no match and of what it refuses.
+#include "tests/support/files.h"
 #include "tests/support/srecord_text.h"
-#include "tests/support/test_support.h"
 #include "tests/zntx/zntx_run.h"
 
 #include <gtest/gtest.h>

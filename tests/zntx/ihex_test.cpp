@@ -1,7 +1,9 @@
 // zntx and Intel HEX: image takes it by content and writes it as Hexwright's marked blocks,
 // info reports on it, diff compares it; objcopy reads what zntx writes.
+#include "tests/support/bytes.h"
+#include "tests/support/files.h"
 #include "tests/support/ihex_text.h"
-#include "tests/support/test_support.h"
+#include "tests/support/processes.h"
 #include "tests/zntx/zntx_run.h"
 
 #include <gtest/gtest.h>

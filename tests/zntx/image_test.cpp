@@ -1,7 +1,9 @@
 // zntx image: an S-record file opened, a binary merged and a fill, saved both ways, with the
 // files read back by objcopy.
+#include "tests/support/bytes.h"
+#include "tests/support/files.h"
+#include "tests/support/processes.h"
 #include "tests/support/srecord_text.h"
-#include "tests/support/test_support.h"
 #include "tests/zntx/zntx_run.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // zntx info: what a file holds and every problem with its line number.
+#include "tests/support/bytes.h"
+#include "tests/support/files.h"
 #include "tests/support/srecord_text.h"
-#include "tests/support/test_support.h"
 #include "tests/zntx/zntx_run.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "modsmith/core/builder.h"
 #include "modsmith/core/modsmithstartup.h"
 #include "modsmith/core/pdatactl.h"
-#include "tests/support/test_support.h"
+#include "tests/support/files.h"
 #include "tests/zntx/zntx_run.h"
 
 #include <gtest/gtest.h>

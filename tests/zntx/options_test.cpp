@@ -1,6 +1,6 @@
 // What zntx says to a command line it cannot run: a message on stderr and status 2.
 #include "common/platform/filesystem.h"
-#include "tests/support/test_support.h"
+#include "tests/support/files.h"
 #include "tests/zntx/zntx_run.h"
 
 #include <gtest/gtest.h>

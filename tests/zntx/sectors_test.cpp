@@ -6,7 +6,8 @@
 #include "modsmith/core/modsmithstartup.h"
 #include "modsmith/core/pdatactl.h"
 #include "modsmith/core/sectors.h"
-#include "tests/support/test_support.h"
+#include "tests/support/bytes.h"
+#include "tests/support/files.h"
 #include "tests/zntx/zntx_run.h"
 
 #include <gtest/gtest.h>

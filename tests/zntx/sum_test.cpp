@@ -1,8 +1,10 @@
 // zntx sum: the published check values end to end, the figures of an image with erased bytes
 // and an odd length against srec_cat and python3's zlib and binascii, the choice of range and
 // algorithms, and what it refuses.
+#include "tests/support/bytes.h"
+#include "tests/support/files.h"
+#include "tests/support/processes.h"
 #include "tests/support/srecord_text.h"
-#include "tests/support/test_support.h"
 #include "tests/zntx/zntx_run.h"
 
 #include <gtest/gtest.h>

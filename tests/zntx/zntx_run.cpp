@@ -1,4 +1,5 @@
 #include "tests/zntx/zntx_run.h"
+#include "tests/support/files.h"
 
 #include "common/platform/oserror.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Runs the real zntx program and keeps what it printed and its exit status.
 
-#include "tests/support/test_support.h"
+#include "tests/support/processes.h"
 
 #include <ostream>
 #include <string>

@@ -102,9 +102,9 @@ TEST_P(FillCases, ReadsStartSizeValueAndWidth)
     std::string error;
     ASSERT_EQ(c.ok, zx::ParseFillArg(c.text, out, error)) << error;
     if (c.ok) {
-        EXPECT_EQ(c.fill.dwStart, out.dwStart);
-        EXPECT_EQ(c.fill.dwSize, out.dwSize);
-        EXPECT_EQ(c.fill.dwValue, out.dwValue);
+        EXPECT_EQ(c.fill.start, out.start);
+        EXPECT_EQ(c.fill.size, out.size);
+        EXPECT_EQ(c.fill.value, out.value);
         EXPECT_EQ(c.fill.width, out.width);
     } else {
         EXPECT_NE(error.find(c.error), std::string::npos) << error;

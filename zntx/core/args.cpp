@@ -1,11 +1,11 @@
 #include "zntx/core/args.h"
 
 #include "common/numparse.h"
+#include "common/textcase.h"
 
 #include <algorithm>
 #include <iterator>
 #include <utility>
-#include <strings.h>
 
 namespace zx {
 
@@ -77,7 +77,7 @@ bool ParseFillArg(const std::string& text, FillArg& out, std::string& error)
         error = "'" + text + "': a fill is START:SIZE:VALUE[:byte|word|long]";
         return false;
     }
-    uint32_t* targets[3] = {&out.dwStart, &out.dwSize, &out.dwValue};
+    uint32_t* targets[3] = {&out.start, &out.size, &out.value};
     for (size_t i = 0; i < 3; ++i) {
         if (!ParseHexArg(parts[i], *targets[i])) {
             error = "'" + text + "': '" + parts[i] + "' is not a hex number of 1 to 8 digits";
@@ -89,7 +89,7 @@ bool ParseFillArg(const std::string& text, FillArg& out, std::string& error)
         static const std::pair<const char*, UnitWidth> widths[3] = {
             {"byte", UnitWidth::Byte}, {"word", UnitWidth::Word}, {"long", UnitWidth::Long}};
         const auto found = std::find_if(std::begin(widths), std::end(widths),
-                                        [&](const auto& w) { return strcasecmp(parts[3].c_str(), w.first) == 0; });
+                                        [&](const auto& w) { return EqualsIgnoringCase(parts[3], w.first); });
         if (found == std::end(widths)) {
             error = "'" + text + "': the width is byte, word or long";
             return false;
@@ -97,7 +97,7 @@ bool ParseFillArg(const std::string& text, FillArg& out, std::string& error)
         out.width = found->second;
     }
     const uint32_t limit = out.width == UnitWidth::Byte ? 0xFFu : out.width == UnitWidth::Word ? 0xFFFFu : 0xFFFFFFFFu;
-    if (out.dwValue > limit) {
+    if (out.value > limit) {
         error = "'" + text + "': the value does not fit the width";
         return false;
     }

@@ -27,9 +27,9 @@ bool ParsePathFields(const std::string& text, size_t maxFields, PathFields& out,
 
 // "START:SIZE:VALUE[:byte|word|long]", the widths of the fill dialog.
 struct FillArg {
-    uint32_t dwStart = 0;
-    uint32_t dwSize = 0;
-    uint32_t dwValue = 0;
+    uint32_t start = 0;
+    uint32_t size = 0;
+    uint32_t value = 0;
     UnitWidth width = UnitWidth::Byte;
 };
 bool ParseFillArg(const std::string& text, FillArg& out, std::string& error);

@@ -1,5 +1,6 @@
 #include "zntx/core/modulechoice.h"
 #include "common/numparse.h"
+#include "common/textcase.h"
 
 #include "modsmith/core/cpunames.h"
 #include "modsmith/core/mechactl.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <strings.h>
 
 namespace zx {
 
@@ -28,7 +28,7 @@ std::string Folded(const std::string& text)
 bool FindCpu(const std::string& name, int32_t& nCpu)
 {
     for (int32_t i = 0; i < kCpuCount; ++i) {
-        if (strcasecmp(name.c_str(), theCpuNames[i]) == 0) {
+        if (EqualsIgnoringCase(name, theCpuNames[i])) {
             nCpu = i;
             return true;
         }
@@ -69,9 +69,9 @@ bool CheckCpuAndEndian(const ModuleChoice& choice, Endian& endian, std::string& 
     }
     endian = Endian::Big;
     if (!choice.strEndian.empty()) {
-        if (strcasecmp(choice.strEndian.c_str(), "big") == 0) {
+        if (EqualsIgnoringCase(choice.strEndian, "big")) {
             endian = Endian::Big;
-        } else if (strcasecmp(choice.strEndian.c_str(), "little") == 0) {
+        } else if (EqualsIgnoringCase(choice.strEndian, "little")) {
             endian = Endian::Little;
         } else {
             error = "unknown byte order '" + choice.strEndian + "' (big or little)";

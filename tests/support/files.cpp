@@ -1,10 +1,9 @@
-#include "tests/support/test_support.h"
+// The files and folders of tests/support/files.h that std::filesystem makes portable; the rest
+// is in system_posix.cpp and system_win32.cpp.
+#include "tests/support/files.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 namespace zxtest {
 
@@ -66,39 +65,6 @@ void MakeFolder(const std::string& path)
 {
     std::error_code ec;
     std::filesystem::create_directory(Fs(path), ec);
-}
-
-std::vector<uint8_t> Counting(size_t n, uint8_t first)
-{
-    std::vector<uint8_t> v(n);
-    for (size_t i = 0; i < n; ++i)
-        v[i] = static_cast<uint8_t>(first + i);
-    return v;
-}
-
-std::vector<uint8_t> RandomBytes(size_t n, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::vector<uint8_t> v(n);
-    for (auto& b : v)
-        b = static_cast<uint8_t>(rng());
-    return v;
-}
-
-std::string MissingTools(std::initializer_list<const char*> names)
-{
-    std::string missing;
-    for (const char* name : names) {
-        if (!HaveTool(name))
-            missing += (missing.empty() ? "" : "/") + std::string(name);
-    }
-    return missing;
-}
-
-bool UnderCi()
-{
-    const char* ci = std::getenv("CI");
-    return ci && std::string(ci) == "true";
 }
 
 } // namespace zxtest

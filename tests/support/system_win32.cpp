@@ -1,5 +1,8 @@
-// The tests' helpers that use the system directly, for the Windows build.
-#include "tests/support/test_support.h"
+// What tests/support/files.h, processes.h and registry.h do to Windows: processes, file
+// handles and attributes, the registry.
+#include "tests/support/files.h"
+#include "tests/support/processes.h"
+#include "tests/support/registry.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,5 +1,7 @@
-// The tests' helpers that use the system directly: processes, permissions, named pipes.
-#include "tests/support/test_support.h"
+// What tests/support/files.h and processes.h do to a POSIX system: processes, locks,
+// permissions, named pipes, resource limits.
+#include "tests/support/files.h"
+#include "tests/support/processes.h"
 
 #include <csignal>
 #include <cstdlib>
