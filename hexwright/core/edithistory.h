@@ -3,6 +3,7 @@
 // list of typed offsets (drawn red) in the order they were first changed. The image document
 // owns one; it works on the document's bytes, marks and data range.
 
+#include "common/dataspans.h"
 #include "hexwright/core/imagestore.h"
 #include "hexwright/core/offsetset.h"
 
@@ -34,9 +35,8 @@ public:
     // Empties both stacks and the modified list (the view then puts the caret on unit 0).
     void ResetHistory();
     // Empties both stacks and removes from the modified list every offset lying in one of the
-    // (start offset, length) pairs, read as signed starts so that a span beginning before the
-    // image still covers its bytes inside it. The others keep their order.
-    void ForgetRanges(const std::vector<uint32_t>& pairs);
+    // spans. The others keep their order.
+    void ForgetRanges(const std::vector<DataSpan>& spans);
 
     bool IsModified(uint32_t offset) const { return m_setModified.Contains(offset); }
     // Whether any of the count bytes from offset was typed (the colour of one unit).

@@ -1,7 +1,7 @@
 #include "common/platform/atomicfile.h"
 #include "tests/support/test_support.h"
 
-#include "common/motos.h"
+#include "common/srecord.h"
 
 #include <cerrno>
 #include <cstring>
