@@ -233,7 +233,7 @@ void CSectorMapCtl::Recount()
     if (m_use.outside.empty()) {
         m_outside->hide();
     } else {
-        const zx::AddressSpan& s = m_use.outside.front();
+        const zx::DataSpan& s = m_use.outside.front();
         m_outside->setText(Text(kTextSectorsOutside)
                                .arg(Hex8(base + static_cast<uint32_t>(s.start)),
                                     Hex8(base + static_cast<uint32_t>(s.end - 1)), title));

@@ -121,7 +121,7 @@ int EraseFor(ModuleOptions& o)
     }
     // A module that erases only part of what the image covers would leave the rest unwritable.
     if (!found.outside.empty()) {
-        const AddressSpan& s = found.outside.front();
+        const DataSpan& s = found.outside.front();
         return Report(kExitUsage,
                       "data at " + FormatHex8(static_cast<uint32_t>(s.start), HexCase::Upper) + "-" +
                           FormatHex8(static_cast<uint32_t>(s.end - 1), HexCase::Upper) + " lies outside " +

@@ -82,7 +82,7 @@ int RunSectors(SectorsOptions& o)
         PrintJson(o, found);
     else
         PrintText(o, found);
-    for (const AddressSpan& s : found.outside)
+    for (const DataSpan& s : found.outside)
         Report(kExitDiffers,
                "data at " + FormatHex8(s.start, HexCase::Upper) + "-" + FormatHex8(s.end - 1, HexCase::Upper) +
                    " lies outside " + o.choice.strDevice,

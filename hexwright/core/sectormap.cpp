@@ -37,9 +37,9 @@ bool CSectorMap::IsBoundary(uint64_t offset) const
     return std::binary_search(m_offsets.begin(), m_offsets.end(), offset);
 }
 
-std::vector<AddressSpan> MarkedSpans(const CImageDocument& doc)
+std::vector<DataSpan> MarkedSpans(const CImageDocument& doc)
 {
-    std::vector<AddressSpan> spans;
+    std::vector<DataSpan> spans;
     const uint64_t size = doc.UsableSize(doc.ImageSize());
     const uint64_t blocks = std::min<uint64_t>(doc.BlockCount(), (size + kBlockSize - 1) / kBlockSize);
     const uint8_t* map = doc.BlockMap();
@@ -56,7 +56,7 @@ std::vector<AddressSpan> MarkedSpans(const CImageDocument& doc)
     return spans;
 }
 
-CSectorUse FindSectorUse(const CSectorMap& map, const std::vector<AddressSpan>& spans)
+CSectorUse FindSectorUse(const CSectorMap& map, const std::vector<DataSpan>& spans)
 {
     CSectorUse use;
     if (map.Count() == 0) {

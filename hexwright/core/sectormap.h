@@ -43,13 +43,13 @@ private:
 // Where the image's data lies against the sectors.
 struct CSectorUse {
     std::vector<int> positions;          // sectors that hold data, ascending
-    std::vector<AddressSpan> outside;    // image offsets of data past the device's end
+    std::vector<DataSpan> outside;    // image offsets of data past the device's end
 };
 
 // The stretches of the image that hold data as the record saves see them: the marked 64-byte
 // blocks, merged and cut at the image size.
-std::vector<AddressSpan> MarkedSpans(const CImageDocument& doc);
-CSectorUse FindSectorUse(const CSectorMap& map, const std::vector<AddressSpan>& spans);
+std::vector<DataSpan> MarkedSpans(const CImageDocument& doc);
+CSectorUse FindSectorUse(const CSectorMap& map, const std::vector<DataSpan>& spans);
 
 // The flash addresses (base + start) of the sectors at the positions.
 std::vector<uint32_t> SectorStartAddresses(const CSectorMap& map, uint32_t dwBase, const std::vector<int>& positions);

@@ -132,27 +132,27 @@ namespace {
 
 // The spans sorted and joined where they meet or overlap: disjoint, so their ends are
 // sorted too.
-std::vector<AddressSpan> MergedSpans(std::vector<AddressSpan> spans)
+std::vector<DataSpan> MergedSpans(std::vector<DataSpan> spans)
 {
-    std::erase_if(spans, [](const AddressSpan& s) { return s.start >= s.end; });
+    std::erase_if(spans, [](const DataSpan& s) { return s.start >= s.end; });
     MergeSpans(spans);
     return spans;
 }
 
 // Whether any of the merged spans meets [start, end).
-bool Meets(const std::vector<AddressSpan>& merged, uint64_t start, uint64_t end)
+bool Meets(const std::vector<DataSpan>& merged, uint64_t start, uint64_t end)
 {
     auto it = std::upper_bound(merged.begin(), merged.end(), start,
-                               [](uint64_t value, const AddressSpan& s) { return value < s.end; });
+                               [](uint64_t value, const DataSpan& s) { return value < s.end; });
     return it != merged.end() && it->start < end;
 }
 
 } // namespace
 
 std::vector<int> SectorsTouched(const std::vector<uint32_t>& offsets, uint32_t dwBase,
-                                const std::vector<AddressSpan>& spans)
+                                const std::vector<DataSpan>& spans)
 {
-    const std::vector<AddressSpan> merged = MergedSpans(spans);
+    const std::vector<DataSpan> merged = MergedSpans(spans);
     std::vector<int> touched;
     for (size_t i = 0; i + 1 < offsets.size(); ++i) {
         const uint64_t start = uint64_t{dwBase} + offsets[i];
@@ -163,13 +163,13 @@ std::vector<int> SectorsTouched(const std::vector<uint32_t>& offsets, uint32_t d
     return touched;
 }
 
-std::vector<AddressSpan> SpansOutsideSectors(const std::vector<uint32_t>& offsets, uint32_t dwBase,
-                                             const std::vector<AddressSpan>& spans)
+std::vector<DataSpan> SpansOutsideSectors(const std::vector<uint32_t>& offsets, uint32_t dwBase,
+                                             const std::vector<DataSpan>& spans)
 {
-    std::vector<AddressSpan> outside;
+    std::vector<DataSpan> outside;
     const uint64_t first = offsets.empty() ? 0 : uint64_t{dwBase} + offsets.front();
     const uint64_t last = offsets.empty() ? 0 : uint64_t{dwBase} + offsets.back();
-    for (const AddressSpan& s : MergedSpans(spans)) {
+    for (const DataSpan& s : MergedSpans(spans)) {
         if (s.start < first)
             outside.push_back({s.start, std::min(s.end, first)});
         if (s.end > last)

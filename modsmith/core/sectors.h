@@ -53,21 +53,18 @@ void ParseSectorLayout(const std::string& layoutText, int32_t nChips, std::vecto
 void CollectEraseSectors(const std::vector<uint32_t>& itemOffsets, uint32_t dwFlashEnd,
                          const std::vector<int>& selected, std::vector<ERASE_SECTOR>& runs);
 
-// A stretch of addresses [start, end) that holds data, in 64 bits so that it may end at 4 GiB.
-using AddressSpan = DataSpan;
-
 // List positions, ascending, of the sectors that data touch: sector i covers
 // [dwBase + offsets[i], dwBase + offsets[i + 1]) of ParseSectorLayout's array, counted in 64
 // bits; spans in any order. A sector of size 0 holds nothing and is never touched. These are
 // the positions CollectEraseSectors takes to erase exactly what an image is written over.
 std::vector<int> SectorsTouched(const std::vector<uint32_t>& offsets, uint32_t dwBase,
-                                const std::vector<AddressSpan>& spans);
+                                const std::vector<DataSpan>& spans);
 // Sector start addresses as `zntx module --erase` takes them: eight upper-case hex digits
 // each, separated by commas ("00010000,00020000"); empty for none.
 std::string FormatEraseList(const std::vector<uint32_t>& addresses);
 
 // The parts of the spans that lie outside every sector: before the first or past the end.
-std::vector<AddressSpan> SpansOutsideSectors(const std::vector<uint32_t>& offsets, uint32_t dwBase,
-                                             const std::vector<AddressSpan>& spans);
+std::vector<DataSpan> SpansOutsideSectors(const std::vector<uint32_t>& offsets, uint32_t dwBase,
+                                             const std::vector<DataSpan>& spans);
 
 } // namespace zx

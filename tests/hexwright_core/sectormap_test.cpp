@@ -82,7 +82,7 @@ TEST_F(SectorUse, TheMarkedBlocksTouchTheSectorsTheirBytesLieIn)
         doc.Clear();
         for (const auto& [from, to] : c.marked)
             doc.MarkBlocks(from, to);
-        const std::vector<zx::AddressSpan> spans = zx::MarkedSpans(doc);
+        const std::vector<zx::DataSpan> spans = zx::MarkedSpans(doc);
         const zx::CSectorUse use = zx::FindSectorUse(map, spans);
         // By brute force: each marked block's bytes, sector by sector.
         std::vector<int> expected;
@@ -98,7 +98,7 @@ TEST_F(SectorUse, TheMarkedBlocksTouchTheSectorsTheirBytesLieIn)
             outsideBytes += k * 64u >= map.End() ? 64 : 0;
         EXPECT_EQ(expected, use.positions) << c.name;
         uint64_t told = 0;
-        for (const zx::AddressSpan& s : use.outside) {
+        for (const zx::DataSpan& s : use.outside) {
             EXPECT_GE(s.start, map.End()) << c.name;
             told += s.end - s.start;
         }
@@ -112,7 +112,7 @@ TEST_F(SectorUse, MarkedSpansAreMergedAndCutAtTheImageSize)
     doc.MarkBlocks(0x40, 0xC0);
     doc.MarkBlocks(0x100, 0x140);
     doc.MarkBlocks(0x1000, 0x1010);
-    const std::vector<zx::AddressSpan> spans = zx::MarkedSpans(doc);
+    const std::vector<zx::DataSpan> spans = zx::MarkedSpans(doc);
     ASSERT_EQ(3u, spans.size());
     EXPECT_EQ(0x40u, spans[0].start);
     EXPECT_EQ(0xC0u, spans[0].end);

@@ -171,9 +171,9 @@ TEST(SectorsTouched, SectorsMetByAnyByteOfTheData)
     const uint32_t base = 0x01000000;
     struct Case {
         const char* name;
-        std::vector<AddressSpan> spans;
+        std::vector<DataSpan> spans;
         std::vector<int> sectors;
-        std::vector<AddressSpan> outside;
+        std::vector<DataSpan> outside;
     };
     const Case cases[] = {
         {"OneByteAtASectorStart", {{0x01002000, 0x01002001}}, {1}, {}},
@@ -194,7 +194,7 @@ TEST(SectorsTouched, SectorsMetByAnyByteOfTheData)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SectorsTouched(layout, base, c.spans), c.sectors) << c.name;
-        const std::vector<AddressSpan> outside = SpansOutsideSectors(layout, base, c.spans);
+        const std::vector<DataSpan> outside = SpansOutsideSectors(layout, base, c.spans);
         ASSERT_EQ(outside.size(), c.outside.size()) << c.name;
         for (size_t i = 0; i < outside.size(); ++i) {
             EXPECT_EQ(outside[i].start, c.outside[i].start) << c.name;

@@ -22,7 +22,7 @@ bool LoadCatalogueFolder(const std::string& given, std::string& dir, std::string
     return false;
 }
 
-bool ReadImageSpans(const std::string& path, uint32_t dwBinaryBase, std::vector<AddressSpan>& spans,
+bool ReadImageSpans(const std::string& path, uint32_t dwBinaryBase, std::vector<DataSpan>& spans,
                     FileFailure& failure)
 {
     CImageSource source;
@@ -32,7 +32,7 @@ bool ReadImageSpans(const std::string& path, uint32_t dwBinaryBase, std::vector<
     }
     spans.clear();
     for (const ImageSegment& s : source.Segments())
-        spans.push_back(AddressSpan{s.start, s.start + s.size});
+        spans.push_back(DataSpan{s.start, s.start + s.size});
     return true;
 }
 
@@ -44,7 +44,7 @@ std::vector<uint32_t> ImageSectors::EraseAddresses() const
     return addrs;
 }
 
-bool FindImageSectors(const ModuleChoice& choice, const std::vector<AddressSpan>& spans, ImageSectors& out,
+bool FindImageSectors(const ModuleChoice& choice, const std::vector<DataSpan>& spans, ImageSectors& out,
                       std::string& error)
 {
     // The device and Bus Size are resolved as the module build resolves them.
@@ -71,7 +71,7 @@ SectorsFault SectorsOfImage(const std::string& imageArg, const ModuleChoice& cho
     if (!ParsePathFields(imageArg, 1, pf, error))
         return SectorsFault::Choice;
     where = pf.path;
-    std::vector<AddressSpan> spans;
+    std::vector<DataSpan> spans;
     FileFailure failure;
     if (!ReadImageSpans(pf.path, pf.fields[0].value_or(choice.dwBaseAddr), spans, failure)) {
         error = failure.text;

@@ -20,7 +20,7 @@ bool LoadCatalogueFolder(const std::string& given, std::string& dir, std::string
 
 // An image's data as spans in 29-bit addresses, as the editor reads record files; a binary
 // file (*.bin) lies at dwBinaryBase. False with the reason (and its line) in failure.
-bool ReadImageSpans(const std::string& path, uint32_t dwBinaryBase, std::vector<AddressSpan>& spans,
+bool ReadImageSpans(const std::string& path, uint32_t dwBinaryBase, std::vector<DataSpan>& spans,
                     FileFailure& failure);
 
 struct ImageSectors {
@@ -29,7 +29,7 @@ struct ImageSectors {
     uint32_t dwBase = 0;                  // flash ROM base address
     std::vector<uint32_t> offsets;        // ParseSectorLayout's array: starts, then the end
     std::vector<int> positions;           // the sectors touched, ascending
-    std::vector<AddressSpan> outside;     // data no sector holds (29-bit addresses)
+    std::vector<DataSpan> outside;     // data no sector holds (29-bit addresses)
 
     uint32_t SectorStart(int position) const { return dwBase + offsets[static_cast<size_t>(position)]; }
     uint32_t SectorSize(int position) const
@@ -42,7 +42,7 @@ struct ImageSectors {
 
 // The device, Bus Size and base of choice (the CPU and byte order are not asked); the spans
 // are compared with the sectors in 29 bits, as the editor folds record addresses.
-bool FindImageSectors(const ModuleChoice& choice, const std::vector<AddressSpan>& spans, ImageSectors& out,
+bool FindImageSectors(const ModuleChoice& choice, const std::vector<DataSpan>& spans, ImageSectors& out,
                       std::string& error);
 
 // Both steps for an image named as "FILE[@BASE]" (the base of a binary file, else the flash
