@@ -4,6 +4,7 @@
 #include "tests/support/srecord_text.h"
 #include "tests/support/test_support.h"
 
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -91,6 +92,26 @@ INSTANTIATE_TEST_SUITE_P(
         ProblemCase{"OldMacLineEnds", "x\n" + kGood + "\r" + Record(1, 0x1004, Counting(4), 2) + "\r",
                     {{3, RecordProblem::Checksum, 0}}}),
     [](const ::testing::TestParamInfo<ProblemCase>& info) { return std::string(info.param.name); });
+
+// Lines are checked for stray characters many at a time: each column of a long record, in a
+// whole block or in the rest after the last, and every byte value that is no hex digit.
+TEST(Scan, StrayCharacterFoundAtEveryColumn)
+{
+    const std::string good = Record(3, 0x1000, Counting(40));   // 96 characters
+    for (size_t at = 2; at < good.size(); ++at) {
+        for (int c = 1; c < 256; ++c) {
+            if (std::isxdigit(c) || c == '\n' || c == '\r')
+                continue;
+            std::string line = good;
+            line[at] = static_cast<char>(c);
+            const zx::RecordScan scan = ScanText(line + "\n");
+            ASSERT_FALSE(scan.issues.empty()) << at << " " << c;
+            ASSERT_EQ((Finding{1, RecordProblem::BadCharacter, static_cast<uint32_t>(at + 1)}),
+                      Findings(scan).front())
+                << "character " << c;
+        }
+    }
+}
 
 TEST(Scan, RangesAreMergedAndMaskedAsTheReaderPlacesThem)
 {
