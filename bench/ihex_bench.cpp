@@ -37,14 +37,14 @@ int ReadCommand(const char* in, const char* out, const char* capacityText)
 {
     const uint32_t capacity = static_cast<uint32_t>(std::strtoul(capacityText, nullptr, 0));
     std::vector<uint8_t> window(capacity, 0xFF);
-    std::vector<uint32_t> list;
-    const zx::IHexLoadResult r = zx::LoadIHexFile(in, zx::IHexWindow{window.data(), capacity, 0, &list});
+    std::vector<zx::DataSpan> list;
+    const zx::CLoadResult r = zx::LoadIHexFile(in, zx::LoadWindow{window.data(), capacity, 0, &list});
     if (!r.Ok()) {
-        std::fprintf(stderr, "load failed: %s at line %llu\n", zx::IHexProblemName(r.fault.kind),
-                     static_cast<unsigned long long>(r.fault.line));
+        std::fprintf(stderr, "load failed: %s at line %llu\n", zx::RecordProblemName(r.issue.kind),
+                     static_cast<unsigned long long>(r.issue.line));
         return 1;
     }
-    const size_t used = r.Placed() ? r.highOffset : 0;
+    const size_t used = r.placed.end;
     return WritePlacedBytes(out, window, used);
 }
 

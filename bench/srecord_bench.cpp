@@ -5,7 +5,7 @@
 //                                         list, and write the bytes read to OUT.bin
 // bench/srecord_vs_objcopy.sh times the two command forms against objcopy in one run.
 #include "bench/placedbytes.h"
-#include "common/motos.h"
+#include "common/srecord.h"
 #include "common/platform/oserror.h"
 
 #include <benchmark/benchmark.h>
@@ -53,9 +53,9 @@ void BM_Load(benchmark::State& state)
     MotoSWriteFile(path, 0, data.data(), static_cast<uint32_t>(data.size()));
     std::vector<uint8_t> window(data.size());
     for (auto _ : state) {
-        std::vector<uint32_t> list;
+        std::vector<zx::DataSpan> list;
         CMotoSFile file;
-        if (!file.Load(path, &list, window.data(), 0, static_cast<uint32_t>(window.size())).Ok())
+        if (!file.Load(path, zx::LoadWindow{window.data(), static_cast<uint32_t>(window.size()), 0, &list}).Ok())
             state.SkipWithError("load failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
@@ -88,15 +88,15 @@ int ReadCommand(const char* in, const char* out, const char* capacityText)
 {
     uint32_t capacity = static_cast<uint32_t>(std::strtoul(capacityText, nullptr, 0));
     std::vector<uint8_t> window(capacity, 0xFF);
-    std::vector<uint32_t> list;
+    std::vector<zx::DataSpan> list;
     CMotoSFile file;
-    const zx::CLoadResult r = file.Load(in, &list, window.data(), 0, capacity);
+    const zx::CLoadResult r = file.Load(in, zx::LoadWindow{window.data(), capacity, 0, &list});
     if (!r.Ok()) {
         std::fprintf(stderr, "load failed: status %d, error %u, line %u\n", static_cast<int>(r.status), r.error,
                      r.line);
         return 1;
     }
-    const size_t used = file.m_dwHighOffset > file.m_dwLowOffset ? file.m_dwHighOffset : 0;
+    const size_t used = r.placed.end;
     return WritePlacedBytes(out, window, used);
 }
 

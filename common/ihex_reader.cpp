@@ -55,19 +55,19 @@ uint32_t FirstBadColumn(const char* p, size_t n)
 }
 
 // The one decoder of a record line, for the reader and the checking pass alike.
-IHexProblem Decode(const char* p, size_t n, Record& r)
+RecordProblem Decode(const char* p, size_t n, Record& r)
 {
     r.column = 0;
     if (p[0] != ':') {
         r.column = 1;
-        return IHexProblem::BadCharacter;
+        return RecordProblem::BadCharacter;
     }
     const int count = n >= 3 ? Pair(p + 1) : -1;
     const size_t need = count >= 0 ? 11 + 2 * static_cast<size_t>(count) : 0;
     if (count < 0 || n != need) {
         if ((r.column = FirstBadColumn(p, n)) != 0)
-            return IHexProblem::BadCharacter;
-        return n < need || count < 0 ? IHexProblem::ShortLine : IHexProblem::LongLine;
+            return RecordProblem::BadCharacter;
+        return n < need || count < 0 ? RecordProblem::ShortLine : RecordProblem::LongLine;
     }
     uint8_t head[4];
     unsigned sum = 0;
@@ -75,7 +75,7 @@ IHexProblem Decode(const char* p, size_t n, Record& r)
         const int b = Pair(p + 1 + 2 * i);
         if (b < 0) {
             r.column = FirstBadColumn(p, n);
-            return IHexProblem::BadCharacter;
+            return RecordProblem::BadCharacter;
         }
         head[i] = static_cast<uint8_t>(b);
         sum += head[i];
@@ -91,7 +91,7 @@ IHexProblem Decode(const char* p, size_t n, Record& r)
     const int stored = Pair(p + n - 2);
     if ((bad | stored) < 0) {
         r.column = FirstBadColumn(p, n);
-        return IHexProblem::BadCharacter;
+        return RecordProblem::BadCharacter;
     }
     r.count = head[0];
     r.offset = static_cast<uint16_t>(head[1] << 8 | head[2]);
@@ -99,18 +99,18 @@ IHexProblem Decode(const char* p, size_t n, Record& r)
     r.stored = static_cast<uint8_t>(stored);
     r.computed = static_cast<uint8_t>(-sum);
     if (r.stored != r.computed)
-        return IHexProblem::Checksum;
+        return RecordProblem::Checksum;
     if (r.type > 5)
-        return IHexProblem::UnknownType;
+        return RecordProblem::UnknownType;
     static constexpr uint8_t kCount[6] = {0, 0, 2, 4, 2, 4};
     if (r.type != 0 && r.count != kCount[r.type])
-        return IHexProblem::BadCount;
-    return IHexProblem::None;
+        return RecordProblem::BadCount;
+    return RecordProblem::None;
 }
 
-IHexIssue IssueAt(uint64_t line, IHexProblem kind, const Record& r)
+RecordIssue IssueAt(uint64_t line, RecordProblem kind, const Record& r)
 {
-    return IHexIssue{line, kind, r.column, r.stored, r.computed, r.type};
+    return RecordIssue{line, kind, r.column, r.stored, r.computed, r.type};
 }
 
 // The base the 02 and 04 records set, and where the bytes of a data record go.
@@ -143,16 +143,15 @@ private:
     bool m_bSegment = false;
 };
 
-// Reads a file of the given size through the platform's chunked read and hands its lines,
-// cut as S-record lines are, to line(p, n), which returns non-zero to stop. 0 or the errno of
-// a failed read.
+// Reads a file through the platform's chunked read and hands its lines, cut as S-record lines
+// are, to line(p, n), which returns non-zero to stop; tells progress of the file's size. 0 or
+// the errno of a failed read.
 template <class LineFn>
-uint32_t ForEachFileLine(const CFileHandle& file, LineFn&& line, CProgress* pProgress, uint64_t total)
+uint32_t ForEachFileLine(const CFileHandle& file, LineFn&& line, CReadProgress& progress)
 {
     // A small file gets a buffer of its size (and room to see its end), a large one 1 MiB.
-    const size_t chunkSize = static_cast<size_t>(std::clamp<uint64_t>(total + 1, 4096, 1u << 20));
-    uint64_t told = 0;
-    return ReadInChunks(file, chunkSize, 0, [&](const TextChunk& chunk, const char*& rest) {
+    const size_t chunkSize = static_cast<size_t>(std::clamp<uint64_t>(progress.Total() + 1, 4096, 1u << 20));
+    const uint32_t err = ReadInChunks(file, chunkSize, 0, [&](const TextChunk& chunk, const char*& rest) {
         rest = chunk.begin;
         if (CutLfLines(rest, chunk.end, line) != 0)
             return false;
@@ -160,26 +159,27 @@ uint32_t ForEachFileLine(const CFileHandle& file, LineFn&& line, CProgress* pPro
             CutTailLines(rest, chunk.end, line);
             return false;
         }
-        if (pProgress && chunk.bytesRead - told >= (16u << 20)) {
-            pProgress->Progress(chunk.bytesRead, total);
-            told = chunk.bytesRead;
-        }
+        progress.Read(chunk.bytesRead);
         return true;
     });
+    if (err == 0)
+        progress.Done(progress.Total());
+    return err;
 }
 
 class CLoader {
 public:
-    explicit CLoader(const IHexWindow& window) : m_window(window), m_fileStart(window.fileStart & kAddressMask29) {}
+    explicit CLoader(const LoadWindow& window) : m_window(window), m_fileStart(window.fileStart & kAddressMask29) {}
 
     int Line(const char* p, size_t n)
     {
         ++m_line;
         if (n == 0)
             return 0;
-        if (const IHexProblem problem = Decode(p, n, m_record); problem != IHexProblem::None) {
-            m_result.status = IHexStatus::BadRecord;
-            m_result.fault = IssueAt(m_line, problem, m_record);
+        if (const RecordProblem problem = Decode(p, n, m_record); problem != RecordProblem::None) {
+            m_result.status = problem == RecordProblem::Checksum ? LoadStatus::Checksum : LoadStatus::BadRecord;
+            m_result.line = static_cast<uint32_t>(std::min<uint64_t>(m_line, UINT32_MAX));
+            m_result.issue = IssueAt(m_line, problem, m_record);
             return 1;
         }
         m_bSeen = true;
@@ -201,17 +201,25 @@ public:
         }
     }
 
-    IHexLoadResult Finish()
+    CLoadResult Finish()
     {
-        if (m_result.status == IHexStatus::Ok) {
+        if (m_result.status == LoadStatus::Ok) {
             if (!m_bSeen) {
-                m_result.status = IHexStatus::NoRecords;
-                m_result.fault.kind = IHexProblem::NoRecords;
+                // A text without records: its first line is the one to look at.
+                m_result.status = LoadStatus::NoRecords;
+                m_result.line = 1;
+                m_result.issue.kind = RecordProblem::NoRecords;
             } else if (!m_bEnded) {
-                m_result.status = IHexStatus::NoEndRecord;
-                m_result.fault.kind = IHexProblem::NoEndRecord;
+                m_result.status = LoadStatus::BadRecord;
+                m_result.issue.kind = RecordProblem::NoEndRecord;
             }
         }
+        if (m_low < m_high)
+            m_result.placed = {m_low, m_high};
+        if (m_window.records)
+            m_records.Finish(*m_window.records);
+        if (m_window.placed)
+            m_placed.Finish(*m_window.placed);
         return m_result;
     }
 
@@ -225,22 +233,26 @@ private:
         const uint32_t skip = static_cast<uint32_t>(start - a);
         const uint32_t length = n - skip;
         const uint64_t offset = start - m_fileStart;
-        if (m_window.records) {
-            m_window.records->push_back(static_cast<uint32_t>(offset));
-            m_window.records->push_back(length);
-        }
+        if (m_window.records)
+            m_records.Add(static_cast<uint32_t>(offset), length, false);
         if (offset >= m_window.capacity)
             return;
         const uint32_t d = static_cast<uint32_t>(offset);
         const uint32_t m = std::min(length, m_window.capacity - d);
         std::memcpy(m_window.data + d, bytes + skip, m);
-        m_result.lowOffset = std::min(m_result.lowOffset, d);
-        m_result.highOffset = std::max(m_result.highOffset, d + m);
+        if (m_window.placed)
+            m_placed.Add(d, m, false);
+        m_low = std::min(m_low, d);
+        m_high = std::max(m_high, d + m);
     }
 
-    const IHexWindow& m_window;
+    const LoadWindow& m_window;
     const uint32_t m_fileStart;
-    IHexLoadResult m_result;
+    CLoadResult m_result;
+    uint32_t m_low = UINT32_MAX;   // window offsets [low, high) that received data
+    uint32_t m_high = 0;
+    CSpanCollector m_records;
+    CSpanCollector m_placed;
     CAddressing m_addressing;
     Record m_record;
     uint64_t m_line = 0;
@@ -250,7 +262,7 @@ private:
 
 class CScanner {
 public:
-    CScanner(IHexScan& scan, const IHexScanOptions& options) : m_scan(scan), m_options(options) {}
+    CScanner(RecordScan& scan, const RecordScanOptions& options) : m_scan(scan), m_options(options) {}
 
     int Line(const char* p, size_t n)
     {
@@ -259,11 +271,11 @@ public:
             return 0;
         if (m_bEnded) {
             if (!m_bToldAfterEnd)
-                Issue(IHexProblem::AfterEnd);
+                Issue(RecordProblem::AfterEnd);
             m_bToldAfterEnd = true;
             return 0;
         }
-        if (const IHexProblem problem = Decode(p, n, m_record); problem != IHexProblem::None) {
+        if (const RecordProblem problem = Decode(p, n, m_record); problem != RecordProblem::None) {
             Issue(problem);
             return 0;
         }
@@ -281,6 +293,7 @@ public:
             m_addressing.Apply(m_record);
             break;
         default:
+            m_scan.hasStart = true;
             m_scan.startType = m_record.type;
             m_scan.startAddress = static_cast<uint32_t>(m_record.data[0]) << 24 | m_record.data[1] << 16 |
                                   m_record.data[2] << 8 | m_record.data[3];
@@ -293,13 +306,13 @@ public:
     {
         m_spans.Finish(m_scan.spans);
         if (!m_bSeen)
-            m_scan.issues.push_back(IHexIssue{0, IHexProblem::NoRecords});
+            m_scan.issues.push_back(RecordIssue{0, RecordProblem::NoRecords});
         else if (!m_bEnded)
-            m_scan.issues.push_back(IHexIssue{0, IHexProblem::NoEndRecord});
+            m_scan.issues.push_back(RecordIssue{0, RecordProblem::NoEndRecord});
     }
 
 private:
-    void Issue(IHexProblem kind)
+    void Issue(RecordProblem kind)
     {
         m_scan.issues.push_back(IssueAt(m_scan.lines, kind, m_record));
     }
@@ -309,8 +322,8 @@ private:
         m_spans.Add(address, n, m_options.bMask29);
     }
 
-    IHexScan& m_scan;
-    const IHexScanOptions& m_options;
+    RecordScan& m_scan;
+    const RecordScanOptions& m_options;
     CAddressing m_addressing;
     Record m_record;
     CSpanCollector m_spans;
@@ -331,128 +344,51 @@ void WalkText(const char* text, size_t length, Walker& walker)
 
 } // namespace
 
-CLoadResult ToLoadResult(const IHexLoadResult& result)
-{
-    const uint32_t line = static_cast<uint32_t>(std::min<uint64_t>(result.fault.line, UINT32_MAX));
-    switch (result.status) {
-    case IHexStatus::Ok:
-        return {};
-    case IHexStatus::ReadFailed:
-        return CLoadResult::System(result.error);
-    case IHexStatus::NoRecords:
-        return {LoadStatus::NoRecords, 0, line ? line : 1, {}};
-    case IHexStatus::BadRecord:
-        if (result.fault.kind == IHexProblem::Checksum)
-            return {LoadStatus::Checksum, 0, line, {}};
-        break;
-    case IHexStatus::NoEndRecord:
-        break;
-    }
-    return {LoadStatus::BadRecord, 0, line, {}};
-}
-
-IHexLoadResult ParseIHexText(const char* text, size_t length, const IHexWindow& window)
+CLoadResult ParseIHexText(const char* text, size_t length, const LoadWindow& window)
 {
     CLoader loader(window);
     WalkText(text, length, loader);
     return loader.Finish();
 }
 
-IHexLoadResult LoadIHexFile(const std::string& path, const IHexWindow& window)
+CLoadResult LoadIHexFile(const std::string& path, const LoadWindow& window)
 {
-    IHexLoadResult failed;
-    failed.status = IHexStatus::ReadFailed;
     CFileHandle file;
     FileStatus st;
-    if ((failed.error = OpenForReading(path, file, ReadLock::Shared, &st)) != 0)
-        return failed;
-    if (st.size == 0) {
-        failed.error = ENODATA;
-        return failed;
-    }
+    if (uint32_t err = OpenForReading(path, file, ReadLock::Shared, &st))
+        return CLoadResult::System(err);
+    if (st.size == 0)
+        return CLoadResult::System(ENODATA);
     CLoader loader(window);
-    if ((failed.error = ForEachFileLine(file, [&loader](const char* p, size_t n) { return loader.Line(p, n); },
-                                        nullptr, static_cast<uint64_t>(st.size))) != 0)
-        return failed;
+    CReadProgress progress(window.pProgress, st.size);
+    if (uint32_t err = ForEachFileLine(file, [&loader](const char* p, size_t n) { return loader.Line(p, n); },
+                                       progress))
+        return CLoadResult::System(err);
     return loader.Finish();
 }
 
-void ScanIHexText(const char* text, size_t length, IHexScan& scan, const IHexScanOptions& options)
+void ScanIHexText(const char* text, size_t length, RecordScan& scan, const RecordScanOptions& options)
 {
-    scan = IHexScan{};
+    scan = RecordScan{};
     CScanner scanner(scan, options);
     WalkText(text, length, scanner);
     scanner.Finish();
 }
 
-uint32_t ScanIHexFile(const std::string& path, IHexScan& scan, const IHexScanOptions& options)
+uint32_t ScanIHexFile(const std::string& path, RecordScan& scan, const RecordScanOptions& options)
 {
-    scan = IHexScan{};
+    scan = RecordScan{};
     CFileHandle file;
     FileStatus st;
     if (uint32_t err = OpenForReading(path, file, ReadLock::Shared, &st))
         return err;
-    const uint64_t total = static_cast<uint64_t>(st.size);
     CScanner scanner(scan, options);
+    CReadProgress progress(options.pProgress, st.size);
     if (uint32_t err = ForEachFileLine(file, [&scanner](const char* p, size_t n) { return scanner.Line(p, n); },
-                                       options.pProgress, total))
+                                       progress))
         return err;
     scanner.Finish();
-    if (options.pProgress)
-        options.pProgress->Progress(total, total);
     return 0;
-}
-
-const char* IHexProblemName(IHexProblem kind)
-{
-    switch (kind) {
-    case IHexProblem::None: return "none";
-    case IHexProblem::BadCharacter: return "bad-character";
-    case IHexProblem::ShortLine: return "short-line";
-    case IHexProblem::LongLine: return "long-line";
-    case IHexProblem::Checksum: return "checksum";
-    case IHexProblem::BadCount: return "bad-count";
-    case IHexProblem::UnknownType: return "unknown-type";
-    case IHexProblem::NoRecords: return "no-records";
-    case IHexProblem::NoEndRecord: return "no-end-record";
-    case IHexProblem::AfterEnd: return "after-end";
-    }
-    return "unknown";
-}
-
-std::string DescribeIHexIssue(const IHexIssue& issue)
-{
-    char text[160];
-    switch (issue.kind) {
-    case IHexProblem::None:
-        return {};
-    case IHexProblem::BadCharacter:
-        if (issue.column == 1)
-            return "the line does not start with ':'";
-        std::snprintf(text, sizeof text, "character that is no hex digit at column %u", issue.column);
-        return text;
-    case IHexProblem::ShortLine:
-        return "line shorter than its count byte says";
-    case IHexProblem::LongLine:
-        return "characters after the checksum";
-    case IHexProblem::Checksum:
-        std::snprintf(text, sizeof text, "wrong checksum %02X, the record's bytes give %02X", issue.stored,
-                      issue.computed);
-        return text;
-    case IHexProblem::BadCount:
-        std::snprintf(text, sizeof text, "a record of type %02X cannot hold that many bytes", issue.type);
-        return text;
-    case IHexProblem::UnknownType:
-        std::snprintf(text, sizeof text, "unknown record type %02X", issue.type);
-        return text;
-    case IHexProblem::NoRecords:
-        return "no Intel HEX record in the file";
-    case IHexProblem::NoEndRecord:
-        return "no end-of-file record (01): the file may have been cut short";
-    case IHexProblem::AfterEnd:
-        return "records after the end-of-file record are not read";
-    }
-    return {};
 }
 
 } // namespace zx

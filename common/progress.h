@@ -16,6 +16,32 @@ public:
     virtual bool StopRequested() { return false; }
 };
 
+// A long read of a file told to a CProgress (or to none) every 16 MiB and at its end, so
+// that a report costs nothing beside the read.
+class CReadProgress {
+public:
+    CReadProgress(CProgress* pProgress, uint64_t total) : m_pProgress(pProgress), m_total(total) {}
+    void Read(uint64_t bytesRead)
+    {
+        if (m_pProgress && bytesRead - m_told >= kStep) {
+            m_pProgress->Progress(bytesRead, m_total);
+            m_told = bytesRead;
+        }
+    }
+    void Done(uint64_t bytesRead)
+    {
+        if (m_pProgress)
+            m_pProgress->Progress(bytesRead, m_total);
+    }
+    uint64_t Total() const { return m_total; }
+
+private:
+    static constexpr uint64_t kStep = uint64_t{16} << 20;
+    CProgress* m_pProgress;
+    uint64_t m_total;
+    uint64_t m_told = 0;
+};
+
 // The whole percent that done of total stands for; 100 for a total of 0.
 inline int ProgressPercent(uint64_t done, uint64_t total)
 {

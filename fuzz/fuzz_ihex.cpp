@@ -20,17 +20,17 @@ constexpr size_t kGuard = 32;
 constexpr uint8_t kUntouched = 0xA5;
 
 struct Loaded {
-    zx::IHexLoadResult result;
-    std::vector<uint32_t> records;
+    zx::CLoadResult result;
+    std::vector<zx::DataSpan> records;
     std::vector<uint8_t> buffer;   // guard, window, guard
 };
 
-zx::IHexWindow Window(Loaded& r, uint32_t fileStart, uint32_t capacity)
+zx::LoadWindow Window(Loaded& r, uint32_t fileStart, uint32_t capacity)
 {
     r.result = {};
     r.records.clear();
     r.buffer.assign(capacity + 2 * kGuard, kUntouched);
-    return zx::IHexWindow{r.buffer.data() + kGuard, capacity, fileStart, &r.records};
+    return zx::LoadWindow{r.buffer.data() + kGuard, capacity, fileStart, &r.records};
 }
 
 bool Untouched(const uint8_t* p, size_t n)
@@ -42,25 +42,26 @@ bool Untouched(const uint8_t* p, size_t n)
     return true;
 }
 
-bool SameResult(const zx::IHexLoadResult& a, const zx::IHexLoadResult& b)
+bool SameResult(const zx::CLoadResult& a, const zx::CLoadResult& b)
 {
-    return a.status == b.status && a.error == b.error && a.fault.kind == b.fault.kind && a.fault.line == b.fault.line &&
-           a.fault.column == b.fault.column && a.lowOffset == b.lowOffset && a.highOffset == b.highOffset &&
+    return a.status == b.status && a.error == b.error && a.line == b.line && a.issue.kind == b.issue.kind &&
+           a.issue.line == b.issue.line && a.issue.column == b.issue.column && a.placed == b.placed &&
            a.startType == b.startType && a.startAddress == b.startAddress;
 }
 
 // Nothing outside the reported span is written: the guards, and the window before and after it.
 void CheckWindow(const Loaded& r, uint32_t capacity)
 {
-    ZX_FUZZ_CHECK(r.records.size() % 2 == 0);
+    for (const zx::DataSpan& s : r.records)
+        ZX_FUZZ_CHECK(!s.empty());
     ZX_FUZZ_CHECK(r.buffer.size() == capacity + 2 * kGuard);
     const uint8_t* p = r.buffer.data();
-    if (!r.result.Placed()) {
+    if (r.result.placed.empty()) {
         ZX_FUZZ_CHECK(Untouched(p, r.buffer.size()));
         return;
     }
-    ZX_FUZZ_CHECK(r.result.highOffset <= capacity);
-    const size_t low = kGuard + r.result.lowOffset, high = kGuard + r.result.highOffset;
+    ZX_FUZZ_CHECK(r.result.placed.end <= capacity);
+    const size_t low = kGuard + r.result.placed.start, high = kGuard + r.result.placed.end;
     ZX_FUZZ_CHECK(Untouched(p, low));
     ZX_FUZZ_CHECK(Untouched(p + high, r.buffer.size() - high));
 }
@@ -82,9 +83,9 @@ void RoundTrip(uint32_t address, const std::string& bytes)
     zxfuzz::ReadFileInto(path, written);
     back.result = zx::ParseIHexText(written.data(), written.size(), Window(back, address, n));
     ZX_FUZZ_CHECK(back.result.Ok());
-    ZX_FUZZ_CHECK(back.result.lowOffset == 0 && back.result.highOffset == n);
+    ZX_FUZZ_CHECK(back.result.placed == (zx::DataSpan{0, n}));
     ZX_FUZZ_CHECK(std::equal(data, data + n, back.buffer.begin() + kGuard));
-    zx::IHexScan scan;
+    zx::RecordScan scan;
     zx::ScanIHexText(written.data(), written.size(), scan);
     ZX_FUZZ_CHECK(scan.issues.empty());
     ZX_FUZZ_CHECK(scan.spans.size() == 1 && scan.spans[0].start == address && scan.spans[0].end == uint64_t{address} + n);
@@ -109,8 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckWindow(fromMemory, capacity);
     if (text.empty()) {
         // An empty file is refused before any reading; empty text holds no record.
-        ZX_FUZZ_CHECK(fromFile.result.status == zx::IHexStatus::ReadFailed);
-        ZX_FUZZ_CHECK(fromMemory.result.status == zx::IHexStatus::NoRecords);
+        ZX_FUZZ_CHECK(fromFile.result.status == zx::LoadStatus::SystemError);
+        ZX_FUZZ_CHECK(fromMemory.result.status == zx::LoadStatus::NoRecords);
     } else {
         ZX_FUZZ_CHECK(SameResult(fromFile.result, fromMemory.result));
         ZX_FUZZ_CHECK(fromFile.records == fromMemory.records);
@@ -119,15 +120,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The checking pass finds the reader's fault first, at the same line; a file the reader
     // takes has no problem but text after its end.
-    zx::IHexScan scan;
+    zx::RecordScan scan;
     zx::ScanIHexText(text.data(), text.size(), scan);
-    const zx::IHexLoadResult& r = fromMemory.result;
+    const zx::CLoadResult& r = fromMemory.result;
     if (r.Ok()) {
-        for (const zx::IHexIssue& issue : scan.issues)
-            ZX_FUZZ_CHECK(issue.kind == zx::IHexProblem::AfterEnd);
+        for (const zx::RecordIssue& issue : scan.issues)
+            ZX_FUZZ_CHECK(issue.kind == zx::RecordProblem::AfterEnd);
     } else {
         ZX_FUZZ_CHECK(!scan.issues.empty());
-        ZX_FUZZ_CHECK(scan.issues.front().kind == r.fault.kind && scan.issues.front().line == r.fault.line);
+        ZX_FUZZ_CHECK(scan.issues.front().kind == r.issue.kind && scan.issues.front().line == r.issue.line);
     }
 
     RoundTrip(fileStart, text);

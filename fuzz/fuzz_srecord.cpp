@@ -4,7 +4,7 @@
 // The text is read in memory: a file of fuzzing size is one chunk of the file reader, whose
 // line loop is the same, and its fresh chunk buffer of a megabyte cost nine tenths of the time.
 
-#include "common/motos.h"
+#include "common/srecord.h"
 #include "fuzz/fuzzsupport.h"
 
 #include <vector>
@@ -16,8 +16,8 @@ constexpr uint8_t kUntouched = 0xA5;
 
 struct Loaded {
     zx::LoadStatus result = zx::LoadStatus::Ok;
-    uint32_t low = 0, high = 0;
-    std::vector<uint32_t> list;
+    zx::DataSpan placed;
+    std::vector<zx::DataSpan> list;
     std::vector<uint8_t> buffer;   // guard, window, guard
 };
 
@@ -27,23 +27,22 @@ void Load(const std::string& text, uint32_t fileStart, uint32_t capacity, Loaded
     r.buffer.assign(capacity + 2 * kGuard, kUntouched);
     r.list.clear();
     CMotoSFile file;
-    r.result = file.ParseText(text.data(), text.size(), &r.list, r.buffer.data() + kGuard, fileStart, capacity).status;
-    r.low = file.m_dwLowOffset;
-    r.high = file.m_dwHighOffset;
+    const zx::CLoadResult result =
+        file.ParseText(text.data(), text.size(), zx::LoadWindow{r.buffer.data() + kGuard, capacity, fileStart, &r.list});
+    r.result = result.status;
+    r.placed = result.placed;
 }
 
 void CheckWindow(const Loaded& r, uint32_t capacity)
 {
-    ZX_FUZZ_CHECK(r.list.size() % 2 == 0);
+    for (const zx::DataSpan& s : r.list)
+        ZX_FUZZ_CHECK(!s.empty());
     for (size_t i = 0; i < r.buffer.size(); ++i) {
         const bool inWindow = i >= kGuard && i < kGuard + capacity;
-        const size_t offset = i - kGuard;
-        const bool inSpan = inWindow && r.low < r.high && offset >= r.low && offset < r.high;
-        if (!inSpan)
+        if (!inWindow || !r.placed.contains(i - kGuard))
             ZX_FUZZ_CHECK(r.buffer[i] == kUntouched);
     }
-    if (r.low < r.high)
-        ZX_FUZZ_CHECK(r.high <= capacity);
+    ZX_FUZZ_CHECK(r.placed.end <= capacity);
 }
 
 } // namespace

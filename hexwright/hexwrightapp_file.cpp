@@ -2,11 +2,11 @@
 // dropped on the window, which opens as Open would with the dialog's defaults.
 #include "hexwright/hexwrightapp.h"
 
-#include "common/ihex.h"
 #include "common/imageformat.h"
 #include "common/numparse.h"
 #include "common/platform/oserror.h"
 #include "common/qt/messagebox.h"
+#include "common/recordload.h"
 #include "hexwright/childview.h"
 #include "hexwright/core/imageload.h"
 #include "hexwright/core/imagesave.h"
@@ -37,52 +37,47 @@ QString Hex8(uint32_t value)
     return QString::fromStdString(zx::FormatHex8(value));
 }
 
-// What lies behind "Show Details...": the file, and the line or the reason to look at.
-QString LoadDetail(const zx::CLoadRequest& request, const zx::CLoadOutcome& out)
+// A reader's issue as a sentence: with its line, or, for a problem of the whole file (no
+// record, no end record), alone.
+QString IssueText(zx::ImageFormat format, const zx::RecordIssue& issue)
 {
-    QString detail = Text(kTextDetailFile).arg(QString::fromStdString(request.path));
-    const zx::CLoadResult& result = out.result;
-    switch (result.status) {
-    case zx::LoadStatus::Ok:
-        break;
-    case zx::LoadStatus::SystemError:
-        return detail + QString::fromStdString(zx::ErrorText(result.error));
-    case zx::LoadStatus::PastEnd:
-        return detail + Text(kTextDetailPastEnd).arg(Hex8(request.dwFileStart));
-    case zx::LoadStatus::Checksum:
-        return detail + Text(kTextDetailChecksum).arg(result.line);
-    case zx::LoadStatus::NoRecords:
-        return detail + Text(kTextDetailNoRecords).arg(result.line);
-    case zx::LoadStatus::NothingInWindow:
-        break;
-    case zx::LoadStatus::BadRecord:
-        // Intel HEX's alone, whose reason IHexReason gives.
-        return detail;
-    }
-    return detail + Text(kTextDetailNothingInside).arg(Hex8(request.dwFileStart), Hex8(request.dwSize));
-}
-
-// Why an Intel HEX file was refused, with the line to look at: the reader's own account of a
-// record, the system's reason, or the stretch nothing fell into.
-QString IHexReason(const zx::CLoadRequest& request, const zx::CLoadOutcome& out)
-{
-    const zx::CLoadResult& result = out.result;
-    if (result.status == zx::LoadStatus::SystemError)
-        return QString::fromStdString(zx::ErrorText(result.error));
-    if (result.status == zx::LoadStatus::NothingInWindow)
-        return Text(kTextDetailNothingInside).arg(Hex8(request.dwFileStart), Hex8(request.dwSize));
-    QString what = QString::fromStdString(zx::DescribeIHexIssue(out.ihex.fault));
-    if (out.ihex.fault.line == 0) {
-        // A problem of the whole file (no record, no end record).
+    QString what = QString::fromStdString(zx::DescribeRecordIssue(format, issue));
+    if (issue.line == 0) {
         if (!what.isEmpty())
             what[0] = what[0].toUpper();
         return what + QLatin1Char('.');
     }
-    return Text(kTextDetailRecordLine).arg(QString::number(out.ihex.fault.line), what);
+    return Text(kTextDetailRecordLine).arg(QString::number(issue.line), what);
+}
+
+// Why a file could not be loaded, with the line to look at: the system's reason, the stretch
+// nothing fell into, or what the reader found wrong with the file. S-record files keep the
+// texts they have always had; every other record format is told by the reader's issue.
+QString LoadReason(const zx::CLoadRequest& request, const zx::CLoadOutcome& out)
+{
+    const zx::CLoadResult& result = out.result;
+    switch (result.status) {
+    case zx::LoadStatus::Ok:
+    case zx::LoadStatus::NothingInWindow:
+        break;
+    case zx::LoadStatus::SystemError:
+        return QString::fromStdString(zx::ErrorText(result.error));
+    case zx::LoadStatus::PastEnd:
+        return Text(kTextDetailPastEnd).arg(Hex8(request.dwFileStart));
+    case zx::LoadStatus::Checksum:
+    case zx::LoadStatus::NoRecords:
+    case zx::LoadStatus::BadRecord:
+        if (out.format == zx::ImageFormat::SRecord)
+            return Text(result.status == zx::LoadStatus::Checksum ? kTextDetailChecksum : kTextDetailNoRecords)
+                .arg(result.line);
+        return IssueText(out.format, result.issue);
+    }
+    return Text(kTextDetailNothingInside).arg(Hex8(request.dwFileStart), Hex8(request.dwSize));
 }
 
 void TellLoadOutcome(QWidget* parent, const zx::CLoadRequest& request, const zx::CLoadOutcome& out)
 {
+    QString text;
     switch (out.message) {
     case zx::LoadMessage::None:
         return;
@@ -90,25 +85,25 @@ void TellLoadOutcome(QWidget* parent, const zx::CLoadRequest& request, const zx:
         zx::messageBox(parent, Text(kTextInvalidAddress), QMessageBox::Critical);
         return;
     case zx::LoadMessage::BinaryFailed:
-        zx::messageBox(parent, Text(kTextBinaryFailed), QMessageBox::Critical, QMessageBox::Ok,
-                       LoadDetail(request, out));
-        return;
+        text = Text(kTextBinaryFailed);
+        break;
     case zx::LoadMessage::SRecordChecksum:
-        zx::messageBox(parent, Text(kTextSRecordChecksum), QMessageBox::Critical, QMessageBox::Ok,
-                       LoadDetail(request, out));
-        return;
+        text = Text(kTextSRecordChecksum);
+        break;
     case zx::LoadMessage::SRecordFailed:
-        zx::messageBox(parent, Text(kTextSRecordFailed), QMessageBox::Critical, QMessageBox::Ok,
-                       LoadDetail(request, out));
-        return;
-    case zx::LoadMessage::IntelHexFailed: {
-        // The line is told at once: there is no older text for this format to keep to.
-        const QString reason = IHexReason(request, out);
-        zx::messageBox(parent, Text(kTextIHexFailed) + QLatin1Char('\n') + reason, QMessageBox::Critical,
-                       QMessageBox::Ok, Text(kTextDetailFile).arg(QString::fromStdString(request.path)) + reason);
-        return;
+        text = Text(kTextSRecordFailed);
+        break;
+    case zx::LoadMessage::IntelHexFailed:
+        text = Text(kTextIHexFailed);
+        break;
     }
-    }
+    const QString reason = LoadReason(request, out);
+    // Formats newer than the original messages tell the reason at once: there is no older
+    // text for them to keep to.
+    if (out.format != zx::ImageFormat::SRecord && out.format != zx::ImageFormat::Binary)
+        text += QLatin1Char('\n') + reason;
+    zx::messageBox(parent, text, QMessageBox::Critical, QMessageBox::Ok,
+                   Text(kTextDetailFile).arg(QString::fromStdString(request.path)) + reason);
 }
 
 // Open (fresh) or Merge of a chosen file, then the view and the message. The file's content

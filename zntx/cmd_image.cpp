@@ -1,6 +1,5 @@
 // zntx image: Hexwright's Open, Merge, Fill and Save in one run, without the window.
 #include "common/imageformat.h"
-#include "common/motos_scan.h"
 #include "common/numparse.h"
 #include "common/platform/oserror.h"
 #include "common/textcase.h"
@@ -10,7 +9,6 @@
 #include "hexwright/core/memfill.h"
 #include "zntx/commands.h"
 #include "zntx/core/args.h"
-#include "zntx/core/imagesource.h"
 #include "zntx/core/readfailure.h"
 #include "zntx/imageinput.h"
 #include "zntx/progress.h"
@@ -44,44 +42,12 @@ int ReportNothingInRange(const CLoadRequest& request)
                   request.path);
 }
 
-// Why the reader refused a file. For a wrong checksum the checking pass looks at the record's
-// line alone, which the result brings along, to tell a stray character or a long line from a
-// plain wrong sum.
-int ReportSRecordFailure(const CLoadRequest& request, const CLoadOutcome& outcome)
+// Why a record reader refused a file: its own account of the record, and where.
+int ReportRecordFailure(const CLoadRequest& request, const CLoadOutcome& outcome)
 {
-    const CLoadResult& result = outcome.result;
-    switch (result.status) {
-    case LoadStatus::SystemError:
-    case LoadStatus::NoRecords: {
-        const FileFailure failure = DescribeReaderFailure(result, SRecScan{});
-        return Report(kExitInput, failure.text, failure.Where(request.path));
-    }
-    case LoadStatus::Checksum: {
-        SRecScan scan;
-        ScanSRecordText(result.lineText.data(), result.lineText.size(), scan);
-        FileFailure failure = DescribeReaderFailure(result, scan);
-        if (failure.line)
-            failure.line = result.line;   // the scan saw the record's line alone
-        return Report(kExitInput, failure.text, failure.Where(request.path));
-    }
-    case LoadStatus::Ok:
-    case LoadStatus::NothingInWindow:
-    case LoadStatus::PastEnd:
-    case LoadStatus::BadRecord:   // Intel HEX's alone
-        break;
-    }
-    return ReportNothingInRange(request);
-}
-
-// The Intel HEX reader's own result says what is wrong with the record, and where.
-int ReportIntelHexFailure(const CLoadRequest& request, const CLoadOutcome& outcome)
-{
-    const CLoadResult& result = outcome.result;
-    if (result.status == LoadStatus::SystemError)
-        return Report(kExitInput, DescribeReadError(result.error).text, request.path);
-    if (result.status == LoadStatus::NothingInWindow)
+    if (outcome.result.status == LoadStatus::NothingInWindow)
         return ReportNothingInRange(request);
-    const FileFailure failure{DescribeIHexIssue(outcome.ihex.fault), outcome.ihex.fault.line};
+    const FileFailure failure = DescribeLoadFailure(outcome.format, outcome.result);
     return Report(kExitInput, failure.text, failure.Where(request.path));
 }
 
@@ -107,9 +73,8 @@ int ReportLoadFailure(const CImageParams& params, const CLoadRequest& request, c
         return Report(kExitInput, DescribeReadError(outcome.result.error).text, request.path);
     case LoadMessage::SRecordChecksum:
     case LoadMessage::SRecordFailed:
-        return ReportSRecordFailure(request, outcome);
     case LoadMessage::IntelHexFailed:
-        return ReportIntelHexFailure(request, outcome);
+        return ReportRecordFailure(request, outcome);
     }
     return kExitInput;
 }

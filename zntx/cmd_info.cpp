@@ -1,12 +1,11 @@
 // zntx info: what an S-record or Intel HEX file holds and every problem in it, by line.
-#include "common/motos_scan.h"
 #include "common/numparse.h"
 #include "common/platform/filesystem.h"
 #include "common/platform/oserror.h"
+#include "common/recordload.h"
 #include "hexwright/core/imageload.h"
 #include "zntx/commands.h"
 #include "zntx/core/readfailure.h"
-#include "zntx/info_ihex.h"
 #include "zntx/progress.h"
 
 #include <cinttypes>
@@ -23,55 +22,101 @@ struct InfoOptions {
     bool bJson = false;
 };
 
-void PrintSRecordText(const std::string& path, const SRecScan& scan)
+// How a record format's report reads: the same fields in the same order for every format,
+// each format keeping the names and the few fields of its own that scripts already read.
+struct ReportShape {
+    const char* name;         // "format" line of the text
+    const char* jsonName;     // "format" value of the JSON object
+    size_t types;             // record types counted
+    bool bSRecordTypes;       // types named S0-S9, else two hex digits (00-05)
+    bool bHeader;             // an S0 header line and "header" key
+    bool bStartRecord;        // the start record's type after its value, and "start_record"
+    bool bLastLine;           // a problem's "last_line" key
+};
+
+constexpr ReportShape kSRecordShape = {"S-record", "srec", 10, true, true, false, true};
+constexpr ReportShape kIHexShape = {"Intel HEX", "ihex", 6, false, false, true, false};
+
+std::string TypeName(const ReportShape& shape, size_t type)
 {
-    std::printf("file      %s\nformat    S-record\nlines     %" PRIu64 "\n", path.c_str(), scan.lines);
-    if (scan.hasHeader)
+    char text[8];
+    std::snprintf(text, sizeof text, shape.bSRecordTypes ? "S%zu" : "%02zX", type);
+    return text;
+}
+
+// An Intel HEX 03 record holds CS:IP; every other start record an address.
+std::string StartText(const ReportShape& shape, const RecordScan& scan)
+{
+    if (shape.bStartRecord && scan.startType == 3) {
+        char text[24];
+        std::snprintf(text, sizeof text, "%04X:%04X", scan.startAddress >> 16, scan.startAddress & 0xFFFF);
+        return text;
+    }
+    return FormatHex8(scan.startAddress, HexCase::Upper);
+}
+
+void PrintText(const ReportShape& shape, ImageFormat format, const std::string& path, const RecordScan& scan)
+{
+    std::printf("file      %s\nformat    %s\nlines     %" PRIu64 "\n", path.c_str(), shape.name, scan.lines);
+    if (shape.bHeader && scan.hasHeader)
         std::printf("header    \"%s\"\n", scan.header.c_str());
-    if (scan.hasStart)
-        std::printf("start     %s\n", FormatHex8(scan.startAddress, HexCase::Upper).c_str());
+    if (scan.hasStart) {
+        std::printf("start     %s", StartText(shape, scan).c_str());
+        if (shape.bStartRecord)
+            std::printf(" (record %02X)", scan.startType);
+        std::printf("\n");
+    }
     std::printf("records  ");
-    for (int t = 0; t < 10; ++t)
-        if (scan.typeCount[static_cast<size_t>(t)])
-            std::printf(" S%d %" PRIu64, t, scan.typeCount[static_cast<size_t>(t)]);
+    for (size_t t = 0; t < shape.types; ++t)
+        if (scan.typeCount[t])
+            std::printf(" %s %" PRIu64, TypeName(shape, t).c_str(), scan.typeCount[t]);
     std::printf("\ndata      %" PRIu64 " bytes in %zu range%s\n", scan.dataBytes, scan.spans.size(),
                 scan.spans.size() == 1 ? "" : "s");
-    for (const SRecSpan& s : scan.spans)
+    for (const DataSpan& s : scan.spans)
         std::printf("  %s-%s  %" PRIu64 " bytes\n", FormatHex8(s.start, HexCase::Upper).c_str(),
-                    FormatHex8(s.end - 1, HexCase::Upper).c_str(), s.end - s.start);
+                    FormatHex8(s.end - 1, HexCase::Upper).c_str(), s.size());
     std::printf("problems  %zu\n", scan.issues.size());
-    for (const SRecIssue& issue : scan.issues) {
+    for (const RecordIssue& issue : scan.issues) {
         std::string where = path;
         if (issue.line)
             where += ":" + std::to_string(issue.line);
         if (issue.lastLine > issue.line)
             where += "-" + std::to_string(issue.lastLine);
-        std::printf("  %s: %s\n", where.c_str(), DescribeSRecIssue(issue).c_str());
+        std::printf("  %s: %s\n", where.c_str(), DescribeRecordIssue(format, issue).c_str());
     }
 }
 
-void PrintSRecordJson(const std::string& path, const SRecScan& scan)
+void PrintJson(const ReportShape& shape, ImageFormat format, const std::string& path, const RecordScan& scan)
 {
-    std::printf("{\"file\":%s,\"format\":\"srec\",\"lines\":%" PRIu64 ",", JsonString(path).c_str(), scan.lines);
-    std::printf("\"header\":%s,", scan.hasHeader ? JsonString(scan.header).c_str() : "null");
-    std::printf("\"start\":%s,",
-                scan.hasStart ? JsonString(FormatHex8(scan.startAddress, HexCase::Upper)).c_str() : "null");
+    std::printf("{\"file\":%s,\"format\":\"%s\",\"lines\":%" PRIu64 ",", JsonString(path).c_str(), shape.jsonName,
+                scan.lines);
+    if (shape.bHeader)
+        std::printf("\"header\":%s,", scan.hasHeader ? JsonString(scan.header).c_str() : "null");
+    std::printf("\"start\":%s,", scan.hasStart ? JsonString(StartText(shape, scan)).c_str() : "null");
+    if (shape.bStartRecord) {
+        if (scan.hasStart)
+            std::printf("\"start_record\":\"%02X\",", scan.startType);
+        else
+            std::printf("\"start_record\":null,");
+    }
     std::printf("\"records\":{");
-    for (int t = 0; t < 10; ++t)
-        std::printf("%s\"S%d\":%" PRIu64, t ? "," : "", t, scan.typeCount[static_cast<size_t>(t)]);
+    for (size_t t = 0; t < shape.types; ++t)
+        std::printf("%s\"%s\":%" PRIu64, t ? "," : "", TypeName(shape, t).c_str(), scan.typeCount[t]);
     std::printf("},\"data_bytes\":%" PRIu64 ",\"ranges\":[", scan.dataBytes);
     for (size_t i = 0; i < scan.spans.size(); ++i) {
-        const SRecSpan& s = scan.spans[i];
+        const DataSpan& s = scan.spans[i];
         std::printf("%s{\"start\":\"%s\",\"last\":\"%s\",\"size\":%" PRIu64 "}", i ? "," : "",
                     FormatHex8(s.start, HexCase::Upper).c_str(), FormatHex8(s.end - 1, HexCase::Upper).c_str(),
-                    s.end - s.start);
+                    s.size());
     }
     std::printf("],\"problems\":[");
     for (size_t i = 0; i < scan.issues.size(); ++i) {
-        const SRecIssue& issue = scan.issues[i];
-        std::printf("%s{\"line\":%" PRIu64 ",\"last_line\":%" PRIu64 ",\"kind\":\"%s\",\"message\":%s}",
-                    i ? "," : "", issue.line, issue.lastLine, SRecProblemName(issue.kind),
-                    JsonString(DescribeSRecIssue(issue)).c_str());
+        const RecordIssue& issue = scan.issues[i];
+        std::printf("%s{\"line\":%" PRIu64, i ? "," : "", issue.line);
+        if (shape.bLastLine)
+            std::printf(",\"last_line\":%" PRIu64, issue.lastLine);
+        std::printf(",\"kind\":\"%s\",\"message\":%s}", RecordProblemName(issue.kind),
+                    JsonString(DescribeRecordIssue(format, issue)).c_str());
     }
     std::printf("]}\n");
 }
@@ -85,8 +130,6 @@ int RunInfo(const InfoOptions& o)
         format = ImageFormat::Binary;
     else if (o.strFormat == "ihex")
         format = ImageFormat::IntelHex;
-    if (format == ImageFormat::IntelHex)
-        return RunIHexInfo(o.strPath, o.bJson);
 
     if (format == ImageFormat::Binary) {
         FileStatus st;
@@ -104,17 +147,17 @@ int RunInfo(const InfoOptions& o)
         return kExitOk;
     }
 
-    SRecScan scan;
-    SRecScanOptions options;
+    const ReportShape& shape = format == ImageFormat::IntelHex ? kIHexShape : kSRecordShape;
+    RecordScan scan;
+    RecordScanOptions options;
     CTerminalProgress progress("reading " + o.strPath);
     options.pProgress = &progress;
-    const uint32_t err = ScanSRecordFile(o.strPath, scan, options);
-    if (err)
+    if (const uint32_t err = ScanRecordFile(format, o.strPath, scan, options))
         return Report(kExitInput, DescribeReadError(err).text, o.strPath);
     if (o.bJson)
-        PrintSRecordJson(o.strPath, scan);
+        PrintJson(shape, format, o.strPath, scan);
     else
-        PrintSRecordText(o.strPath, scan);
+        PrintText(shape, format, o.strPath, scan);
     return scan.issues.empty() ? kExitOk : kExitDiffers;
 }
 

@@ -28,19 +28,15 @@ void CEditHistory::ResetHistory()
     m_setModified.Clear();
 }
 
-void CEditHistory::ForgetRanges(const std::vector<uint32_t>& pairs)
+void CEditHistory::ForgetRanges(const std::vector<DataSpan>& spans)
 {
     ClearUndo();
     ClearRedo();
     if (m_arrModified.empty())
         return;
     bool any = false;
-    for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
-        int64_t start = static_cast<int32_t>(pairs[i]);
-        int64_t end = start + pairs[i + 1];
-        if (start < 0)
-            start = 0;
-        if (start < end && m_setModified.EraseRange(static_cast<uint64_t>(start), static_cast<uint64_t>(end)))
+    for (const DataSpan& s : spans) {
+        if (!s.empty() && m_setModified.EraseRange(s.start, s.end))
             any = true;
     }
     if (!any)

@@ -4,6 +4,7 @@
 // owns one and keeps it: the history only records, the document writes the bytes and the range.
 
 #include "common/dataspans.h"
+#include "hexwright/core/imagestore.h"
 #include "hexwright/core/offsetset.h"
 
 #include <cstdint>
@@ -44,9 +45,8 @@ public:
     // Empties both stacks and the modified list (the view then puts the caret on unit 0).
     void ResetHistory();
     // Empties both stacks and removes from the modified list every offset lying in one of the
-    // (start offset, length) pairs, read as signed starts so that a span beginning before the
-    // image still covers its bytes inside it. The others keep their order.
-    void ForgetRanges(const std::vector<uint32_t>& pairs);
+    // spans. The others keep their order.
+    void ForgetRanges(const std::vector<DataSpan>& spans);
 
     bool IsModified(uint32_t offset) const { return m_setModified.Contains(offset); }
     // Whether any of the count bytes from offset was typed (the colour of one unit).

@@ -244,9 +244,9 @@ void CImageDocument::ResetHistory()
     Notify(Change(kHistory));
 }
 
-void CImageDocument::ForgetTyped(const std::vector<uint32_t>& pairs)
+void CImageDocument::ForgetTyped(const std::vector<DataSpan>& spans)
 {
-    m_history.ForgetRanges(pairs);
+    m_history.ForgetRanges(spans);
     Notify(Change(kHistory));
 }
 

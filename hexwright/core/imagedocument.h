@@ -145,9 +145,8 @@ public:
     void ForgetSteps();
     // Forgets both stacks and the typed bytes.
     void ResetHistory();
-    // Forgets both stacks and the typed bytes inside the (start, length) pairs, as
-    // CEditHistory::ForgetRanges reads them.
-    void ForgetTyped(const std::vector<uint32_t>& pairs);
+    // Forgets both stacks and the typed bytes inside the spans.
+    void ForgetTyped(const std::vector<DataSpan>& spans);
     const CEditHistory& History() const { return m_history; }
 
     // Memory fill: the pattern repeated over the span from its first byte on (cut at the

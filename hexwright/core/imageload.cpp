@@ -71,32 +71,26 @@ CLoadResult LoadBinaryAs(LoadStaging staging, CImageDocument& doc, const std::st
 }
 
 // A record file read whole: the target becomes the image, the data range the window offsets
-// [low, high) the reader placed data at, cut by Size, and the history forgets the spans of
-// the records read (both its stacks emptied) when bForget is set. Nothing inside the range
-// gives NothingInWindow, the bytes staying in the image.
+// the reader placed data at, cut by Size, and the history forgets the spans of the records
+// read (both its stacks emptied) when bForget is set. Nothing inside the range gives
+// NothingInWindow, the bytes staying in the image.
 CLoadResult TakeRecordLoad(LoadStaging staging, CImageDocument& doc, uint32_t imageSize, uint32_t dwBufferOffset,
-                           uint32_t dwSize, uint32_t low, uint32_t high, std::vector<uint32_t>& records,
-                           bool bForget, CLoadResult result)
+                           uint32_t dwSize, std::vector<DataSpan>& records, bool bForget, CLoadResult result)
 {
     doc.CommitLoad(staging, imageSize);
-    // Nothing placed gives low above high, and so an empty range.
-    const uint64_t start = uint64_t{dwBufferOffset} + low;
-    const uint64_t end = std::min({uint64_t{dwBufferOffset} + high, uint64_t{dwBufferOffset} + dwSize,
+    const uint64_t end = std::min({uint64_t{dwBufferOffset} + result.placed.end, uint64_t{dwBufferOffset} + dwSize,
                                    uint64_t{imageSize}});
-    const DataSpan range{std::min(start, kNoData.start), end};
+    const DataSpan range = result.placed.empty() ? kNoData : DataSpan{dwBufferOffset + result.placed.start, end};
     doc.SetRange(range);
     doc.MarkBlocks(static_cast<uint32_t>(range.start), static_cast<uint32_t>(range.end));
     if (bForget) {
-        // Only the bytes a record can have placed are forgotten: a record that begins before
-        // File Start (a negative start) or runs past the window is cut to the window, which
-        // starts at Buffer Start. Cut at the image's start alone, it would forget typed bytes
-        // below a Buffer Start above the base that the load never touched.
-        const int64_t window = imageSize - dwBufferOffset;
-        for (size_t i = 0; i < records.size(); i += 2) {
-            const int64_t from = std::max<int64_t>(static_cast<int32_t>(records[i]), 0);
-            const int64_t to = std::min<int64_t>(int64_t{static_cast<int32_t>(records[i])} + records[i + 1], window);
-            records[i] = static_cast<uint32_t>(from + dwBufferOffset);
-            records[i + 1] = static_cast<uint32_t>(std::max<int64_t>(to - from, 0));
+        // Only the bytes a record can have placed are forgotten: the records are cut to the
+        // window, which starts at Buffer Start. Cut at the image's start alone, it would
+        // forget typed bytes below a Buffer Start above the base that the load never touched.
+        const DataSpan window{0, imageSize - dwBufferOffset};
+        for (DataSpan& s : records) {
+            s = s.intersect(window);
+            s = {s.start + dwBufferOffset, s.end + dwBufferOffset};
         }
         doc.ForgetTyped(records);
     }
@@ -107,52 +101,27 @@ CLoadResult TakeRecordLoad(LoadStaging staging, CImageDocument& doc, uint32_t im
 
 // Places every record from File Start on at the buffer offset; Size only cuts the data range.
 // With pText the records come from that text instead of the file.
-CLoadResult LoadSRecordAs(LoadStaging staging, CImageDocument& doc, const std::string& path, uint32_t dwFileStart,
-                          uint32_t dwSize, uint32_t dwBufferOffset, bool bForget, const std::string* pText = nullptr)
+CLoadResult LoadRecordsAs(LoadStaging staging, CImageDocument& doc, ImageFormat format, const std::string& path,
+                          uint32_t dwFileStart, uint32_t dwSize, uint32_t dwBufferOffset, bool bForget,
+                          const std::string* pText)
 {
     const uint32_t imageSize = doc.UsableSize(doc.Size());
     if (dwBufferOffset > imageSize)
         return CLoadResult::System(EINVAL);
     // The record list only serves to forget typed bytes; without any there is nothing to list.
-    std::vector<uint32_t> records;
+    std::vector<DataSpan> records;
     const bool wantRecords = bForget && doc.History().HasModified();
-    uint8_t* target = doc.BeginLoad(staging);
-
-    CMotoSFile file;
-    std::vector<uint32_t>* list = wantRecords ? &records : nullptr;
-    CLoadResult result = pText ? file.ParseText(pText->data(), pText->size(), list, target + dwBufferOffset,
-                                                dwFileStart, imageSize - dwBufferOffset)
-                               : file.Load(path, list, target + dwBufferOffset, dwFileStart, imageSize - dwBufferOffset);
-    if (!result.Ok())
-        return result;
-
-    return TakeRecordLoad(staging, doc, imageSize, dwBufferOffset, dwSize, file.m_dwLowOffset, file.m_dwHighOffset,
-                          records, bForget, result);
-}
-
-// As LoadSRecordAs for an Intel HEX file, whose reader checks every record. ihex receives
-// what the reader said; the result is its CLoadResult.
-CLoadResult LoadIHexAs(LoadStaging staging, CImageDocument& doc, const std::string& path, uint32_t dwFileStart,
-                       uint32_t dwSize, uint32_t dwBufferOffset, bool bForget, const std::string* pText,
-                       IHexLoadResult& ihex)
-{
-    const uint32_t imageSize = doc.UsableSize(doc.Size());
-    if (dwBufferOffset > imageSize)
-        return CLoadResult::System(EINVAL);
-    std::vector<uint32_t> records;
-    const bool wantRecords = bForget && doc.History().HasModified();
-    IHexWindow window;
+    LoadWindow window;
     window.data = doc.BeginLoad(staging) + dwBufferOffset;
     window.capacity = imageSize - dwBufferOffset;
     window.fileStart = dwFileStart;
     window.records = wantRecords ? &records : nullptr;
-    ihex = pText ? ParseIHexText(pText->data(), pText->size(), window) : LoadIHexFile(path, window);
-    CLoadResult result = ToLoadResult(ihex);
+    const CLoadResult result = pText ? ParseRecordText(format, pText->data(), pText->size(), window)
+                                     : LoadRecordFile(format, path, window);
     if (!result.Ok())
         return result;
 
-    return TakeRecordLoad(staging, doc, imageSize, dwBufferOffset, dwSize, ihex.lowOffset, ihex.highOffset, records,
-                          bForget, result);
+    return TakeRecordLoad(staging, doc, imageSize, dwBufferOffset, dwSize, records, bForget, result);
 }
 
 } // namespace
@@ -168,12 +137,9 @@ CLoadOutcome RunLoader(LoadStaging staging, CImageDocument& doc, const CLoadRequ
     const bool bForget = staging == LoadStaging::Merge;
     if (out.format == ImageFormat::Binary)
         out.result = LoadBinaryAs(staging, doc, request.path, request.dwFileStart, request.dwSize, offset);
-    else if (out.format == ImageFormat::IntelHex)
-        out.result = LoadIHexAs(staging, doc, request.path, request.dwFileStart, request.dwSize, offset, bForget,
-                                request.pText, out.ihex);
     else
-        out.result = LoadSRecordAs(staging, doc, request.path, request.dwFileStart, request.dwSize, offset, bForget,
-                                   request.pText);
+        out.result = LoadRecordsAs(staging, doc, out.format, request.path, request.dwFileStart, request.dwSize, offset,
+                                   bForget, request.pText);
     out.message = LoadFailureMessage(out.format, out.result);
     return out;
 }

@@ -3,9 +3,8 @@
 // only when it was read, so a failed Merge leaves the image, its marks and the data range as
 // they were. Open erases the image first, by design: after a failed Open it stays erased.
 
-#include "common/ihex.h"
 #include "common/imageformat.h"
-#include "common/motos.h"
+#include "common/recordload.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,7 +21,7 @@ enum class LoadMessage {
     BinaryFailed,      // "Failed to load binary file."
     SRecordChecksum,   // "The check sum of the Motorola S format file is illegal."
     SRecordFailed,     // "Failed to load Motorola S format file."
-    IntelHexFailed,    // CLoadOutcome::ihex says why
+    IntelHexFailed,    // "Failed to load Intel HEX file.", with the reader's issue
 };
 
 // The three fields of the open dialog; Buffer Start is a flash address.
@@ -44,12 +43,9 @@ struct CLoadOutcome {
     ImageFormat format = ImageFormat::SRecord;
     // A refused Buffer Start is a SystemError of EINVAL. A failed record load carries the
     // line of the record to blame, or, when the file holds no record at all, its first line
-    // that is none.
+    // that is none, and the reader's issue.
     CLoadResult result;
     LoadMessage message = LoadMessage::None;
-    // An Intel HEX load: its result as the reader gave it, which says more than result does
-    // (what is wrong with the record and at which column, the start address).
-    IHexLoadResult ihex;
 };
 
 // The open dialog's Buffer Start check: base <= Buffer Start <= base + image size, compared

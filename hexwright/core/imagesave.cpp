@@ -3,7 +3,7 @@
 #include "hexwright/core/imagedocument.h"
 
 #include "common/ihex.h"
-#include "common/motos.h"
+#include "common/srecord.h"
 #include "common/platform/atomicfile.h"
 #include "common/platform/oserror.h"
 
@@ -119,6 +119,15 @@ struct RecordWriter {
     std::function<uint32_t()> close;
 };
 
+// A record writer's three steps (CSRecordWriter, CIHexWriter).
+template <class Writer>
+RecordWriter WriterOf(Writer& file)
+{
+    return {[&file](const std::string& p) { return file.Create(p); },
+            [&file](uint32_t a, const uint8_t* d, uint32_t n) { return file.WriteData(a, d, n); },
+            [&file] { return file.Close(); }};
+}
+
 // The marked blocks written beside the target, which the file replaces once it is whole. A
 // stop still ends the file properly.
 uint32_t SaveRecords(const RecordWriter& writer, const CImageDocument& doc, const std::string& path,
@@ -146,17 +155,15 @@ uint32_t SaveRecords(const RecordWriter& writer, const CImageDocument& doc, cons
 uint32_t SaveSRecord(const CImageDocument& doc, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
                      CProgress* pProgress)
 {
-    return SaveRecords({MotoSCreate, MotoSWriteData, MotoSClose}, doc, path, dwFileStart, dwSize, pProgress);
+    CSRecordWriter file;
+    return SaveRecords(WriterOf(file), doc, path, dwFileStart, dwSize, pProgress);
 }
 
 uint32_t SaveIntelHex(const CImageDocument& doc, const std::string& path, uint32_t dwFileStart, uint32_t dwSize,
                       CProgress* pProgress)
 {
     CIHexWriter file;
-    const RecordWriter writer = {[&file](const std::string& p) { return file.Create(p); },
-                                 [&file](uint32_t a, const uint8_t* d, uint32_t n) { return file.WriteData(a, d, n); },
-                                 [&file] { return file.Close(); }};
-    return SaveRecords(writer, doc, path, dwFileStart, dwSize, pProgress);
+    return SaveRecords(WriterOf(file), doc, path, dwFileStart, dwSize, pProgress);
 }
 
 } // namespace zx

@@ -3,7 +3,7 @@
 #include "modsmith/core/buslayout.h"
 #include "modsmith/core/e10aprogctl.h"
 #include "modsmith/core/listfile.h"
-#include "common/motos.h"
+#include "common/srecord.h"
 #include "modsmith/core/pdatactl.h"
 #include "common/platform/atomicfile.h"
 

@@ -3,7 +3,7 @@
 #include "tests/support/files.h"
 #include "tests/support/processes.h"
 
-#include "common/motos.h"
+#include "common/srecord.h"
 
 #include <cerrno>
 #include <cstring>

@@ -117,18 +117,17 @@ TEST_P(IHexPeerWrites, WeReadWhatThePeerWrites)
     // File Start a little before the data: the window's first bytes stay as they were.
     const uint32_t lead = 0x10;
     std::vector<uint8_t> window(data.size() + lead + 0x20, 0xEE);
-    zx::IHexWindow w{window.data(), static_cast<uint32_t>(window.size()), ((c.address & 0x1FFFFFFF) - lead), nullptr};
-    const zx::IHexLoadResult r = zx::LoadIHexFile(hex, w);
-    ASSERT_TRUE(r.Ok()) << zx::IHexProblemName(r.fault.kind) << " at line " << r.fault.line;
-    EXPECT_EQ(r.lowOffset, lead);
-    EXPECT_EQ(r.highOffset, lead + data.size());
+    zx::LoadWindow w{window.data(), static_cast<uint32_t>(window.size()), ((c.address & 0x1FFFFFFF) - lead)};
+    const zx::CLoadResult r = zx::LoadIHexFile(hex, w);
+    ASSERT_TRUE(r.Ok()) << zx::RecordProblemName(r.issue.kind) << " at line " << r.issue.line;
+    EXPECT_EQ(r.placed, zx::DataSpan::OfSize(lead, data.size()));
     EXPECT_TRUE(std::equal(data.begin(), data.end(), window.begin() + lead));
     EXPECT_EQ(window[lead - 1], 0xEE);
     EXPECT_EQ(window[lead + data.size()], 0xEE);
 
-    zx::IHexScan scan;
+    zx::RecordScan scan;
     ASSERT_EQ(zx::ScanIHexFile(hex, scan), 0u);
-    EXPECT_TRUE(scan.issues.empty()) << zx::DescribeIHexIssue(scan.issues.front());
+    EXPECT_TRUE(scan.issues.empty()) << zx::DescribeRecordIssue(zx::ImageFormat::IntelHex, scan.issues.front());
     ASSERT_EQ(scan.spans.size(), 1u);
     EXPECT_EQ(scan.spans[0].start, c.address);
     EXPECT_EQ(scan.spans[0].end, uint64_t{c.address} + data.size());

@@ -28,9 +28,9 @@ std::string Lines(std::initializer_list<std::string> lines, const char* end = "\
 
 // A window inside guard bytes that must survive every load; 0xEE where nothing was placed.
 struct Loaded {
-    zx::IHexLoadResult result;
+    zx::CLoadResult result;
     std::vector<uint8_t> window;
-    std::vector<uint32_t> records;
+    std::vector<zx::DataSpan> records;
     bool guardsIntact = true;
 };
 
@@ -41,7 +41,7 @@ Loaded Load(const std::string& text, uint32_t fileStart, uint32_t capacity, From
     const size_t guard = 64;
     std::vector<uint8_t> buffer(capacity + 2 * guard, 0xEE);
     Loaded r;
-    zx::IHexWindow w;
+    zx::LoadWindow w;
     w.data = buffer.data() + guard;
     w.capacity = capacity;
     w.fileStart = fileStart;
@@ -140,15 +140,14 @@ TEST_P(IHexGood, PlacesTheBytesWhereTheAddressesSay)
     for (From from : {From::Memory, From::File}) {
         const uint32_t capacity = c.capacity;
         const Loaded r = Load(c.text, c.fileStart, capacity, from);
-        ASSERT_EQ(r.result.status, zx::IHexStatus::Ok) << zx::IHexProblemName(r.result.fault.kind) << " line "
-                                                       << r.result.fault.line;
+        ASSERT_EQ(r.result.status, zx::LoadStatus::Ok) << zx::RecordProblemName(r.result.issue.kind) << " line "
+                                                       << r.result.issue.line;
         std::vector<uint8_t> expected(capacity, 0xEE);
         for (const Placed& p : c.placed)
             std::copy(p.bytes.begin(), p.bytes.end(), expected.begin() + p.at);
         EXPECT_EQ(r.window, expected);
         EXPECT_TRUE(r.guardsIntact);
-        EXPECT_EQ(r.result.lowOffset, c.low);
-        EXPECT_EQ(r.result.highOffset, c.high);
+        EXPECT_EQ(r.result.placed, (c.low < c.high ? zx::DataSpan{c.low, c.high} : zx::DataSpan{}));
         EXPECT_EQ(r.result.startType, c.startType);
         EXPECT_EQ(r.result.startAddress, c.start);
     }
@@ -160,9 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Records, IHexGood, ::testing::ValuesIn(kGood),
 struct BadCase {
     const char* name;
     std::string text;
-    zx::IHexStatus status;
     zx::LoadStatus load;   // the same outcome as every image load reports it
-    zx::IHexProblem problem;
+    zx::RecordProblem problem;
     uint64_t line;
     uint32_t column = 0;
 };
@@ -175,32 +173,28 @@ void PrintTo(const BadCase& c, std::ostream* os)
 const std::string kGoodLine = IHexRecord(0, 0, {1, 2});
 
 const BadCase kBad[] = {
-    {"Checksum", Lines({kGoodLine, IHexRecord(0, 2, {3}, 1), kIHexEnd}), zx::IHexStatus::BadRecord,
-     zx::LoadStatus::Checksum, zx::IHexProblem::Checksum, 2},
+    {"Checksum", Lines({kGoodLine, IHexRecord(0, 2, {3}, 1), kIHexEnd}), zx::LoadStatus::Checksum, zx::RecordProblem::Checksum, 2},
     // A record far outside the window is checked all the same.
     {"ChecksumOutsideWindow", Lines({IHexLinear(0x0100), IHexRecord(0, 2, {3}, -1), kIHexEnd}),
-     zx::IHexStatus::BadRecord, zx::LoadStatus::Checksum, zx::IHexProblem::Checksum, 2},
-    {"ShortLine", Lines({kGoodLine, IHexRecord(0, 2, {3, 4}).substr(0, 11), kIHexEnd}), zx::IHexStatus::BadRecord,
-     zx::LoadStatus::BadRecord, zx::IHexProblem::ShortLine, 2},
-    {"TooShortForAHeader", Lines({":0000", kIHexEnd}), zx::IHexStatus::BadRecord, zx::LoadStatus::BadRecord,
-     zx::IHexProblem::ShortLine, 1},
-    {"LongLine", Lines({kGoodLine + "00", kIHexEnd}), zx::IHexStatus::BadRecord, zx::LoadStatus::BadRecord,
-     zx::IHexProblem::LongLine, 1},
-    {"TrailingBlank", Lines({kGoodLine + " ", kIHexEnd}), zx::IHexStatus::BadRecord, zx::LoadStatus::BadRecord,
-     zx::IHexProblem::BadCharacter, 1, 16},
-    {"BadCharacter", Lines({kGoodLine, ":0100000G01", kIHexEnd}), zx::IHexStatus::BadRecord,
-     zx::LoadStatus::BadRecord, zx::IHexProblem::BadCharacter, 2, 9},
-    {"NoColon", Lines({kGoodLine, "S1030000FC", kIHexEnd}), zx::IHexStatus::BadRecord, zx::LoadStatus::BadRecord,
-     zx::IHexProblem::BadCharacter, 2, 1},
-    {"UnknownType", Lines({IHexRecord(6, 0, {}), kIHexEnd}), zx::IHexStatus::BadRecord, zx::LoadStatus::BadRecord,
-     zx::IHexProblem::UnknownType, 1},
-    {"LinearRecordOfOneByte", Lines({IHexRecord(4, 0, {1}), kIHexEnd}), zx::IHexStatus::BadRecord,
-     zx::LoadStatus::BadRecord, zx::IHexProblem::BadCount, 1},
-    {"EndRecordWithData", Lines({IHexRecord(1, 0, {1})}), zx::IHexStatus::BadRecord, zx::LoadStatus::BadRecord,
-     zx::IHexProblem::BadCount, 1},
-    {"NoEndRecord", Lines({kGoodLine}), zx::IHexStatus::NoEndRecord, zx::LoadStatus::BadRecord,
-     zx::IHexProblem::NoEndRecord, 0},
-    {"BlankLinesOnly", "\r\n\r\n", zx::IHexStatus::NoRecords, zx::LoadStatus::NoRecords, zx::IHexProblem::NoRecords,
+     zx::LoadStatus::Checksum, zx::RecordProblem::Checksum, 2},
+    {"ShortLine", Lines({kGoodLine, IHexRecord(0, 2, {3, 4}).substr(0, 11), kIHexEnd}), zx::LoadStatus::BadRecord, zx::RecordProblem::ShortLine, 2},
+    {"TooShortForAHeader", Lines({":0000", kIHexEnd}), zx::LoadStatus::BadRecord,
+     zx::RecordProblem::ShortLine, 1},
+    {"LongLine", Lines({kGoodLine + "00", kIHexEnd}), zx::LoadStatus::BadRecord,
+     zx::RecordProblem::LongLine, 1},
+    {"TrailingBlank", Lines({kGoodLine + " ", kIHexEnd}), zx::LoadStatus::BadRecord,
+     zx::RecordProblem::BadCharacter, 1, 16},
+    {"BadCharacter", Lines({kGoodLine, ":0100000G01", kIHexEnd}), zx::LoadStatus::BadRecord, zx::RecordProblem::BadCharacter, 2, 9},
+    {"NoColon", Lines({kGoodLine, "S1030000FC", kIHexEnd}), zx::LoadStatus::BadRecord,
+     zx::RecordProblem::BadCharacter, 2, 1},
+    {"UnknownType", Lines({IHexRecord(6, 0, {}), kIHexEnd}), zx::LoadStatus::BadRecord,
+     zx::RecordProblem::UnknownType, 1},
+    {"LinearRecordOfOneByte", Lines({IHexRecord(4, 0, {1}), kIHexEnd}), zx::LoadStatus::BadRecord, zx::RecordProblem::BadCount, 1},
+    {"EndRecordWithData", Lines({IHexRecord(1, 0, {1})}), zx::LoadStatus::BadRecord,
+     zx::RecordProblem::BadCount, 1},
+    {"NoEndRecord", Lines({kGoodLine}), zx::LoadStatus::BadRecord,
+     zx::RecordProblem::NoEndRecord, 0},
+    {"BlankLinesOnly", "\r\n\r\n", zx::LoadStatus::NoRecords, zx::RecordProblem::NoRecords,
      0},
 };
 
@@ -211,24 +205,22 @@ TEST_P(IHexBad, RefusedWithTheLineOfTheFirstFault)
     const BadCase& c = GetParam();
     for (From from : {From::Memory, From::File}) {
         const Loaded r = Load(c.text, 0, 0x100, from);
-        EXPECT_EQ(r.result.status, c.status);
-        EXPECT_EQ(r.result.fault.kind, c.problem) << zx::IHexProblemName(r.result.fault.kind);
-        EXPECT_EQ(r.result.fault.line, c.line);
-        EXPECT_EQ(r.result.fault.column, c.column);
+        EXPECT_EQ(r.result.status, c.load);
+        EXPECT_EQ(r.result.issue.kind, c.problem) << zx::RecordProblemName(r.result.issue.kind);
+        EXPECT_EQ(r.result.issue.line, c.line);
+        EXPECT_EQ(r.result.issue.column, c.column);
         EXPECT_TRUE(r.guardsIntact);
-        const zx::CLoadResult load = zx::ToLoadResult(r.result);
-        EXPECT_EQ(load.status, c.load);
         // A fault of the whole file blames the first line, as the S-record reader does for
         // a text without records.
-        EXPECT_EQ(load.line, c.line ? c.line : (c.load == zx::LoadStatus::NoRecords ? 1u : 0u));
+        EXPECT_EQ(r.result.line, c.line ? c.line : (c.load == zx::LoadStatus::NoRecords ? 1u : 0u));
     }
     // The checking pass names the same fault at the same line.
-    zx::IHexScan scan;
+    zx::RecordScan scan;
     zx::ScanIHexText(c.text.data(), c.text.size(), scan);
     ASSERT_FALSE(scan.issues.empty());
     EXPECT_EQ(scan.issues.front().kind, c.problem);
     EXPECT_EQ(scan.issues.front().line, c.line);
-    EXPECT_FALSE(zx::DescribeIHexIssue(scan.issues.front()).empty());
+    EXPECT_FALSE(zx::DescribeRecordIssue(zx::ImageFormat::IntelHex, scan.issues.front()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, IHexBad, ::testing::ValuesIn(kBad),
@@ -238,16 +230,13 @@ TEST(IHexReader, FileErrorsAndEmptyFiles)
 {
     TempDir dir;
     uint8_t byte = 0;
-    zx::IHexWindow w{&byte, 1, 0, nullptr};
-    zx::IHexLoadResult r = zx::LoadIHexFile(dir.file("missing.hex"), w);
-    EXPECT_EQ(r.status, zx::IHexStatus::ReadFailed);
+    zx::LoadWindow w{&byte, 1};
+    zx::CLoadResult r = zx::LoadIHexFile(dir.file("missing.hex"), w);
+    EXPECT_EQ(r.status, zx::LoadStatus::SystemError);
     EXPECT_EQ(r.error, uint32_t{ENOENT});
-    const zx::CLoadResult load = zx::ToLoadResult(r);
-    EXPECT_EQ(load.status, zx::LoadStatus::SystemError);
-    EXPECT_EQ(load.error, uint32_t{ENOENT});
     zxtest::WriteText(dir.file("empty.hex"), "");
     r = zx::LoadIHexFile(dir.file("empty.hex"), w);
-    EXPECT_EQ(r.status, zx::IHexStatus::ReadFailed);
+    EXPECT_EQ(r.status, zx::LoadStatus::SystemError);
     EXPECT_EQ(r.error, uint32_t{ENODATA});
     EXPECT_EQ(zx::LoadIHexFile(dir.path(), w).error, uint32_t{EISDIR});
 }
@@ -259,7 +248,7 @@ TEST(IHexReader, RecordListHoldsWhatFromFileStartOnWasRead)
                                     IHexRecord(0, 0x0400, {7}), kIHexEnd});
     const Loaded r = Load(text, 0x100, 0x10);
     ASSERT_TRUE(r.result.Ok());
-    EXPECT_EQ(r.records, (std::vector<uint32_t>{0, 2, 0x300, 1}));
+    EXPECT_EQ(r.records, (std::vector<zx::DataSpan>{{0, 2}, {0x300, 0x301}}));
 }
 
 TEST(IHexScan, CountsRangesStartAndEveryProblem)
@@ -267,10 +256,10 @@ TEST(IHexScan, CountsRangesStartAndEveryProblem)
     const std::string text = Lines({IHexLinear(0x0001), IHexRecord(0, 0x0000, zxtest::Counting(16)),
                                     IHexRecord(0, 0x0010, {1, 2}), IHexRecord(0, 0x0100, {3}, 5), ":01000X",
                                     IHexRecord(0, 0x0200, {9}), IHexRecord(5, 0, {0, 1, 0, 0}), kIHexEnd, kGoodLine});
-    zx::IHexScan scan;
+    zx::RecordScan scan;
     zx::ScanIHexText(text.data(), text.size(), scan);
     EXPECT_EQ(scan.lines, 9u);
-    EXPECT_EQ(scan.typeCount, (std::array<uint64_t, 6>{3, 1, 0, 0, 1, 1}));
+    EXPECT_EQ(scan.typeCount, (std::array<uint64_t, 10>{3, 1, 0, 0, 1, 1}));
     EXPECT_EQ(scan.dataBytes, 19u);
     ASSERT_EQ(scan.spans.size(), 2u);
     EXPECT_EQ(scan.spans[0].start, 0x10000u);
@@ -279,12 +268,13 @@ TEST(IHexScan, CountsRangesStartAndEveryProblem)
     EXPECT_EQ(scan.startType, 5);
     EXPECT_EQ(scan.startAddress, 0x00010000u);
     ASSERT_EQ(scan.issues.size(), 3u);
-    EXPECT_EQ(scan.issues[0].kind, zx::IHexProblem::Checksum);
+    EXPECT_EQ(scan.issues[0].kind, zx::RecordProblem::Checksum);
     EXPECT_EQ(scan.issues[0].line, 4u);
-    EXPECT_EQ(zx::DescribeIHexIssue(scan.issues[0]), "wrong checksum 00, the record's bytes give FB");
-    EXPECT_EQ(scan.issues[1].kind, zx::IHexProblem::BadCharacter);
+    EXPECT_EQ(zx::DescribeRecordIssue(zx::ImageFormat::IntelHex, scan.issues[0]),
+              "wrong checksum 00, the record's bytes give FB");
+    EXPECT_EQ(scan.issues[1].kind, zx::RecordProblem::BadCharacter);
     EXPECT_EQ(scan.issues[1].line, 5u);
-    EXPECT_EQ(scan.issues[2].kind, zx::IHexProblem::AfterEnd);
+    EXPECT_EQ(scan.issues[2].kind, zx::RecordProblem::AfterEnd);
     EXPECT_EQ(scan.issues[2].line, 9u);
 }
 
@@ -309,11 +299,11 @@ TEST(IHexScan, RangesMergedWhereRecordsOverlapOrTouch)
          {{0x4000, 0x4004}, {0x4005, 0x4006}}},
     };
     for (const auto& c : cases) {
-        zx::IHexScan scan;
+        zx::RecordScan scan;
         zx::ScanIHexText(c.text.data(), c.text.size(), scan);
         EXPECT_TRUE(scan.issues.empty()) << c.name;
         std::vector<std::pair<uint64_t, uint64_t>> spans;
-        for (const zx::IHexSpan& s : scan.spans)
+        for (const zx::DataSpan& s : scan.spans)
             spans.emplace_back(s.start, s.end);
         EXPECT_EQ(spans, c.spans) << c.name;
     }
@@ -323,10 +313,10 @@ TEST(IHexScan, RangesMergedWhereRecordsOverlapOrTouch)
 TEST(IHexScan, TextAfterTheEndIsOneProblem)
 {
     const std::string text = Lines({kGoodLine, kIHexEnd, kGoodLine, "junk", kGoodLine});
-    zx::IHexScan scan;
+    zx::RecordScan scan;
     zx::ScanIHexText(text.data(), text.size(), scan);
     ASSERT_EQ(scan.issues.size(), 1u);
-    EXPECT_EQ(scan.issues[0].kind, zx::IHexProblem::AfterEnd);
+    EXPECT_EQ(scan.issues[0].kind, zx::RecordProblem::AfterEnd);
     EXPECT_EQ(scan.issues[0].line, 3u);
 }
 
@@ -334,9 +324,9 @@ TEST(IHexScan, TextAfterTheEndIsOneProblem)
 TEST(IHexScan, FoldedRangesStopAtTheTopOf29Bits)
 {
     const std::string text = Lines({IHexLinear(0xBFFF), IHexRecord(0, 0xFFF8, k16), kIHexEnd});
-    zx::IHexScanOptions options;
+    zx::RecordScanOptions options;
     options.bMask29 = true;
-    zx::IHexScan scan;
+    zx::RecordScan scan;
     zx::ScanIHexText(text.data(), text.size(), scan, options);
     ASSERT_EQ(scan.spans.size(), 1u);
     EXPECT_EQ(scan.spans[0].start, 0x1FFFFFF8u);
@@ -378,9 +368,8 @@ TEST(IHexWriter, LargeRunsReadBackEqualFromFileAndMemory)
     const std::string text = zxtest::ReadText(dir.file("big.hex"));
     for (From from : {From::File, From::Memory}) {
         const Loaded r = Load(text, 0x00123450, 0x180020, from);
-        ASSERT_TRUE(r.result.Ok()) << zx::IHexProblemName(r.result.fault.kind) << " line " << r.result.fault.line;
-        EXPECT_EQ(r.result.lowOffset, 0xFu);
-        EXPECT_EQ(r.result.highOffset, 0xFu + data.size());
+        ASSERT_TRUE(r.result.Ok()) << zx::RecordProblemName(r.result.issue.kind) << " line " << r.result.issue.line;
+        EXPECT_EQ(r.result.placed, zx::DataSpan::OfSize(0xF, data.size()));
         EXPECT_TRUE(std::equal(data.begin(), data.end(), r.window.begin() + 0xF));
     }
 }

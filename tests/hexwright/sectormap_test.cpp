@@ -6,8 +6,8 @@
 #include "hexwright/sectormapctl.h"
 #include "hexwright/dialogs/sectormapdlg.h"
 
-#include "common/motos.h"
 #include "common/qt/controlid.h"
+#include "common/srecord.h"
 #include "hexwright/core/imagesave.h"
 #include "hexwright/dialogs/hexwrighttexts.h"
 #include "hexwright/resource.h"

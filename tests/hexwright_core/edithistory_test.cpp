@@ -95,8 +95,7 @@ TEST_F(EditHistory, ForgetRangesEmptiesTheStacksAndUnmarksCoveredBytesOnly)
     for (uint32_t o : {0x30u, 2u, 0x109u, 9u, 0x108u, 0x10u})
         Type(doc, o, 0);
     ASSERT_TRUE(doc.Undo());
-    // (start, length) pairs; a start that wraps below zero covers the bytes from 0 on.
-    doc.ForgetTyped({0xFFFFFFF8, 11, 0x108, 1, 0x7FFFFFF0, 0x100});
+    doc.ForgetTyped({{0, 3}, {0x108, 0x109}, {0x7FFFFFF0, 0x800000F0}});
     EXPECT_EQ((std::vector<uint32_t>{0x30, 0x109, 9, 0x10}), history.Modified());
     EXPECT_FALSE(history.IsModified(2));
     EXPECT_FALSE(history.IsModified(0x108));
@@ -115,23 +114,21 @@ TEST_F(EditHistory, ForgetRangesAgreesWithAPlainSearch)
         if (std::find(typed.begin(), typed.end(), o) == typed.end())
             typed.push_back(o);
     }
-    std::vector<uint32_t> pairs;
+    std::vector<zx::DataSpan> spans;
     for (int i = 0; i < 3000; ++i) {
-        pairs.push_back(rng() % 0x20100 - 0x80);   // some below zero, some past the image
-        pairs.push_back(rng() % 300);
+        const uint64_t start = rng() % 0x20100;   // some past the image, some empty
+        spans.push_back({start, start + rng() % 300});
     }
     std::vector<uint32_t> kept;
     for (uint32_t o : typed) {
         bool covered = false;
-        for (size_t i = 0; i < pairs.size(); i += 2) {
-            const int64_t s = static_cast<int32_t>(pairs[i]);
-            covered = covered || (s <= static_cast<int64_t>(o) && static_cast<int64_t>(o) < s + pairs[i + 1]);
-        }
+        for (const zx::DataSpan& s : spans)
+            covered = covered || s.contains(o);
         if (!covered)
             kept.push_back(o);
     }
     ASSERT_EQ(typed, history.Modified());
-    doc.ForgetTyped(pairs);
+    doc.ForgetTyped(spans);
     EXPECT_EQ(kept, history.Modified());
     for (uint32_t o : typed)
         EXPECT_EQ(std::find(kept.begin(), kept.end(), o) != kept.end(), history.IsModified(o));

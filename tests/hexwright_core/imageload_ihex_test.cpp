@@ -1,6 +1,7 @@
 // Open and Merge of Intel HEX files with the open dialog's three fields, and the marked-block
 // save in Intel HEX: the same staging and the same blocks as for S-records.
 #include "hexwright/core/imageload.h"
+#include "common/ihex.h"
 #include "hexwright/core/imagesave.h"
 #include "tests/hexwright_core/mergeforget_cases.h"
 #include "tests/hexwright_core/storefixture.h"
@@ -58,7 +59,7 @@ TEST_F(IntelHexLoad, FailedMergeLeavesImageMarksAndTypedBytes)
              0);
     EXPECT_EQ(out.result.status, LoadStatus::Checksum);
     EXPECT_EQ(out.message, LoadMessage::IntelHexFailed);
-    EXPECT_EQ(out.ihex.fault.kind, IHexProblem::Checksum);
+    EXPECT_EQ(out.result.issue.kind, RecordProblem::Checksum);
     EXPECT_EQ(out.result.line, 3u);
     EXPECT_EQ(Image(0, 0x1000), before);
     EXPECT_EQ(MarkedBlocks(), (std::vector<uint32_t>{0}));
@@ -93,7 +94,7 @@ TEST_F(IntelHexLoad, MergeForgetsExactlyTheTypedBytesUnderItsData)
 TEST_F(IntelHexLoad, FailedOpenLeavesTheImageErased)
 {
     const CLoadOutcome out = Load(false, IHexRecord(0, 0, {1, 2}) + "\r\n", 0, 0);
-    EXPECT_EQ(out.ihex.status, IHexStatus::NoEndRecord);
+    EXPECT_EQ(out.result.issue.kind, RecordProblem::NoEndRecord);
     EXPECT_EQ(out.result.status, LoadStatus::BadRecord);
     EXPECT_EQ(Image(0, 2), (std::vector<uint8_t>{0xFF, 0xFF}));
     EXPECT_TRUE(range.empty());
@@ -108,7 +109,7 @@ TEST_F(IntelHexLoad, SaveWritesTheMarkedBlocksAndReadsBackEqual)
     ASSERT_EQ(SaveIntelHex(doc, dir.file("out.hex"), 0, params.m_dwSize, nullptr), 0u);
     // Open marks the blocks of the data range, [10, 102): blocks 0 to 4, whole, erased bytes
     // included, and nothing of the rest of the image.
-    IHexScan scan;
+    RecordScan scan;
     ASSERT_EQ(ScanIHexFile(dir.file("out.hex"), scan), 0u);
     EXPECT_TRUE(scan.issues.empty());
     ASSERT_EQ(scan.spans.size(), 1u);

@@ -1,6 +1,6 @@
 // Saving a stretch of the image as S-records (marked blocks only) or as raw bytes.
 #include "hexwright/core/imagesave.h"
-#include "common/motos.h"
+#include "common/srecord.h"
 #include "tests/support/srecord_text.h"
 #include "tests/hexwright_core/storefixture.h"
 #include "tests/support/processes.h"
@@ -99,7 +99,8 @@ TEST_F(ImageSave, NothingToWriteGivesHeaderAndTrailerOnly)
 std::string BlockByBlock(const CImageDocument& doc, const std::string& path, uint32_t fileStart, uint32_t size)
 {
     const CImageParams& p = doc.Params();
-    MotoSCreate(path);
+    zx::CSRecordWriter writer;
+    writer.Create(path);
     const uint32_t offset = fileStart - p.m_dwBaseAddr;
     if (offset < p.m_dwSize) {
         int64_t remaining = std::min(size, p.m_dwSize - offset);
@@ -108,13 +109,13 @@ std::string BlockByBlock(const CImageDocument& doc, const std::string& path, uin
             const uint32_t cs = std::max(b, fileStart);
             const uint32_t n = static_cast<uint32_t>(std::min<int64_t>(b + 64 - cs, remaining));
             if (doc.IsBlockMarked(i))
-                MotoSWriteData(cs, doc.Image() + (cs - p.m_dwBaseAddr), n);
+                writer.WriteData(cs, doc.Image() + (cs - p.m_dwBaseAddr), n);
             remaining -= n;
             if (remaining <= 0)
                 break;
         }
     }
-    MotoSClose();
+    writer.Close();
     return zxtest::ReadText(path);
 }
 

@@ -4,7 +4,7 @@
 
 #include "modsmith/core/e10aprogctl.h"
 #include "tests/modsmith_builder/fixture_catalogue.h"
-#include "common/motos.h"
+#include "common/srecord.h"
 #include "modsmith/core/pdatactl.h"
 #include "tests/support/files.h"
 #include "tests/support/processes.h"

@@ -1,7 +1,7 @@
 // zntx sectors and zntx module --erase-for against Modsmith's own sector computation: the
 // sectors printed are those the image's bytes lie in, and the module erases exactly them.
 #include "common/ihex.h"
-#include "common/motos.h"
+#include "common/srecord.h"
 #include "modsmith/core/builder.h"
 #include "modsmith/core/modsmithstartup.h"
 #include "modsmith/core/pdatactl.h"
@@ -80,18 +80,19 @@ protected:
         }
         const std::string path = dir.file(c.form == Form::IntelHex ? "image.hex" : "image.mot");
         zx::CIHexWriter ihex;
+        zx::CSRecordWriter srec;
         if (c.form == Form::IntelHex)
             EXPECT_EQ(ihex.Create(path), 0u);
         else
-            EXPECT_EQ(MotoSCreate(path), 0u);
+            EXPECT_EQ(srec.Create(path), 0u);
         for (const DataRun& r : c.runs) {
             const Bytes data = RandomBytes(r.size, r.address);
             const uint32_t n = static_cast<uint32_t>(data.size());
             EXPECT_EQ(c.form == Form::IntelHex ? ihex.WriteData(r.address, data.data(), n)
-                                               : MotoSWriteData(r.address, data.data(), n),
+                                               : srec.WriteData(r.address, data.data(), n),
                       0u);
         }
-        EXPECT_EQ(c.form == Form::IntelHex ? ihex.Close() : MotoSClose(), 0u);
+        EXPECT_EQ(c.form == Form::IntelHex ? ihex.Close() : srec.Close(), 0u);
         return path;
     }
 

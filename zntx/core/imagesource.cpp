@@ -1,6 +1,6 @@
 #include "zntx/core/imagesource.h"
 
-#include "common/motos.h"
+#include "common/recordload.h"
 #include "common/srecord_record.h"
 #include "common/platform/fileread.h"
 #include "common/platform/vmem.h"
@@ -32,24 +32,21 @@ bool CImageSource::ReserveWindow()
     return true;
 }
 
-bool CImageSource::LoadSRecord(const std::string& path, CProgress* pProgress)
+bool CImageSource::LoadRecords(ImageFormat format, const std::string& path, CProgress* pProgress)
 {
-    // The scan finds the ranges the data covers and, for a file the reader refuses, the line.
-    SRecScan scan;
-    SRecScanOptions options;
-    options.bMask29 = true;
-    options.pProgress = pProgress;
-    if (uint32_t err = ScanSRecordFile(path, scan, options))
-        return Fail(DescribeReadError(err));
-
     if (!ReserveWindow())
         return false;
-    CMotoSFile reader;
-    const CLoadResult r = reader.Load(path, nullptr, m_pWindow, 0, kSpace29);
+    std::vector<DataSpan> placed;
+    LoadWindow window;
+    window.data = m_pWindow;
+    window.capacity = kSpace29;
+    window.placed = &placed;
+    window.pProgress = pProgress;
+    const CLoadResult r = LoadRecordFile(format, path, window);
     if (!r.Ok())
-        return Fail(DescribeReaderFailure(r, scan));
-    for (const SRecSpan& s : scan.spans)
-        m_segments.push_back(ImageSegment{s.start, s.end - s.start, m_pWindow + s.start});
+        return Fail(DescribeLoadFailure(format, r));
+    for (const DataSpan& s : placed)
+        m_segments.push_back(ImageSegment{s.start, s.size(), m_pWindow + s.start});
     return true;
 }
 
@@ -61,6 +58,15 @@ bool CImageSource::LoadBinary(const std::string& path, uint32_t dwBase)
     if (!m_bytes.empty())
         m_segments.push_back(ImageSegment{dwBase, m_bytes.size(), reinterpret_cast<const uint8_t*>(m_bytes.data())});
     return true;
+}
+
+bool CImageSource::LoadByContent(const std::string& path, uint32_t dwBase, CProgress* pProgress)
+{
+    const ImageFormat format = DetectImageFormat(path);
+    // Folded as the readers fold record addresses, so that 80001000 and 00001000 meet.
+    if (format == ImageFormat::Binary)
+        return LoadBinary(path, dwBase & (kSpace29 - 1));
+    return LoadRecords(format, path, pProgress);
 }
 
 } // namespace zx

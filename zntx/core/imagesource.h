@@ -4,8 +4,7 @@
 // a window of the 29-bit address space (address space only: memory is taken by the pages written), a
 // binary file lies at a base address given for it.
 
-#include "common/motos.h"
-#include "common/motos_scan.h"
+#include "common/imageformat.h"
 #include "zntx/core/imagediff.h"
 #include "zntx/core/readfailure.h"
 
@@ -15,6 +14,8 @@
 
 namespace zx {
 
+class CProgress;
+
 class CImageSource {
 public:
     CImageSource() = default;
@@ -22,9 +23,9 @@ public:
     CImageSource(const CImageSource&) = delete;
     CImageSource& operator=(const CImageSource&) = delete;
 
-    // Reads the file; false with the reason in Failure().
-    bool LoadSRecord(const std::string& path, CProgress* pProgress = nullptr);
-    bool LoadIntelHex(const std::string& path, CProgress* pProgress = nullptr);
+    // Reads the file; false with the reason in Failure(). A record file (SRecord or IntelHex)
+    // is read once: its segments are the stretches the reader placed.
+    bool LoadRecords(ImageFormat format, const std::string& path, CProgress* pProgress = nullptr);
     bool LoadBinary(const std::string& path, uint32_t dwBase);
     // The reader the file needs (DetectImageFormat); a binary file lies at dwBase.
     bool LoadByContent(const std::string& path, uint32_t dwBase, CProgress* pProgress = nullptr);

@@ -2,8 +2,8 @@
 // Why zntx could not read a file, in its one wording: every subcommand that reads a file
 // tells a failure through here, with the line to look at when there is one.
 
-#include "common/motos.h"
-#include "common/motos_scan.h"
+#include "common/imageformat.h"
+#include "common/recordload.h"
 
 #include <cstdint>
 #include <string>
@@ -18,13 +18,9 @@ struct FileFailure {
     std::string Where(const std::string& path) const;
 };
 
-// The problem the scan found that explains why the reader refused the file with its result
-// (Checksum or NoRecords); null when the scan names none.
-const SRecIssue* ReaderRefusal(const SRecScan& scan, LoadStatus readerStatus);
-
-// The reader's result for a file it refused (a system error, a wrong checksum or no record
-// line), told with the problem the checking pass found in the same file.
-FileFailure DescribeReaderFailure(const CLoadResult& result, const SRecScan& scan);
+// A record reader's result for a file it refused: the system's reason, or the issue the
+// reader found, in the words of the file's format, with its line.
+FileFailure DescribeLoadFailure(ImageFormat format, const CLoadResult& result);
 
 // A failed open or read, by its errno.
 FileFailure DescribeReadError(uint32_t err);

@@ -1,4 +1,5 @@
-#include "common/motos.h"
+#include "common/srecord.h"
+#include "common/progress.h"
 #include "common/srecord_lines.h"
 #include "common/srecord_record.h"
 
@@ -11,6 +12,25 @@ namespace {
 // The reader's pieces of a file: a large image's text is several hundred megabytes, and
 // holding it whole would cost more time than parsing it.
 constexpr size_t kChunkSize = size_t{1} << 20;
+
+// What is wrong with a record the reader refused for its checksum. The reader takes a line's
+// last two characters as its checksum and decodes any character, so a long line or a stray
+// character fails as a wrong checksum: the checking pass over the line alone tells which.
+zx::RecordIssue RefusedRecord(const std::string& line, uint8_t stored, uint8_t computed)
+{
+    zx::RecordScan scan;
+    zx::ScanSRecordLine(line.data(), line.size(), scan);
+    for (const zx::RecordIssue& issue : scan.issues) {
+        if (issue.kind == zx::RecordProblem::Checksum || issue.kind == zx::RecordProblem::LongLine ||
+            issue.kind == zx::RecordProblem::BadCharacter)
+            return issue;
+    }
+    zx::RecordIssue issue;
+    issue.kind = zx::RecordProblem::Checksum;
+    issue.stored = stored;
+    issue.computed = computed;
+    return issue;
+}
 
 } // namespace
 
@@ -63,15 +83,30 @@ int32_t CMotoSFile::NoRecords()
     return kNoRecords;
 }
 
-zx::CLoadResult CMotoSFile::Result(int32_t code) const
+zx::CLoadResult CMotoSFile::Result(int32_t code)
 {
-    if (code == 0)
-        return {};
-    if (code == kNoRecords)
-        return {zx::LoadStatus::NoRecords, 0, m_nForeignLine, {}};
-    if (code == kChecksum)
-        return {zx::LoadStatus::Checksum, 0, m_nErrorLine, m_strErrorText};
-    return zx::CLoadResult::System(static_cast<uint32_t>(code));
+    zx::CLoadResult result;
+    if (m_dwLowOffset < m_dwHighOffset)
+        result.placed = {m_dwLowOffset, m_dwHighOffset};
+    if (m_pRecords)
+        m_records.Finish(*m_pRecords);
+    if (m_pPlaced)
+        m_placed.Finish(*m_pPlaced);
+    if (code == kNoRecords) {
+        result.status = zx::LoadStatus::NoRecords;
+        result.line = m_nForeignLine;
+        result.issue.kind = zx::RecordProblem::NoRecords;
+    } else if (code == kChecksum) {
+        result.status = zx::LoadStatus::Checksum;
+        result.line = m_nErrorLine;
+        result.issue = RefusedRecord(m_strErrorText, m_stored, m_computed);
+        result.issue.line = m_nErrorLine;
+        result.issue.lastLine = m_nErrorLine;
+    } else if (code != 0) {
+        result.status = zx::LoadStatus::SystemError;
+        result.error = static_cast<uint32_t>(code);
+    }
+    return result;
 }
 
 void CMotoSFile::StartLines(const char* pReadable)
@@ -83,10 +118,9 @@ void CMotoSFile::StartLines(const char* pReadable)
     m_pReadable = pReadable;
 }
 
-zx::CLoadResult CMotoSFile::ParseText(const char* pText, size_t nLength, std::vector<uint32_t>* pRecordList,
-                                      uint8_t* pWindow, uint32_t dwFileStart, uint32_t dwCapacity)
+zx::CLoadResult CMotoSFile::ParseText(const char* pText, size_t nLength, const zx::LoadWindow& window)
 {
-    Begin(pRecordList, pWindow, dwFileStart, dwCapacity);
+    Begin(window);
     StartLines(pText + nLength);
     bool seen = false;
     const char* cur = pText;
@@ -98,12 +132,13 @@ zx::CLoadResult CMotoSFile::ParseText(const char* pText, size_t nLength, std::ve
     return Result(seen ? 0 : NoRecords());
 }
 
-int32_t CMotoSFile::ParseFile(const zx::CFileHandle& file)
+int32_t CMotoSFile::ParseFile(const zx::CFileHandle& file, uint64_t total)
 {
     // Parsed as it is read; the room behind each chunk lets the wide decoder read past a
     // record at its end.
     bool seen = false;
     int32_t result = 0;
+    zx::CReadProgress progress(m_pProgress, total);
     StartLines(nullptr);
     const uint32_t err = zx::ReadInChunks(file, kChunkSize, zx::kDecodeOverrun,
                                           [&](const zx::TextChunk& chunk, const char*& rest) {
@@ -114,10 +149,15 @@ int32_t CMotoSFile::ParseFile(const zx::CFileHandle& file)
             result = ParseTail(rest, chunk.end, seen);
             if (result == 0 && !seen)
                 result = NoRecords();
+        } else {
+            progress.Read(chunk.bytesRead);
         }
         return result == 0;
     });
-    return err ? static_cast<int32_t>(err) : result;
+    if (err)
+        return static_cast<int32_t>(err);
+    progress.Done(total);
+    return result;
 }
 
 int32_t CMotoSFile::ParseRecord(const char* pLine, size_t nLine, unsigned nAddrChars)
@@ -133,65 +173,70 @@ int32_t CMotoSFile::ParseRecord(const char* pLine, size_t nLine, unsigned nAddrC
     const uint32_t a = head.address & zx::kAddressMask29;
     const uint32_t diff = a - m_dwFileStart;
     const bool complete = nLine >= head.lineLength;
+    const uint32_t capacity = m_dwCapacity;
 
-    // The data bytes [first, first + copied) go to dest.
+    // The data bytes [first, first + copied) go to window offset at.
     uint32_t first = 0;
     uint32_t copied = 0;
-    uint8_t* dest = nullptr;
+    uint32_t at = 0;
     if (a >= m_dwFileStart) {
-        if (m_pRecordList) {
-            m_pRecordList->push_back(diff);
-            m_pRecordList->push_back(f);
-        }
-        if (diff >= m_dwCapacity || !complete)
+        if (m_pRecords && f)
+            m_records.Add(diff, f, false);
+        if (diff >= capacity || !complete)
             return 0;
-        uint32_t m = f < m_dwCapacity - diff ? f : m_dwCapacity - diff;
+        uint32_t m = f < capacity - diff ? f : capacity - diff;
         if (diff < m_dwLowOffset)
             m_dwLowOffset = diff;
         if (diff + m > m_dwHighOffset)
             m_dwHighOffset = diff + m;
         copied = m;
-        dest = m_pWindow + diff;
+        at = diff;
     } else {
         // Compared in 64 bits: a record near the top of the address space must not wrap.
         if (static_cast<uint64_t>(a) + f < m_dwFileStart)
             return 0;
-        if (m_pRecordList) {
-            m_pRecordList->push_back(diff);
-            m_pRecordList->push_back(f);
-        }
-        if (!complete)
-            return 0;
         uint32_t skip = m_dwFileStart - a;
         uint32_t avail = f > skip ? f - skip : 0;
-        uint32_t placed = avail < m_dwCapacity ? avail : m_dwCapacity;
+        if (m_pRecords && avail)
+            m_records.Add(0, avail, false);
+        if (!complete)
+            return 0;
+        uint32_t placed = avail < capacity ? avail : capacity;
         m_dwLowOffset = 0;
         if (placed > m_dwHighOffset)
             m_dwHighOffset = placed;
         first = skip;
         copied = placed;
-        dest = m_pWindow;
     }
+    if (m_pPlaced && copied)
+        m_placed.Add(at, copied, false);
 
-    const uint8_t expected = zx::DecodeRecordBytes(pLine, head, first, copied, dest, m_pReadable);
-    return expected == zx::StoredChecksum(pLine, nLine) ? 0 : kChecksum;
+    const uint8_t expected = zx::DecodeRecordBytes(pLine, head, first, copied, m_pWindow + at, m_pReadable);
+    const uint8_t stored = zx::StoredChecksum(pLine, nLine);
+    if (expected == stored)
+        return 0;
+    m_stored = stored;
+    m_computed = expected;
+    return kChecksum;
 }
 
-void CMotoSFile::Begin(std::vector<uint32_t>* pRecordList, uint8_t* pWindow, uint32_t dwFileStart,
-                       uint32_t dwCapacity)
+void CMotoSFile::Begin(const zx::LoadWindow& window)
 {
+    m_pWindow = window.data;
+    m_dwCapacity = window.capacity;
+    m_pRecords = window.records;
+    m_pPlaced = window.placed;
+    m_pProgress = window.pProgress;
     m_dwLowOffset = 0x0FFFFFFF;
     m_dwHighOffset = 0;
-    m_pRecordList = pRecordList;
-    m_pWindow = pWindow;
-    m_dwCapacity = dwCapacity;
-    m_dwFileStart = dwFileStart & zx::kAddressMask29;
+    m_dwFileStart = window.fileStart & zx::kAddressMask29;
+    m_records = {};
+    m_placed = {};
 }
 
-zx::CLoadResult CMotoSFile::Load(const std::string& path, std::vector<uint32_t>* pRecordList, uint8_t* pWindow,
-                                 uint32_t dwFileStart, uint32_t dwCapacity)
+zx::CLoadResult CMotoSFile::Load(const std::string& path, const zx::LoadWindow& window)
 {
-    Begin(pRecordList, pWindow, dwFileStart, dwCapacity);
+    Begin(window);
     StartLines(nullptr);
 
     // Pipes and devices hold no file of records (ENODATA); a file another program is
@@ -199,10 +244,8 @@ zx::CLoadResult CMotoSFile::Load(const std::string& path, std::vector<uint32_t>*
     zx::CFileHandle file;
     zx::FileStatus st;
     if (uint32_t err = zx::OpenForReading(path, file, zx::ReadLock::Shared, &st))
-        return zx::CLoadResult::System(err);
+        return Result(static_cast<int32_t>(err));
     if (st.size == 0)
-        return zx::CLoadResult::System(ENODATA);   // nothing to read: no buffer of zero bytes
-    if (pRecordList)   // two entries per 16-byte S3 line
-        pRecordList->reserve(pRecordList->size() + static_cast<size_t>(st.size / 22));
-    return Result(ParseFile(file));
+        return Result(ENODATA);   // nothing to read: no buffer of zero bytes
+    return Result(ParseFile(file, st.size));
 }

@@ -1,4 +1,4 @@
-#include "common/motos.h"
+#include "common/srecord.h"
 #include "common/srecord_record.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
@@ -13,7 +13,9 @@
 namespace {
 
 using zx::CLoadResult;
+using zx::DataSpan;
 using zx::LoadStatus;
+using zx::LoadWindow;
 using zxtest::Record;
 using zxtest::TempDir;
 
@@ -26,8 +28,9 @@ const std::string kS9 = "S9030000FC";
 // The window sits inside a larger buffer whose guard bytes must survive every load.
 struct Loaded {
     LoadStatus result = LoadStatus::Ok;
-    uint32_t low = 0, high = 0;
-    std::vector<uint32_t> list;
+    DataSpan placed;
+    std::vector<DataSpan> list;
+    std::vector<DataSpan> placedList;
     std::vector<uint8_t> window;   // capacity bytes, 0xEE where nothing was placed
     bool guardsIntact = true;
 };
@@ -44,12 +47,11 @@ Loaded LoadText(const std::string& text, uint32_t fileStart, uint32_t capacity, 
     std::vector<uint8_t> buffer(capacity + 2 * guard, 0xEE);
     CMotoSFile file;
     Loaded r;
-    if (from == From::File)
-        r.result = file.Load(path, &r.list, buffer.data() + guard, fileStart, capacity).status;
-    else
-        r.result = file.ParseText(text.data(), text.size(), &r.list, buffer.data() + guard, fileStart, capacity).status;
-    r.low = file.m_dwLowOffset;
-    r.high = file.m_dwHighOffset;
+    const LoadWindow window{buffer.data() + guard, capacity, fileStart, &r.list, &r.placedList};
+    const CLoadResult result =
+        from == From::File ? file.Load(path, window) : file.ParseText(text.data(), text.size(), window);
+    r.result = result.status;
+    r.placed = result.placed;
     r.window.assign(buffer.begin() + guard, buffer.begin() + static_cast<std::ptrdiff_t>(guard + capacity));
     for (size_t i = 0; i < guard; ++i)
         r.guardsIntact = r.guardsIntact && buffer[i] == 0xEE && buffer[guard + capacity + i] == 0xEE;
@@ -69,8 +71,8 @@ struct ReadCase {
     uint32_t fileStart;
     uint32_t capacity;
     LoadStatus result;
-    uint32_t low, high;
-    std::vector<uint32_t> list;
+    DataSpan placed;
+    std::vector<DataSpan> list;
     std::vector<uint8_t> window;
 };
 
@@ -90,10 +92,16 @@ TEST_P(ReadCases, PlacesListsAndReports)
         SCOPED_TRACE(from == From::File ? "Load" : "ParseText");
         Loaded r = LoadText(c.text, c.fileStart, c.capacity, from);
         EXPECT_EQ(c.result, r.result);
-        EXPECT_EQ(c.low, r.low);
-        EXPECT_EQ(c.high, r.high);
+        EXPECT_EQ(c.placed, r.placed);
         EXPECT_EQ(c.list, r.list);
         EXPECT_EQ(c.window, r.window);
+        // The placed list holds exactly the bytes the window received, and no more.
+        std::vector<uint8_t> marked(c.capacity, 0);
+        for (const DataSpan& s : r.placedList)
+            std::fill(marked.begin() + static_cast<std::ptrdiff_t>(s.start),
+                      marked.begin() + static_cast<std::ptrdiff_t>(s.end), 1);
+        for (size_t i = 0; i < c.capacity; ++i)
+            EXPECT_EQ(marked[i] != 0, c.window[i] != 0xEE) << "offset " << i;
         EXPECT_TRUE(r.guardsIntact);
     }
 }
@@ -111,57 +119,45 @@ std::string WithWrongChecksum(std::string line)
 INSTANTIATE_TEST_SUITE_P(
     Reader, ReadCases,
     ::testing::Values(
-        ReadCase{"S1AtStart", kS0 + "\r\n" + kS1At0 + "\r\n" + kS9 + "\r\n", 0, 0x40, LoadStatus::Ok, 0, 16, {0, 16},
+        ReadCase{"S1AtStart", kS0 + "\r\n" + kS1At0 + "\r\n" + kS9 + "\r\n", 0, 0x40, LoadStatus::Ok, {0x0, 0x10}, {{0, 0x10}},
                  Window(0x40, 0, k16)},
-        ReadCase{"RecordStraddlesFileStart", kS0 + "\r\n" + kS1At0 + "\r\n" + kS9 + "\r\n", 8, 0x40, LoadStatus::Ok, 0, 8,
-                 {0xFFFFFFF8, 16}, Window(0x40, 0, kTail8)},
-        ReadCase{"RecordWhollyBeforeFileStartIsNotListed", SRecordLine(1, 0, Counting(4, 1)) + "\n", 0x10, 0x40, LoadStatus::Ok,
-                 0x0FFFFFFF, 0, {}, Window(0x40, 0, {})},
-        // Ends exactly at File Start: nothing to place, but still listed and checksum-checked,
+        ReadCase{"RecordStraddlesFileStart", kS0 + "\r\n" + kS1At0 + "\r\n" + kS9 + "\r\n", 8, 0x40, LoadStatus::Ok, {0, 8}, {{0, 8}}, Window(0x40, 0, kTail8)},
+        ReadCase{"RecordWhollyBeforeFileStartIsNotListed", SRecordLine(1, 0, Counting(4, 1)) + "\n", 0x10, 0x40, LoadStatus::Ok, {}, {}, Window(0x40, 0, {})},
+        // Ends exactly at File Start: nothing to place or forget, but still checksum-checked,
         // so a damaged record there is an error.
-        ReadCase{"RecordEndingAtFileStartIsListedAndChecked", WithWrongChecksum(Record(1, 0, Counting(4, 1))) + "\n",
-                 4, 0x40, LoadStatus::Checksum, 0, 0, {0xFFFFFFFC, 4}, Window(0x40, 0, {})},
+        ReadCase{"RecordEndingAtFileStartIsChecked", WithWrongChecksum(Record(1, 0, Counting(4, 1))) + "\n",
+                 4, 0x40, LoadStatus::Checksum, {}, {}, Window(0x40, 0, {})},
         ReadCase{"TopBitsMaskedAway",
                  SRecordLine(3, 0x80001000, {0xAA}) + "\n" + SRecordLine(3, 0x00001001, {0xBB}) + "\n", 0xA0000000, 0x2000,
-                 LoadStatus::Ok, 0x1000, 0x1002, {0x1000, 1, 0x1001, 1}, Window(0x2000, 0x1000, {0xAA, 0xBB})},
-        ReadCase{"S2Record", SRecordLine(2, 0x012345, Counting(3, 7)) + "\n", 0x012340, 0x10, LoadStatus::Ok, 5, 8, {5, 3},
+                 LoadStatus::Ok, {0x1000, 0x1002}, {{0x1000, 0x1002}}, Window(0x2000, 0x1000, {0xAA, 0xBB})},
+        ReadCase{"S2Record", SRecordLine(2, 0x012345, Counting(3, 7)) + "\n", 0x012340, 0x10, LoadStatus::Ok, {5, 8}, {{5, 8}},
                  Window(0x10, 5, Counting(3, 7))},
-        ReadCase{"RecordAtCapacitySkippedButListed", SRecordLine(1, 0x40, {1}) + "\n", 0, 0x40, LoadStatus::Ok, 0x0FFFFFFF, 0,
-                 {0x40, 1}, Window(0x40, 0, {})},
-        ReadCase{"RecordCrossingTheEndPlacesUpToCapacity", SRecordLine(1, 0x3C, Counting(8, 1)) + "\n", 0, 0x40, LoadStatus::Ok,
-                 0x3C, 0x40, {0x3C, 8}, Window(0x40, 0x3C, Counting(4, 1))},
-        ReadCase{"StraddlingRecordLongerThanTheWindow", SRecordLine(1, 0, Counting(16, 1)) + "\n", 4, 8, LoadStatus::Ok, 0, 8,
-                 {0xFFFFFFFC, 16}, Window(8, 0, Counting(8, 5))},
+        ReadCase{"RecordAtCapacitySkippedButListed", SRecordLine(1, 0x40, {1}) + "\n", 0, 0x40, LoadStatus::Ok, {}, {{0x40, 0x41}}, Window(0x40, 0, {})},
+        ReadCase{"RecordCrossingTheEndPlacesUpToCapacity", SRecordLine(1, 0x3C, Counting(8, 1)) + "\n", 0, 0x40, LoadStatus::Ok, {0x3C, 0x40}, {{0x3C, 0x44}}, Window(0x40, 0x3C, Counting(4, 1))},
+        ReadCase{"StraddlingRecordLongerThanTheWindow", SRecordLine(1, 0, Counting(16, 1)) + "\n", 4, 8, LoadStatus::Ok, {0, 8}, {{0, 0xC}}, Window(8, 0, Counting(8, 5))},
         ReadCase{"LowerCaseDigitsAccepted", "s1 ignored\n" + [] {
                      std::string r = SRecordLine(1, 2, {0xAB, 0xCD});
                      for (char& ch : r)
                          ch = ch == 'S' ? 'S' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
                      return r;
-                 }(), 0, 0x10, LoadStatus::Ok, 2, 4, {2, 2}, Window(0x10, 2, {0xAB, 0xCD})},
-        ReadCase{"OnlyHeader", kS0 + "\n", 0, 0x10, LoadStatus::Ok, 0x0FFFFFFF, 0, {}, Window(0x10, 0, {})},
-        ReadCase{"OnlyS5", "S5030001FB\n", 0, 0x10, LoadStatus::NoRecords, 0x0FFFFFFF, 0, {}, Window(0x10, 0, {})},
-        ReadCase{"OnlyText", "hello\nworld\n", 0, 0x10, LoadStatus::NoRecords, 0x0FFFFFFF, 0, {}, Window(0x10, 0, {})},
-        ReadCase{"LowerCaseTypeLetterIgnored", "s9030000FC\n", 0, 0x10, LoadStatus::NoRecords, 0x0FFFFFFF, 0, {}, Window(0x10, 0, {})},
-        ReadCase{"BlankAfterChecksumFails", SRecordLine(1, 0, {1, 2}) + " \n", 0, 0x10, LoadStatus::Checksum, 0, 2, {0, 2},
+                 }(), 0, 0x10, LoadStatus::Ok, {2, 4}, {{2, 4}}, Window(0x10, 2, {0xAB, 0xCD})},
+        ReadCase{"OnlyHeader", kS0 + "\n", 0, 0x10, LoadStatus::Ok, {}, {}, Window(0x10, 0, {})},
+        ReadCase{"OnlyS5", "S5030001FB\n", 0, 0x10, LoadStatus::NoRecords, {}, {}, Window(0x10, 0, {})},
+        ReadCase{"OnlyText", "hello\nworld\n", 0, 0x10, LoadStatus::NoRecords, {}, {}, Window(0x10, 0, {})},
+        ReadCase{"LowerCaseTypeLetterIgnored", "s9030000FC\n", 0, 0x10, LoadStatus::NoRecords, {}, {}, Window(0x10, 0, {})},
+        ReadCase{"BlankAfterChecksumFails", SRecordLine(1, 0, {1, 2}) + " \n", 0, 0x10, LoadStatus::Checksum, {0, 2}, {{0, 2}},
                  Window(0x10, 0, {1, 2})},
         ReadCase{"BadChecksumStopsReading", SRecordLine(1, 0, {1}) + "\n" + "S1040001" "0299\n" + SRecordLine(1, 2, {3}) + "\n",
-                 0, 0x10, LoadStatus::Checksum, 0, 2, {0, 1, 1, 1}, Window(0x10, 0, {1, 2})},
-        ReadCase{"BadChecksumInSkippedRecordIgnored", "S104FF00" "0000\n" + kS9, 0, 0x10, LoadStatus::Ok, 0x0FFFFFFF, 0,
-                 {0xFF00, 1}, Window(0x10, 0, {})},
-        ReadCase{"LineShorterThanItsCountSkipped", SRecordLine(1, 0, {1, 2}).substr(0, 10) + "\n" + kS9, 0, 0x10, LoadStatus::Ok,
-                 0x0FFFFFFF, 0, {0, 2}, Window(0x10, 0, {})},
-        ReadCase{"CountBelowAddressLengthPlacesNothing", "S1020000FD\nS2030000\nS304000000\n", 0, 0x10, LoadStatus::Ok,
-                 0x0FFFFFFF, 0, {}, Window(0x10, 0, {})},
-        ReadCase{"LinesTooShortForTheirAddress", "S1\nS10\nS1FF\nS1FF00\nS3FF000000\n", 0, 0x10, LoadStatus::Ok, 0x0FFFFFFF,
-                 0, {}, Window(0x10, 0, {})},
-        ReadCase{"HugeCountOnShortLine", "S3FF0000000001\n", 0, 0x10, LoadStatus::Ok, 0x0FFFFFFF, 0, {0, 250},
+                 0, 0x10, LoadStatus::Checksum, {0, 2}, {{0, 2}}, Window(0x10, 0, {1, 2})},
+        ReadCase{"BadChecksumInSkippedRecordIgnored", "S104FF00" "0000\n" + kS9, 0, 0x10, LoadStatus::Ok, {}, {{0xFF00, 0xFF01}}, Window(0x10, 0, {})},
+        ReadCase{"LineShorterThanItsCountSkipped", SRecordLine(1, 0, {1, 2}).substr(0, 10) + "\n" + kS9, 0, 0x10, LoadStatus::Ok, {}, {{0, 2}}, Window(0x10, 0, {})},
+        ReadCase{"CountBelowAddressLengthPlacesNothing", "S1020000FD\nS2030000\nS304000000\n", 0, 0x10, LoadStatus::Ok, {}, {}, Window(0x10, 0, {})},
+        ReadCase{"LinesTooShortForTheirAddress", "S1\nS10\nS1FF\nS1FF00\nS3FF000000\n", 0, 0x10, LoadStatus::Ok, {}, {}, Window(0x10, 0, {})},
+        ReadCase{"HugeCountOnShortLine", "S3FF0000000001\n", 0, 0x10, LoadStatus::Ok, {}, {{0, 0xFA}},
                  Window(0x10, 0, {})},
-        ReadCase{"CrOnlyLineEnds", SRecordLine(1, 0, {1}) + "\r" + SRecordLine(1, 1, {2}) + "\r", 0, 0x10, LoadStatus::Ok, 0, 2,
-                 {0, 1, 1, 1}, Window(0x10, 0, {1, 2})},
-        ReadCase{"LastLineWithoutTerminator", SRecordLine(1, 0, {1}) + "\r\n" + SRecordLine(1, 1, {2}), 0, 0x10, LoadStatus::Ok, 0, 2,
-                 {0, 1, 1, 1}, Window(0x10, 0, {1, 2})},
-        ReadCase{"MixedLfAndCrLf", SRecordLine(1, 0, {1}) + "\n" + SRecordLine(1, 1, {2}) + "\r\n\r\n", 0, 0x10, LoadStatus::Ok, 0, 2,
-                 {0, 1, 1, 1}, Window(0x10, 0, {1, 2})}),
+        ReadCase{"CrOnlyLineEnds", SRecordLine(1, 0, {1}) + "\r" + SRecordLine(1, 1, {2}) + "\r", 0, 0x10, LoadStatus::Ok, {0, 2}, {{0, 2}}, Window(0x10, 0, {1, 2})},
+        ReadCase{"LastLineWithoutTerminator", SRecordLine(1, 0, {1}) + "\r\n" + SRecordLine(1, 1, {2}), 0, 0x10, LoadStatus::Ok, {0, 2}, {{0, 2}}, Window(0x10, 0, {1, 2})},
+        ReadCase{"MixedLfAndCrLf", SRecordLine(1, 0, {1}) + "\n" + SRecordLine(1, 1, {2}) + "\r\n\r\n", 0, 0x10, LoadStatus::Ok, {0, 2}, {{0, 2}}, Window(0x10, 0, {1, 2})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Reader, FileErrorsAreSystemErrors)
@@ -171,12 +167,12 @@ TEST(Reader, FileErrorsAreSystemErrors)
     CMotoSFile file;
     // The errno of the step that failed, as a system error.
     const auto error = [](const CLoadResult& r) { return r.status == LoadStatus::SystemError ? r.error : 0u; };
-    EXPECT_EQ(uint32_t{ENOENT}, error(file.Load(dir.file("missing.mot"), nullptr, w.data(), 0, 16)));
+    EXPECT_EQ(uint32_t{ENOENT}, error(file.Load(dir.file("missing.mot"), LoadWindow{w.data(), 16})));
     zxtest::WriteText(dir.file("empty.mot"), "");
-    EXPECT_EQ(uint32_t{ENODATA}, error(file.Load(dir.file("empty.mot"), nullptr, w.data(), 0, 16)));
-    EXPECT_EQ(LoadStatus::NoRecords, file.ParseText("", 0, nullptr, w.data(), 0, 16).status)
+    EXPECT_EQ(uint32_t{ENODATA}, error(file.Load(dir.file("empty.mot"), LoadWindow{w.data(), 16})));
+    EXPECT_EQ(LoadStatus::NoRecords, file.ParseText("", 0, LoadWindow{w.data(), 16}).status)
         << "no file to fail: only no line";
-    EXPECT_EQ(uint32_t{EISDIR}, error(file.Load(dir.path(), nullptr, w.data(), 0, 16)));
+    EXPECT_EQ(uint32_t{EISDIR}, error(file.Load(dir.path(), LoadWindow{w.data(), 16})));
 }
 
 // A named pipe must not wait for a writer that never comes.
@@ -187,7 +183,7 @@ TEST(Reader, ANamedPipeIsNoFile)
     std::vector<uint8_t> w(16);
     CMotoSFile file;
     ASSERT_TRUE(zxtest::MakePipeFile(dir.file("pipe.mot")));
-    const CLoadResult r = file.Load(dir.file("pipe.mot"), nullptr, w.data(), 0, 16);
+    const CLoadResult r = file.Load(dir.file("pipe.mot"), LoadWindow{w.data(), 16});
     EXPECT_EQ(LoadStatus::SystemError, r.status);
     EXPECT_EQ(uint32_t{ENODATA}, r.error);
 }
@@ -199,7 +195,7 @@ TEST(Reader, WorksWithoutRecordList)
     zxtest::WriteText(dir.file("a.mot"), kS1At0 + "\n");
     std::vector<uint8_t> w(32, 0);
     CMotoSFile file;
-    EXPECT_TRUE(file.Load(dir.file("a.mot"), nullptr, w.data(), 0, 32).Ok());
+    EXPECT_TRUE(file.Load(dir.file("a.mot"), LoadWindow{w.data(), 32}).Ok());
     EXPECT_TRUE(std::equal(k16.begin(), k16.end(), w.begin()));
 }
 
@@ -226,8 +222,7 @@ TEST(Reader, LargeFilesReadAcrossChunkBoundaries)
     }
     Loaded r = LoadText(text, 0x1000, static_cast<uint32_t>(data.size()));
     EXPECT_EQ(LoadStatus::Ok, r.result);
-    EXPECT_EQ(0u, r.low);
-    EXPECT_EQ(data.size(), r.high);
+    EXPECT_EQ((DataSpan{0, data.size()}), r.placed);
     EXPECT_TRUE(r.window == data);
     EXPECT_TRUE(r.guardsIntact);
 }
@@ -357,12 +352,14 @@ TEST(Reader, TellsTheLineToBlame)
         zxtest::WriteText(dir.file("in.mot"), c.text);
         std::vector<uint8_t> w(0x100000);
         CMotoSFile file;
-        const CLoadResult r = file.Load(dir.file("in.mot"), nullptr, w.data(), 0, static_cast<uint32_t>(w.size()));
+        const CLoadResult r = file.Load(dir.file("in.mot"), LoadWindow{w.data(), static_cast<uint32_t>(w.size())});
         EXPECT_EQ(c.result, r.status) << c.name;
         // The result brings the line to blame along.
         const uint32_t line = c.result == LoadStatus::Checksum ? c.errorLine
                               : c.result == LoadStatus::NoRecords ? c.foreignLine : 0;
         EXPECT_EQ(line, r.line) << c.name;
+        // A refused record's issue is on the same line; no record at all is the whole file's.
+        EXPECT_EQ(c.result == LoadStatus::Checksum ? c.errorLine : 0u, r.issue.line) << c.name;
         EXPECT_EQ(c.errorLine, file.m_nErrorLine) << c.name;
         EXPECT_EQ(c.foreignLine, file.m_nForeignLine) << c.name;
     }

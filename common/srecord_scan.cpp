@@ -1,11 +1,16 @@
-#include "common/motos_scan.h"
+#include "common/srecord.h"
 
+#include "common/progress.h"
 #include "common/srecord_lines.h"
 #include "common/srecord_record.h"
 #include "common/platform/fileread.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zx {
 
@@ -21,13 +26,39 @@ struct HexTable {
 };
 constexpr HexTable kHex;
 
-// The pieces the file is read in, and how often a long scan tells how far it is.
+// The offset of the first character in [from, n) that is no hex digit, or n. Every line is
+// checked whole, so sixteen characters are tested at a time where the compiler offers SSE2:
+// a byte loop costs as much as the rest of the check, and its speed swings with where the
+// linker happens to place it.
+size_t FirstNonHex(const char* p, size_t from, size_t n)
+{
+    size_t i = from;
+#if defined(__SSE2__)
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i five = _mm_set1_epi8(5);
+    for (; n - i >= 16; i += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // Unsigned range checks: c - '0' <= 9, and (c | 0x20) - 'a' <= 5 for both letter cases.
+        const __m128i d = _mm_sub_epi8(c, _mm_set1_epi8('0'));
+        const __m128i l = _mm_sub_epi8(_mm_or_si128(c, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+        const __m128i ok = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d),
+                                        _mm_cmpeq_epi8(_mm_min_epu8(l, five), l));
+        if (const unsigned bad = ~static_cast<unsigned>(_mm_movemask_epi8(ok)) & 0xFFFFu)
+            return i + static_cast<size_t>(std::countr_zero(bad));
+    }
+#endif
+    for (; i < n; ++i)
+        if (!kHex.isHex[static_cast<uint8_t>(p[i])])
+            return i;
+    return n;
+}
+
+// The pieces the file is read in.
 constexpr size_t kChunkSize = size_t{1} << 20;
-constexpr uint64_t kProgressStep = uint64_t{16} << 20;
 
 class CScanner {
 public:
-    CScanner(SRecScan& scan, const SRecScanOptions& options) : m_scan(scan), m_options(options) {}
+    CScanner(RecordScan& scan, const RecordScanOptions& options) : m_scan(scan), m_options(options) {}
 
     // The reader's line cut, so that line numbers agree. readable: the end of the memory that
     // may be read while decoding.
@@ -37,6 +68,12 @@ public:
         CutLfLines(cur, end, [this](const char* p, size_t n) { Line(p, n); return 0; });
         return cur;
     }
+    // One line as the reader cut it, on its own.
+    void OneLine(const char* p, size_t n)
+    {
+        m_pReadable = p + n;
+        Line(p, n);
+    }
     void Tail(const char* cur, const char* end)
     {
         CutTailLines(cur, end, [this](const char* p, size_t n) { Line(p, n); return 0; });
@@ -45,13 +82,15 @@ public:
     {
         m_spans.Finish(m_scan.spans);
         if (!m_seen)
-            m_scan.issues.push_back(SRecIssue{0, SRecProblem::NoRecords});
+            m_scan.issues.push_back(RecordIssue{0, RecordProblem::NoRecords});
     }
 
 private:
-    void Issue(SRecProblem kind, uint32_t column = 0, uint8_t stored = 0, uint8_t computed = 0)
+    void Issue(RecordProblem kind, uint32_t column = 0, uint8_t stored = 0, uint8_t computed = 0)
     {
-        m_scan.issues.push_back(SRecIssue{m_scan.lines, kind, column, stored, computed, 0, m_scan.lines, 0});
+        RecordIssue issue{m_scan.lines, kind, column, stored, computed};
+        issue.lastLine = m_scan.lines;
+        m_scan.issues.push_back(issue);
     }
 
     // A file linked for a P1 or P2 area has every record past 29 bits: one issue per run of
@@ -59,16 +98,19 @@ private:
     void Beyond29Bits(uint32_t address, uint32_t last)
     {
         if (!m_scan.issues.empty()) {
-            SRecIssue& prev = m_scan.issues.back();
-            if (prev.kind == SRecProblem::Beyond29Bits && prev.lastLine + 1 == m_scan.lines &&
+            RecordIssue& prev = m_scan.issues.back();
+            if (prev.kind == RecordProblem::Beyond29Bits && prev.lastLine + 1 == m_scan.lines &&
                 uint64_t{prev.lastAddress} + 1 == address) {
                 prev.lastLine = m_scan.lines;
                 prev.lastAddress = last;
                 return;
             }
         }
-        m_scan.issues.push_back(
-            SRecIssue{m_scan.lines, SRecProblem::Beyond29Bits, 0, 0, 0, address, m_scan.lines, last});
+        RecordIssue issue{m_scan.lines, RecordProblem::Beyond29Bits};
+        issue.address = address;
+        issue.lastAddress = last;
+        issue.lastLine = m_scan.lines;
+        m_scan.issues.push_back(issue);
     }
 
     void Line(const char* p, size_t n)
@@ -83,30 +125,28 @@ private:
             m_seen = true;
         if (type == 4)
             return;
-        for (size_t i = 2; i < n; ++i) {
-            if (!kHex.isHex[static_cast<uint8_t>(p[i])]) {
-                Issue(SRecProblem::BadCharacter, static_cast<uint32_t>(i + 1));
-                return;
-            }
+        if (const size_t bad = FirstNonHex(p, 2, n); bad < n) {
+            Issue(RecordProblem::BadCharacter, static_cast<uint32_t>(bad + 1));
+            return;
         }
         const unsigned k = kRecordAddressChars[type];
         SRecordHead head;
         switch (DecodeRecordHead(p, n, k, head)) {
         case SRecordFit::NoAddress:
-            Issue(SRecProblem::ShortLine);
+            Issue(RecordProblem::ShortLine);
             return;
         case SRecordFit::CountTooSmall:
-            Issue(SRecProblem::CountTooSmall);
+            Issue(RecordProblem::CountTooSmall);
             return;
         case SRecordFit::Fits:
             break;
         }
         if (n < head.lineLength) {
-            Issue(SRecProblem::ShortLine);
+            Issue(RecordProblem::ShortLine);
             return;
         }
         if (n > head.lineLength) {
-            Issue(SRecProblem::LongLine, static_cast<uint32_t>(head.lineLength + 1));
+            Issue(RecordProblem::LongLine, static_cast<uint32_t>(head.lineLength + 1));
             return;
         }
         const uint32_t address = head.address;
@@ -116,12 +156,13 @@ private:
         const uint8_t computed = DecodeRecordBytes(p, head, 0, type == 0 ? f : 0, data, m_pReadable);
         const uint8_t stored = StoredChecksum(p, n);
         if (stored != computed)
-            Issue(SRecProblem::Checksum, 0, stored, computed);
+            Issue(RecordProblem::Checksum, 0, stored, computed);
 
         if (type == 0) {
             Header(data, f);
         } else if (type >= 7) {
             m_scan.hasStart = true;
+            m_scan.startType = static_cast<uint8_t>(type);
             m_scan.startAddress = address;
         } else if (type <= 3) {
             const uint32_t last = address + (f ? f - 1 : 0);
@@ -155,8 +196,8 @@ private:
         m_spans.Add(address, f, m_options.bMask29);
     }
 
-    SRecScan& m_scan;
-    const SRecScanOptions& m_options;
+    RecordScan& m_scan;
+    const RecordScanOptions& m_options;
     const char* m_pReadable = nullptr;
     CSpanCollector m_spans;
     bool m_seen = false;
@@ -164,92 +205,50 @@ private:
 
 } // namespace
 
-void ScanSRecordText(const char* pText, size_t nLength, SRecScan& scan, const SRecScanOptions& options)
+void ScanSRecordText(const char* pText, size_t nLength, RecordScan& scan, const RecordScanOptions& options)
 {
-    scan = SRecScan{};
+    scan = RecordScan{};
     CScanner scanner(scan, options);
     const char* end = pText + nLength;
     scanner.Tail(scanner.LfLines(pText, end, end), end);
     scanner.Finish();
 }
 
-uint32_t ScanSRecordFile(const std::string& path, SRecScan& scan, const SRecScanOptions& options)
+void ScanSRecordLine(const char* pLine, size_t nLine, RecordScan& scan)
 {
-    scan = SRecScan{};
+    scan = RecordScan{};
+    const RecordScanOptions options;
+    CScanner scanner(scan, options);
+    scanner.OneLine(pLine, nLine);
+}
+
+uint32_t ScanSRecordFile(const std::string& path, RecordScan& scan, const RecordScanOptions& options)
+{
+    scan = RecordScan{};
     // A report on the file as it is: no lock asked for, none refused.
     CFileHandle file;
     FileStatus st;
     if (uint32_t err = OpenForReading(path, file, ReadLock::None, &st))
         return err;
-    const uint64_t total = st.size;
 
     CScanner scanner(scan, options);
+    CReadProgress progress(options.pProgress, st.size);
     uint64_t done = 0;
-    uint64_t told = 0;
     const uint32_t err = ReadInChunks(file, kChunkSize, kDecodeOverrun,
                                       [&](const TextChunk& chunk, const char*& rest) {
         done = chunk.bytesRead;
         rest = scanner.LfLines(chunk.begin, chunk.end, chunk.readable);
         if (chunk.last)
             scanner.Tail(rest, chunk.end);
-        else if (options.pProgress && chunk.bytesRead - told >= kProgressStep) {
-            options.pProgress->Progress(chunk.bytesRead, total);
-            told = chunk.bytesRead;
-        }
+        else
+            progress.Read(chunk.bytesRead);
         return true;
     });
     if (err)
         return err;
     scanner.Finish();
-    if (options.pProgress)
-        options.pProgress->Progress(done, total);
+    progress.Done(done);
     return 0;
-}
-
-const char* SRecProblemName(SRecProblem kind)
-{
-    switch (kind) {
-    case SRecProblem::Checksum: return "checksum";
-    case SRecProblem::ShortLine: return "short-line";
-    case SRecProblem::LongLine: return "long-line";
-    case SRecProblem::BadCharacter: return "bad-character";
-    case SRecProblem::CountTooSmall: return "count-too-small";
-    case SRecProblem::Beyond29Bits: return "beyond-29-bits";
-    case SRecProblem::NoRecords: return "no-records";
-    }
-    return "unknown";
-}
-
-std::string DescribeSRecIssue(const SRecIssue& issue)
-{
-    char text[160];
-    switch (issue.kind) {
-    case SRecProblem::Checksum:
-        std::snprintf(text, sizeof text, "wrong checksum %02X, the record's bytes give %02X", issue.stored,
-                      issue.computed);
-        return text;
-    case SRecProblem::ShortLine:
-        return "line shorter than its count byte says; the record is skipped";
-    case SRecProblem::LongLine:
-        std::snprintf(text, sizeof text, "characters after the checksum, from column %u", issue.column);
-        return text;
-    case SRecProblem::BadCharacter:
-        std::snprintf(text, sizeof text, "character that is no hex digit at column %u", issue.column);
-        return text;
-    case SRecProblem::CountTooSmall:
-        return "count byte too small for the address and checksum";
-    case SRecProblem::Beyond29Bits:
-        if (issue.lastAddress == issue.address)
-            std::snprintf(text, sizeof text, "address %08X beyond 29 bits; it is read at %08X", issue.address,
-                          issue.address & kAddressMask29);
-        else
-            std::snprintf(text, sizeof text, "addresses %08X-%08X beyond 29 bits; they are read at %08X-%08X",
-                          issue.address, issue.lastAddress, issue.address & kAddressMask29, issue.lastAddress & kAddressMask29);
-        return text;
-    case SRecProblem::NoRecords:
-        return "no S-record line (S0-S3, S7-S9) in the file";
-    }
-    return {};
 }
 
 } // namespace zx

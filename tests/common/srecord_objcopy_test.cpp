@@ -1,5 +1,5 @@
 // Round trips against binutils objcopy, a reader and writer nobody here wrote.
-#include "common/motos.h"
+#include "common/srecord.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/processes.h"
@@ -26,10 +26,11 @@ TEST_F(ObjcopyRoundTrip, ObjcopyReadsWhatWeWrite)
     // Two runs with a gap; objcopy fills the gap with zeros in its binary output.
     auto a = zxtest::RandomBytes(1000, 1), b = zxtest::RandomBytes(77, 2);
     std::string mot = dir.file("ours.mot"), bin = dir.file("theirs.bin");
-    ASSERT_EQ(0u, MotoSCreate(mot));
-    ASSERT_EQ(0u, MotoSWriteData(0x80001000, a.data(), static_cast<uint32_t>(a.size())));
-    ASSERT_EQ(0u, MotoSWriteData(0x80001400, b.data(), static_cast<uint32_t>(b.size())));
-    ASSERT_EQ(0u, MotoSClose());
+    zx::CSRecordWriter writer;
+    ASSERT_EQ(0u, writer.Create(mot));
+    ASSERT_EQ(0u, writer.WriteData(0x80001000, a.data(), static_cast<uint32_t>(a.size())));
+    ASSERT_EQ(0u, writer.WriteData(0x80001400, b.data(), static_cast<uint32_t>(b.size())));
+    ASSERT_EQ(0u, writer.Close());
     ASSERT_EQ(0, zxtest::RunCommand("objcopy -I srec -O binary " + Quote(mot) + " " + Quote(bin)));
 
     std::vector<uint8_t> expected(0x400 + b.size(), 0);
@@ -69,16 +70,17 @@ TEST_P(ObjcopyWrites, WeReadWhatObjcopyWrites)
     // File Start a little before the data: the window's first bytes stay as they were.
     const uint32_t lead = 0x10;
     std::vector<uint8_t> window(data.size() + lead + 0x20, 0xEE);
-    std::vector<uint32_t> list;
+    std::vector<zx::DataSpan> list;
     CMotoSFile file;
-    ASSERT_TRUE(file.Load(mot, &list, window.data(), c.address - lead, static_cast<uint32_t>(window.size())).Ok());
-    EXPECT_EQ(lead, file.m_dwLowOffset);
-    EXPECT_EQ(lead + data.size(), file.m_dwHighOffset);
+    const zx::CLoadResult result =
+        file.Load(mot, zx::LoadWindow{window.data(), static_cast<uint32_t>(window.size()), c.address - lead, &list});
+    ASSERT_TRUE(result.Ok());
+    EXPECT_EQ(zx::DataSpan::OfSize(lead, data.size()), result.placed);
     EXPECT_TRUE(std::equal(data.begin(), data.end(), window.begin() + lead));
     EXPECT_EQ(0xEE, window[lead - 1]);
     EXPECT_EQ(0xEE, window[lead + data.size()]);
     ASSERT_FALSE(list.empty());
-    EXPECT_EQ(lead, list[0]);
+    EXPECT_EQ(lead, list[0].start);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,4 +1,4 @@
-#include "common/motos.h"
+#include "common/srecord.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/srecord_text.h"
@@ -85,19 +85,23 @@ TEST(Writer, SeparateCallsNeverMergeRecords)
     TempDir dir;
     std::string path = dir.file("two.mot");
     auto a = Counting(8, 0x10), b = Counting(8, 0x20);
-    ASSERT_EQ(0u, MotoSCreate(path));
-    EXPECT_TRUE(g_hSRecordFile.IsOpen());
-    EXPECT_EQ(0u, MotoSWriteData(0x100, a.data(), 8));
-    EXPECT_EQ(0u, MotoSWriteData(0x108, b.data(), 8));
-    EXPECT_EQ(0u, MotoSClose());
-    EXPECT_FALSE(g_hSRecordFile.IsOpen());
+    zx::CSRecordWriter writer;
+    ASSERT_EQ(0u, writer.Create(path));
+    EXPECT_TRUE(writer.IsOpen());
+    EXPECT_EQ(0u, writer.WriteData(0x100, a.data(), 8));
+    EXPECT_EQ(0u, writer.WriteData(0x108, b.data(), 8));
+    EXPECT_EQ(0u, writer.Close());
+    EXPECT_FALSE(writer.IsOpen());
     EXPECT_EQ(std::string(kMotoSHeader) + ReferenceRecords(0x100, a) + ReferenceRecords(0x108, b) + kMotoSTrailer,
               ReadText(path));
 }
 
 TEST(Writer, CloseWithoutOpenFileDoesNothing)
 {
-    EXPECT_EQ(0u, MotoSClose());
+    zx::CSRecordWriter writer;
+    EXPECT_EQ(0u, writer.Close());
+    uint8_t b = 1;
+    EXPECT_EQ(static_cast<uint32_t>(EBADF), writer.WriteData(0, &b, 1));
 }
 
 TEST(Writer, CreateReplacesAnExistingFile)
@@ -119,8 +123,9 @@ TEST(Writer, FileHeldByAnotherWriterIsRefusedAndKept)
         ASSERT_TRUE(other.held());
         uint8_t b = 1;
         EXPECT_EQ(static_cast<uint32_t>(EBUSY), MotoSWriteFile(path, 0, &b, 1));
-        EXPECT_EQ(static_cast<uint32_t>(EBUSY), MotoSCreate(path));
-        EXPECT_FALSE(g_hSRecordFile.IsOpen());
+        zx::CSRecordWriter writer;
+        EXPECT_EQ(static_cast<uint32_t>(EBUSY), writer.Create(path));
+        EXPECT_FALSE(writer.IsOpen());
     }
     EXPECT_EQ("keep me", ReadText(path));
 }
@@ -130,14 +135,15 @@ TEST(Writer, FailuresReturnTheSystemError)
     TempDir dir;
     uint8_t b = 1;
     EXPECT_EQ(static_cast<uint32_t>(ENOENT), MotoSWriteFile(dir.file("no/such/folder.mot"), 0, &b, 1));
-    EXPECT_EQ(static_cast<uint32_t>(ENOENT), MotoSCreate(dir.file("no/such/folder.mot")));
-    EXPECT_FALSE(g_hSRecordFile.IsOpen());
+    zx::CSRecordWriter writer;
+    EXPECT_EQ(static_cast<uint32_t>(ENOENT), writer.Create(dir.file("no/such/folder.mot")));
+    EXPECT_FALSE(writer.IsOpen());
     // The first failed write ends the call with its error. Only the real device refuses
     // writes; a plain file left at that name by something else would take them.
     if (std::filesystem::is_character_file("/dev/full")) {
         EXPECT_EQ(static_cast<uint32_t>(ENOSPC), MotoSWriteFile("/dev/full", 0, &b, 1));
-        EXPECT_EQ(static_cast<uint32_t>(ENOSPC), MotoSCreate("/dev/full"));
-        EXPECT_FALSE(g_hSRecordFile.IsOpen());
+        EXPECT_EQ(static_cast<uint32_t>(ENOSPC), writer.Create("/dev/full"));
+        EXPECT_FALSE(writer.IsOpen());
     }
 }
 

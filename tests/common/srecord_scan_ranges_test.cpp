@@ -1,6 +1,6 @@
 // The checking pass's data ranges: records in any order, overlapping, touching or apart, as
 // written or folded to the 29 bits the loader places data at.
-#include "common/motos_scan.h"
+#include "common/srecord.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/srecord_text.h"
@@ -28,10 +28,10 @@ std::string Text(std::initializer_list<Rec> records)
 
 using Spans = std::vector<std::pair<uint64_t, uint64_t>>;
 
-Spans SpansOf(const zx::SRecScan& scan)
+Spans SpansOf(const zx::RecordScan& scan)
 {
     Spans spans;
-    for (const zx::SRecSpan& s : scan.spans)
+    for (const zx::DataSpan& s : scan.spans)
         spans.emplace_back(s.start, s.end);
     return spans;
 }
@@ -62,16 +62,16 @@ TEST(SRecordScan, RangesAreMergedAndOrdered)
         {"no data records", Text({{0, 0, 4}, {5, 1, 0}}), false, {}},
     };
     for (const auto& c : cases) {
-        zx::SRecScanOptions options;
+        zx::RecordScanOptions options;
         options.bMask29 = c.mask29;
-        zx::SRecScan scan;
+        zx::RecordScan scan;
         zx::ScanSRecordText(c.text.data(), c.text.size(), scan, options);
         EXPECT_EQ(c.spans, SpansOf(scan)) << c.name;
 
         // The file scan reads in pieces and must come to the same ranges.
         zxtest::TempDir dir;
         zxtest::WriteText(dir.file("a.mot"), c.text);
-        zx::SRecScan fromFile;
+        zx::RecordScan fromFile;
         ASSERT_EQ(0u, zx::ScanSRecordFile(dir.file("a.mot"), fromFile, options)) << c.name;
         EXPECT_EQ(c.spans, SpansOf(fromFile)) << c.name;
     }
