@@ -84,6 +84,16 @@ protected:
         run.Frame().findChild<QAction*>(QStringLiteral("ID_VIEW_SECTOR_MAP"))->trigger();
         EXPECT_TRUE(picked);
     }
+    // A 256 KiB image under the catalogue's AV29F800B on two 16-bit devices: 16|8*2|32|64*15,
+    // so sectors at 0, 8000, C000, 10000, 20000, 40000, ... 200000.
+    void ShowTwoDeviceMap()
+    {
+        ASSERT_TRUE(run.started);
+        CopyCatalogue();
+        OpenViewMenu();
+        run.EnterSize(QStringLiteral("40000"));
+        PickDevice("Aldervane Semiconductor", "AV29F800B", "32(16 x 2)");
+    }
     // Two hex digits typed at an image offset (its block becomes data).
     void TypeAt(uint32_t offset)
     {
@@ -135,12 +145,7 @@ TEST_F(SectorMapUse, WithoutACatalogueTheCommandIsGreyAndSaysWhy)
 
 TEST_F(SectorMapUse, TheMapShowsAndCopiesTheSectorsZntxFinds)
 {
-    ASSERT_TRUE(run.started);
-    CopyCatalogue();
-    OpenViewMenu();
-    run.EnterSize(QStringLiteral("40000"));
-    // 16|8*2|32|64*15 on two 16-bit devices: 0, 8000, C000, 10000, 20000, 40000, ... 200000.
-    PickDevice("Aldervane Semiconductor", "AV29F800B", "32(16 x 2)");
+    ShowTwoDeviceMap();
     ASSERT_TRUE(Ctl().IsShown());
     EXPECT_TRUE(Ctl().Window()->isVisible());
     EXPECT_EQ(19u, Ctl().Map().Count());
@@ -203,11 +208,7 @@ TEST_F(SectorMapUse, TheMapShowsAndCopiesTheSectorsZntxFinds)
 // sector's first byte, not on the unit whose number is that byte's offset.
 TEST_F(SectorMapUse, AnActivatedSectorTakesTheCaretToItsStartInEveryWidth)
 {
-    ASSERT_TRUE(run.started);
-    CopyCatalogue();
-    OpenViewMenu();
-    run.EnterSize(QStringLiteral("40000"));
-    PickDevice("Aldervane Semiconductor", "AV29F800B", "32(16 x 2)");
+    ShowTwoDeviceMap();
     ASSERT_TRUE(Ctl().IsShown());
     TypeAt(0x9000);
     TypeAt(0x20000);
