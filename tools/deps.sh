@@ -43,7 +43,8 @@ zx_install_fuzz_deps() {
 # The Windows cross build's own needs, for ./test.sh --windows only: mingw-w64 for x86-64 with
 # POSIX threads, Wine to run the results (64-bit), and GoogleTest's sources to build it for
 # the target; locales for the Japanese locale the registry check makes (Wine's code page 932).
+# nsis makes the setup program when Qt for Windows is built.
 # The normal build never needs them.
 zx_install_windows_deps() {
-  zx_install_deps g++-mingw-w64-x86-64-posix wine wine64 googletest libz-mingw-w64-dev locales
+  zx_install_deps g++-mingw-w64-x86-64-posix wine wine64 googletest libz-mingw-w64-dev locales nsis
 }

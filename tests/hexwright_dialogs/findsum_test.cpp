@@ -378,18 +378,8 @@ TEST_F(ChecksumDialog, AGivenRangeIsComputedAndCopied)
         Ctl<QPushButton>(dlg, CChecksumDlg::kIdCopy)->click();
         EXPECT_EQ(QStringLiteral("CBF43926"), QApplication::clipboard()->text());
         EXPECT_TRUE(Ctl<QLineEdit>(dlg, CChecksumDlg::kIdResult)->isReadOnly());
-    });
-}
-
-// A figure stands only beside the range it was computed for: editing Start alone, or Size
-// alone, takes it away (and Copy with it) until the next Compute.
-TEST_F(ChecksumDialog, EditingEitherFieldTakesTheOldFigureAway)
-{
-    ASSERT_TRUE(run.started);
-    run.Fill(0x10, {'1', '2', '3', '4', '5', '6', '7', '8', '9'});
-    Open([&](CChecksumDlg& dlg) {
-        auto* start = Ctl<zx::CHexField>(dlg, CChecksumDlg::kIdStart);
-        auto* size = Ctl<zx::CHexField>(dlg, CChecksumDlg::kIdSize);
+        // The figure stands only beside the range it was computed for: editing Start alone, or
+        // Size alone, takes it away, and Copy with it, until the next Compute.
         auto* copy = Ctl<QPushButton>(dlg, CChecksumDlg::kIdCopy);
         for (zx::CHexField* edited : {start, size}) {
             TypeInto(start, QStringLiteral("10"));
