@@ -94,10 +94,13 @@ TEST(PlatformFiles, AReadOnlyFileIsRefusedAndKept)
 TEST(PlatformErrors, EveryCodeTheProgramsShowHasItsOwnText)
 {
     std::vector<std::string> texts;
-    for (uint32_t code : {ENOENT, EACCES, EBUSY, ENOSPC, EISDIR, ENODATA}) {
+    // EEXIST's system text on Windows is a sentence: the messages that quote it add their own
+    // full stop, so the text must not bring one.
+    for (uint32_t code : {ENOENT, EACCES, EBUSY, ENOSPC, EISDIR, ENODATA, EEXIST}) {
         const std::string text = zx::ErrorText(static_cast<uint32_t>(code));
-        EXPECT_FALSE(text.empty()) << code;
+        ASSERT_FALSE(text.empty()) << code;
         EXPECT_EQ(std::string::npos, text.find('\n')) << code;
+        EXPECT_NE('.', text.back()) << text;
         texts.push_back(text);
     }
     std::sort(texts.begin(), texts.end());

@@ -18,15 +18,15 @@ inline constexpr char kToolWindows[] = "C:\\Zentrix";
 inline std::string InstalledRegistry()
 {
     const std::string uninstall = "Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-    return zxtest::WineRegHeader(true) +
-           zxtest::WineRegKey(uninstall + "{HEW-4.09}", {{"DisplayName", "High-performance Embedded Workshop"},
+    return enlistertest::WineRegHeader(true) +
+           enlistertest::WineRegKey(uninstall + "{HEW-4.09}", {{"DisplayName", "High-performance Embedded Workshop"},
                                                          {"InstallLocation", "C:\\Tools\\Hew\\"}}) +
-           zxtest::WineRegKey(uninstall + "Zentrix for E10A Trial", {{"InstallPath", "C:\\Zentrix\\"}});
+           enlistertest::WineRegKey(uninstall + "Zentrix for E10A Trial", {{"InstallPath", "C:\\Zentrix\\"}});
 }
 
 struct CDialogSetup {
     explicit CDialogSetup(bool bInstalled)
-        : fixture(tmp, bInstalled ? InstalledRegistry() : zxtest::WineRegHeader(true)),
+        : fixture(tmp, bInstalled ? InstalledRegistry() : enlistertest::WineRegHeader(true)),
           prefix(fixture.Dir()),
           hew(fixture.MakeFolder("Tools/Hew")),
           tools(fixture.MakeFolder("Zentrix"))
@@ -38,7 +38,7 @@ struct CDialogSetup {
     std::string Database() const { return zxtest::ReadText(hew + "/hewtools.hdb"); }
 
     zxtest::TempDir tmp;
-    zxtest::CFixturePrefix fixture;
+    enlistertest::CFixturePrefix fixture;
     zx::CWinePrefix prefix;
     zx::CWineRegistry registry;
     std::string hew;

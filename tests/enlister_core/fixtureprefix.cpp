@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
-namespace zxtest {
+namespace enlistertest {
+
+using namespace zxtest;
 
 namespace {
 
@@ -53,4 +55,4 @@ std::string CFixturePrefix::MakeFolder(const std::string& relative) const
     return path;
 }
 
-} // namespace zxtest
+} // namespace enlistertest

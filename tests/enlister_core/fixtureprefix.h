@@ -7,8 +7,12 @@
 #include <vector>
 
 namespace zxtest {
-
 class TempDir;
+}
+
+namespace enlistertest {
+
+using zxtest::TempDir;
 
 using RegValues = std::vector<std::pair<std::string, std::string>>;
 
@@ -32,4 +36,4 @@ private:
     std::string m_dir;
 };
 
-} // namespace zxtest
+} // namespace enlistertest

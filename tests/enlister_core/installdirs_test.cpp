@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 using namespace zx;
-using zxtest::WineRegHeader;
-using zxtest::WineRegKey;
+using enlistertest::WineRegHeader;
+using enlistertest::WineRegKey;
 
 namespace {
 

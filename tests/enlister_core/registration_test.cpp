@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace zx;
-using zxtest::WineRegKey;
+using enlistertest::WineRegKey;
 
 namespace {
 
@@ -39,12 +39,12 @@ protected:
     std::string Database() const { return zxtest::ReadText(m_hew + "/hewtools.hdb"); }
 
     zxtest::TempDir m_tmp;
-    std::string m_systemReg = zxtest::WineRegHeader(true) +
+    std::string m_systemReg = enlistertest::WineRegHeader(true) +
         WineRegKey("System\\CurrentControlSet\\Control\\Nls\\CodePage", {{"ACP", "932"}, {"OEMCP", "932"}}) +
         WineRegKey(kWow + "{5A1B}", {{"DisplayName", "High-performance Embedded Workshop"},
                                      {"InstallLocation", "C:\\Program Files (x86)\\Tools\\Hew\\"}}) +
         WineRegKey(kWow + "Zentrix for E10A Trial", {{"InstallPath", "c:\\zentrix\\"}});
-    zxtest::CFixturePrefix m_fixture{m_tmp, m_systemReg};
+    enlistertest::CFixturePrefix m_fixture{m_tmp, m_systemReg};
     CWinePrefix m_prefix{m_fixture.Dir()};
     CWineRegistry m_registry;
     std::string m_hew = m_fixture.MakeFolder("Program Files (x86)/Tools/Hew");

@@ -17,7 +17,7 @@ namespace {
 class WinePrefixTest : public testing::Test {
 protected:
     zxtest::TempDir m_tmp;
-    zxtest::CFixturePrefix m_fixture{m_tmp, zxtest::WineRegHeader(true)};
+    enlistertest::CFixturePrefix m_fixture{m_tmp, enlistertest::WineRegHeader(true)};
     CWinePrefix m_prefix{m_fixture.Dir()};
     std::string m_zentrix = m_fixture.MakeFolder("Program Files/Zentrix");
 };

@@ -43,7 +43,7 @@ protected:
         EXPECT_NE(ctl, nullptr);
         return *ctl;
     }
-    void CopyCatalogue() const { zxtest::CopySampleCatalogue(run.Dir()); }
+    void CopyCatalogue() const { zntxtest::CopySampleCatalogue(run.Dir()); }
     // The user opens the View menu: the command looks for the catalogue again.
     void OpenViewMenu() const
     {
@@ -190,12 +190,12 @@ TEST_F(SectorMapUse, TheMapShowsAndCopiesTheSectorsZntxFinds)
                                             "--bus", "32(16 x 2)"};
     std::vector<std::string> args = {"sectors", image};
     args.insert(args.end(), where.begin(), where.end());
-    const zxtest::ZntxRun sectors = zxtest::RunZntx(args);
+    const zntxtest::ZntxRun sectors = zntxtest::RunZntx(args);
     ASSERT_EQ(0, sectors.status) << sectors.err;
     EXPECT_NE(std::string::npos, sectors.out.find("\nerase " + copied.toStdString() + "\n")) << sectors.out;
     args = {"module", "--erase", copied.toStdString(), "-o", run.Dir() + "m.mot"};
     args.insert(args.end(), where.begin(), where.end());
-    const zxtest::ZntxRun module = zxtest::RunZntx(args);
+    const zntxtest::ZntxRun module = zntxtest::RunZntx(args);
     EXPECT_EQ(0, module.status) << module.err;
 
     // A double click on a listed sector takes the caret to its start.

@@ -82,9 +82,9 @@ TEST_F(IntelHexLoad, MergeForgetsExactlyTheTypedBytesUnderItsData)
     const std::vector<uint8_t> data = Counting(0x20);
     const std::string text = File({IHexLinear(0x0040), IHexRecord(0, 0x1000, {data.begin(), data.begin() + 16}),
                                    IHexRecord(0, 0x1010, {data.begin() + 16, data.end()})});
-    for (const auto& c : zxtest::kMergeForgetCases) {
+    for (const auto& c : hwtest::kMergeForgetCases) {
         doc.ResetHistory();
-        for (uint32_t o : zxtest::kMergeTyped)
+        for (uint32_t o : hwtest::kMergeTyped)
             Typed(o);
         ASSERT_EQ(Load(true, text, c.fileStart, c.bufferStart).result.status, LoadStatus::Ok) << c.name;
         EXPECT_EQ(c.kept, history.Modified()) << c.name;

@@ -317,9 +317,9 @@ TEST_F(ImageLoad, AnSRecordMergeForgetsExactlyTheTypedBytesUnderItsData)
 {
     doc.SetBase(0x00400000);
     zxtest::WriteText(dir.file("a.mot"), SRecordFile(0x00401000, Counting(0x20)));
-    for (const auto& c : zxtest::kMergeForgetCases) {
+    for (const auto& c : hwtest::kMergeForgetCases) {
         doc.ResetHistory();
-        for (uint32_t o : zxtest::kMergeTyped)
+        for (uint32_t o : hwtest::kMergeTyped)
             Typed(o);
         ASSERT_TRUE(Merge(Request("a.mot", c.fileStart, 0x20000, c.bufferStart)).result.Ok()) << c.name;
         EXPECT_EQ(c.kept, history.Modified()) << c.name;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace zxtest {
+namespace hwtest {
 
 struct MergeForgetCase {
     const char* name;
@@ -21,4 +21,4 @@ inline const MergeForgetCase kMergeForgetCases[] = {
     {"moved and cut by File Start", 0x00401008, 0x00403000, {0x4, 0xFFF, 0x1000, 0x101F, 0x1020, 0x2FFF, 0x3018}},
 };
 
-} // namespace zxtest
+} // namespace hwtest

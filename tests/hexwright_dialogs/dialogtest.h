@@ -13,7 +13,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace hxtest {
+namespace hwtest {
 
 using zxtest::MessageLog;
 
@@ -68,4 +68,4 @@ inline void ChooseByKeys(QComboBox* combo, int index)
     EXPECT_EQ(combo->currentIndex(), index);
 }
 
-} // namespace hxtest
+} // namespace hwtest

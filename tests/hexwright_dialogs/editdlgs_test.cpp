@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-using namespace hxtest;
+using namespace hwtest;
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include <functional>
 #include <memory>
 
-using namespace hxtest;
+using namespace hwtest;
 using zxtest::SRecordFile;
 using zxtest::SRecordLine;
 

@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using namespace hxtest;
+using namespace hwtest;
 
 namespace {
 

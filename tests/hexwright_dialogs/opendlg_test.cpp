@@ -11,7 +11,7 @@
 #include <QFileSystemModel>
 #include <QListView>
 
-using namespace hxtest;
+using namespace hwtest;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-using namespace hxtest;
+using namespace hwtest;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "tests/hexwright/hexwright_fixture.h"
 #include "tests/hexwright_dialogs/dialogtest.h"
 
-using namespace hxtest;
+using namespace hwtest;
 
 namespace {
 

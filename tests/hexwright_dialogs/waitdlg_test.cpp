@@ -20,7 +20,7 @@
 #include <sstream>
 #include <thread>
 
-using namespace hxtest;
+using namespace hwtest;
 
 namespace {
 

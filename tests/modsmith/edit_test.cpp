@@ -1,6 +1,7 @@
 // Edit: the module folder, the overwrite question, the build and its messages, and one whole
 // path as a user takes it, down to the module file's bytes.
 #include "tests/modsmith/modsmith_fixture.h"
+#include "common/platform/oserror.h"
 #include "modsmith/resource.h"
 #include "modsmith/selflashdlg.h"
 #include "tests/support/srecord_text.h"
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <cerrno>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -146,7 +148,7 @@ TEST_F(ModsmithEditFile, ModuleFolderThatCannotBeMadeStopsTheBuild)
     EXPECT_EQ(log.boxes[0].icon, QMessageBox::NoIcon);
     EXPECT_EQ(log.boxes[0].buttons, QMessageBox::Ok);
     // Behind "Show Details...": the folder and the system's reason.
-    EXPECT_EQ(log.boxes[0].detail.toStdString(), "Cannot make the folder " + run.Dir() + "module/: File exists.");
+    EXPECT_EQ(log.boxes[0].detail.toStdString(), "Cannot make the folder " + run.Dir() + "module/: " + zx::ErrorText(EEXIST) + ".");
     EXPECT_EQ(zxtest::ReadText(run.Dir() + "module"), "a file where the folder belongs");
 }
 

@@ -17,6 +17,7 @@
 
 using namespace zx;
 using namespace zxtest;
+using namespace mstest;
 
 namespace {
 

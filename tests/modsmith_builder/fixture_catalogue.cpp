@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <sstream>
 
-namespace zxtest {
+namespace mstest {
+
+using namespace zxtest;
 
 namespace {
 
@@ -149,4 +151,4 @@ bool ReadBackModule(const std::string& motPath, std::vector<uint8_t>& bytes, uin
     return true;
 }
 
-} // namespace zxtest
+} // namespace mstest

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace zxtest {
+namespace mstest {
 
 struct FixtureDevice {
     std::string title;
@@ -54,4 +54,4 @@ std::array<uint16_t, 8> WordsFor(int busWidth);
 // section. False with a reason when the tools fail or the file does not hold one section.
 bool ReadBackModule(const std::string& motPath, std::vector<uint8_t>& bytes, uint32_t& address, std::string& why);
 
-} // namespace zxtest
+} // namespace mstest

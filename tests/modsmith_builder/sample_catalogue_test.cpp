@@ -15,6 +15,7 @@
 
 using namespace zx;
 using namespace zxtest;
+using namespace mstest;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace zxtest;
+using namespace zntxtest;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace zxtest;
+using namespace zntxtest;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <sstream>
 
 using namespace zxtest;
+using namespace zntxtest;
 
 namespace {
 

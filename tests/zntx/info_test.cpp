@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace zxtest;
+using namespace zntxtest;
 
 namespace {
 

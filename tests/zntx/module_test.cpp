@@ -12,6 +12,7 @@
 #include <ostream>
 
 using namespace zxtest;
+using namespace zntxtest;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <ostream>
 
 using namespace zxtest;
+using namespace zntxtest;
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include <regex>
 
 using namespace zxtest;
+using namespace zntxtest;
 
 namespace {
 

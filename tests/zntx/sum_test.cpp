@@ -13,6 +13,7 @@
 #include <map>
 
 using namespace zxtest;
+using namespace zntxtest;
 
 namespace {
 

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <filesystem>
 
-namespace zxtest {
+namespace zntxtest {
+
+using namespace zxtest;
 
 std::string NoSuchFile()
 {
@@ -24,4 +26,4 @@ void CopySampleCatalogue(const std::string& to)
     std::filesystem::copy(Fs(ZX_SAMPLE_CATALOGUE_DIR).parent_path(), Fs(to), std::filesystem::copy_options::recursive);
 }
 
-} // namespace zxtest
+} // namespace zntxtest

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace zxtest {
+namespace zntxtest {
 
+using zxtest::ProgramRun;
 using ZntxRun = ProgramRun;
 
 // The system's own text for a file that is not there, as zntx prints it: strerror's here,
@@ -36,4 +37,4 @@ inline void PrintTo(const ZntxFailure& c, std::ostream* os)
     *os << c.name;
 }
 
-} // namespace zxtest
+} // namespace zntxtest

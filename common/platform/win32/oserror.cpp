@@ -69,7 +69,9 @@ std::string SystemText(DWORD code)
                                      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::string text = n ? win32::Narrow(buffer, n) : std::string();
     ::LocalFree(buffer);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+    // The system's sentences end in a full stop; strerror's texts do not, and the messages
+    // that quote either add their own punctuation after it.
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.'))
         text.pop_back();
     return text;
 }
