@@ -304,13 +304,6 @@ uint8_t* CImageDocument::BeginLoad(LoadStaging staging)
     switch (staging) {
     case LoadStaging::InPlace:
         return m_pImage;
-    case LoadStaging::Fresh:
-        if (m_nCommitSize)
-            std::memset(m_pWorkImage, kErasedByte, m_nCommitSize);
-        if (m_nBlockCount)
-            std::memset(m_pBlockMap, 0, m_nBlockCount);
-        Notify(Change(m_nBlockCount != 0 ? kRange : kNothing));
-        break;
     case LoadStaging::Merge:
         if (m_nCommitSize)
             std::memcpy(m_pWorkImage, m_pImage, m_nCommitSize);

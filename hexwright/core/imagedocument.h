@@ -41,10 +41,9 @@ struct DocumentChange {
 
 using DocumentListener = std::function<void(const DocumentChange&)>;
 
-// Where a load reads a file to: the work copy made all erased with the block map cleared (a
-// fresh load), the work copy as a copy of the image with its marks kept (a merge), or the image
-// itself, which Open has just erased.
-enum class LoadStaging { Fresh, Merge, InPlace };
+// Where a load reads a file to: the work copy as a copy of the image with its marks kept (a
+// merge, which a failure must leave unseen), or the image itself, which Open has just erased.
+enum class LoadStaging { Merge, InPlace };
 
 class CImageDocument {
 public:

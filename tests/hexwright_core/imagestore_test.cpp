@@ -160,20 +160,16 @@ TEST_F(ImageStore, AFailedCommitKeepsTheOldSizeAndBytes)
     EXPECT_EQ(0xFF, doc.Image()[0x20000]);
 }
 
-TEST_F(ImageStore, StagingFreshErasesTheWorkCopyAndMarksMergingCopiesTheImage)
+TEST_F(ImageStore, AMergeStagesACopyOfTheImageThatOnlyTheCommitMakesTheImages)
 {
     Fill(0, Counting(64));
     doc.MarkBlocks(0, 64);
     uint8_t* work = doc.BeginLoad(LoadStaging::Merge);
     EXPECT_EQ(0, std::memcmp(work, doc.Image(), doc.CommitSize()));
     EXPECT_EQ(std::vector<uint32_t>{0}, MarkedBlocks());
-    EXPECT_EQ(work, doc.BeginLoad(LoadStaging::Fresh));
-    EXPECT_EQ(0xFF, work[0]);
-    EXPECT_EQ(0xFF, work[doc.CommitSize() - 1]);
-    EXPECT_TRUE(MarkedBlocks().empty());
-    EXPECT_EQ(Counting(64), Image(0, 64));   // the image itself waits for the commit
     work[3] = 0x42;
-    doc.CommitLoad(LoadStaging::Fresh, 0x10);
+    EXPECT_EQ(Counting(64), Image(0, 64));   // the image itself waits for the commit
+    doc.CommitLoad(LoadStaging::Merge, 0x10);
     EXPECT_EQ(0x42, doc.Image()[3]);
     EXPECT_EQ(0x10, doc.Image()[0x10]);   // beyond the committed count: untouched
 }
