@@ -2,7 +2,7 @@
 #include "common/numparse.h"
 #include "zntx/commands.h"
 #include "zntx/core/args.h"
-#include "zntx/core/imagediff.h"
+#include "hexwright/core/imagecompare.h"
 #include "zntx/core/imagesource.h"
 #include "zntx/progress.h"
 
