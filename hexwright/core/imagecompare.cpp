@@ -135,4 +135,13 @@ DiffSummary SummarizeDiff(const std::vector<DiffRange>& ranges)
     return sum;
 }
 
+std::vector<DataSpan> NeedsEraseSpans(const std::vector<DiffRange>& ranges)
+{
+    std::vector<DataSpan> spans;
+    for (const DiffRange& r : ranges)
+        if (r.kind == DiffKind::Differ && r.verdict == FlashVerdict::NeedsErase)
+            spans.push_back({r.start, r.end});
+    return spans;
+}
+
 } // namespace zx

@@ -23,6 +23,8 @@
 // the ranges of a part of the images the same as that part of the ranges of the whole, which
 // lets the editor compare again only what an edit touched.
 
+#include "common/dataspans.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -77,5 +79,8 @@ struct DiffSummary {
     bool operator==(const DiffSummary&) const = default;
 };
 DiffSummary SummarizeDiff(const std::vector<DiffRange>& ranges);
+
+// The ranges that need an erase, as spans: the sectors they touch make the erase list.
+std::vector<DataSpan> NeedsEraseSpans(const std::vector<DiffRange>& ranges);
 
 } // namespace zx

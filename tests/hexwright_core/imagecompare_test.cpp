@@ -248,6 +248,8 @@ TEST(DiffImages, SummaryCountsDifferingBytesNeedingEraseAndOneSidedDataApart)
     EXPECT_EQ(2u, sum.eraseRanges);
     EXPECT_EQ(9u, sum.onlyBytes);
     EXPECT_EQ(2u, sum.onlyRanges);
+    // The erase list comes from the ranges that need an erase, and only those.
+    EXPECT_EQ((std::vector<zx::DataSpan>{{0, 3}, {0x30, 0x31}}), zx::NeedsEraseSpans(ranges));
     // Counted out again, nothing is left.
     zx::DiffSummary back = sum;
     for (const DiffRange& r : ranges)
