@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+class CCompareCtl;
 class CMainFrame;
 class CSectorMapCtl;
 
@@ -33,6 +34,8 @@ public:
     CMainFrame* MainFrame() const { return m_pMainWnd.get(); }
     // The frame's sector map, null before the start-up has made it.
     CSectorMapCtl* SectorMap() const { return m_pSectorMap; }
+    // The frame's compare, null before the start-up has made it.
+    CCompareCtl* Compare() const { return m_pCompare; }
     // The image being edited, with its data range, history and parameters.
     zx::CImageDocument& Document() { return m_doc; }
     const zx::CImageDocument& Document() const { return m_doc; }
@@ -49,6 +52,8 @@ public:
     void OnFileOpen();
     void OnFileMerge();
     void OnFileSave();
+    // File > Compare with...: the open dialog, then the compare with the file chosen.
+    void OnFileCompare();
 
 private:
     void ApplySettings();
@@ -62,4 +67,5 @@ private:
     zx::CImageDocument m_doc;
     std::unique_ptr<CMainFrame> m_pMainWnd;
     CSectorMapCtl* m_pSectorMap = nullptr;   // a child of the frame
+    CCompareCtl* m_pCompare = nullptr;       // a child of the frame
 };
