@@ -202,6 +202,15 @@ int Repaint()
         // The same rows (all holding data) without and with the marks.
         compareBase.push_back(FullRepaint(view));
         view.SetComparison(&apart);
+        if (round == 0) {
+            // What the window shows of the marks.
+            const QColor base = view.palette().color(QPalette::Base);
+            int shown = 0;
+            for (uint32_t b = static_cast<uint32_t>(view.TopRow()) * 16;
+                 b < static_cast<uint32_t>(view.TopRow() + view.VisibleRows()) * 16; ++b)
+                shown += view.MarkColour(b) != base;
+            std::printf("marked bytes on screen: %d apart, a band each\n", shown);
+        }
         compareApart.push_back(FullRepaint(view));
         view.SetComparison(&together);
         compareTogether.push_back(FullRepaint(view));
