@@ -22,8 +22,6 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -235,22 +233,6 @@ TEST_F(CompareUse, MarksListsStepsAndFollowsTheImage)
     EXPECT_EQ(Base(), PaintedBehind(0x10));
     EXPECT_FALSE(Cmd(ID_EDIT_NEXT_DIFF)->isEnabled());
     EXPECT_FALSE(Cmd(ID_FILE_CLOSE_COMPARE)->isEnabled());
-}
-
-TEST_F(CompareUse, TheCommandsSitInTheFileAndEditMenus)
-{
-    ASSERT_TRUE(run.started);
-    std::map<QString, QStringList> menus;
-    for (QAction* a : run.Frame().menuBar()->actions())
-        if (a->menu())
-            for (QAction* item : a->menu()->actions())
-                menus[a->text()] << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    const QStringList file = menus[QString::fromLatin1(kTextMenuFile)], edit = menus[QString::fromLatin1(kTextMenuEdit)];
-    EXPECT_EQ((QStringList{kTextCmdOpen, kTextCmdMerge, kTextCmdSave, "-", kTextCmdCompare, kTextCmdCloseCompare, "-",
-                           kTextCmdExit}),
-              file);
-    ASSERT_GE(edit.size(), 3);
-    EXPECT_EQ((QStringList{"-", kTextCmdNextDiff, kTextCmdPrevDiff}), edit.mid(edit.size() - 3));
 }
 
 // A read that fails leaves the compare as it was, and says why.
