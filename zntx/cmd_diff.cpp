@@ -25,7 +25,7 @@ struct DiffOptions {
     std::string strA;
     std::string strB;
     std::string strCatalogue;
-    ModuleChoice choice;   // the device, its Bus Size and the base (also where binary files lie)
+    ModuleChoice choice; // the device, its Bus Size and the base (also where binary files lie)
     bool bBlocks = false;
     bool bJson = false;
 };
