@@ -8,6 +8,7 @@
 #include "hexwright/dialogs/zxopendlg.h"
 #include "hexwright/dialogs/zxsavedlg.h"
 
+#include "common/platform/oserror.h"
 #include "hexwright/core/imagestore.h"
 #include "hexwright/dialogs/hexwrighttexts.h"
 #include "hexwright/resource.h"
@@ -23,6 +24,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -197,13 +199,13 @@ TEST_F(FileCommands, FailedLoadsAreToldWithTheirPlace)
         const char* name;
         LoadFields fields;
         const char* message;
-        const char* detail;
+        std::string detail;
     };
     const Case cases[] = {
         {"a.bin", {"100"}, kTextBinaryFailed, "File Start 00000100 lies at or past the end of the file."},
         {"bad.mot", {}, kTextSRecordChecksum, "Line 4: the checksum of this record is wrong."},
         {"text.mot", {}, kTextSRecordFailed, "Line 1 is not an S-record, and the file holds none."},
-        {"missing.mot", {}, kTextSRecordFailed, "No such file or directory"},
+        {"missing.mot", {}, kTextSRecordFailed, zx::ErrorText(ENOENT)},
         {"sum.hex", {}, "Failed to load Intel HEX file.\nLine 3: wrong checksum EC, the record's bytes give EB.",
          "Line 3: wrong checksum"},
         {"digit.hex", {}, "Failed to load Intel HEX file.\nLine 2: character that is no hex digit at column 10.",
@@ -233,7 +235,7 @@ TEST_F(FileCommands, FailedLoadsAreToldWithTheirPlace)
         EXPECT_EQ(std::string(c.message), log.boxes[0].text.toStdString()) << c.name;
         EXPECT_EQ(QMessageBox::Critical, log.boxes[0].icon);
         EXPECT_TRUE(log.boxes[0].detail.contains(QString::fromStdString(File(c.name)))) << c.name;
-        EXPECT_TRUE(log.boxes[0].detail.contains(QString::fromLatin1(c.detail)))
+        EXPECT_TRUE(log.boxes[0].detail.contains(QString::fromStdString(c.detail)))
             << c.name << ": " << log.boxes[0].detail.toStdString();
         EXPECT_TRUE(Erased(0, 0x20000)) << c.name << ": a failed Open leaves the image erased";
         EXPECT_FALSE(run.Cmd(ID_FILE_SAVE)->isEnabled()) << c.name;
@@ -418,7 +420,7 @@ TEST_F(FileCommands, AFailedSaveTellsTheFileAndReasonAndKeepsTheOldFile)
         ASSERT_EQ(1u, log.boxes.size()) << name;
         EXPECT_EQ(QMessageBox::Critical, log.boxes[0].icon);
         EXPECT_TRUE(log.boxes[0].text.contains(QString::fromStdString(File(name)))) << log.boxes[0].text.toStdString();
-        EXPECT_TRUE(log.boxes[0].text.contains(QStringLiteral("Permission denied"))) << log.boxes[0].text.toStdString();
+        EXPECT_TRUE(log.boxes[0].text.contains(QString::fromStdString(zx::ErrorText(EACCES)))) << log.boxes[0].text.toStdString();
         EXPECT_EQ("old contents", zxtest::ReadText(File(name)));
         EXPECT_TRUE(run.Frame().isEnabled());
     }
