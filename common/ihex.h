@@ -23,8 +23,9 @@ namespace zx {
 // The problems of Intel HEX (common/recordload.h): BadCharacter (no ':' at the start, or a
 // character that is no hex digit after it), ShortLine, LongLine, Checksum, BadCount (a count
 // the record type does not allow: 01 takes 0, 02 and 04 take 2, 03 and 05 take 4),
-// UnknownType, NoRecords, NoEndRecord, and AfterEnd (checking pass only: the reader does not
-// read past the 01 record). The reader stops at the first; the checking pass lists all.
+// UnknownType, NoRecords, NoEndRecord, and, checking pass only, AfterEnd (the reader does not
+// read past the 01 record) and Beyond29Bits (data the reader folds into 29 bits, each byte on
+// its own, as S-records). The reader stops at the first; the checking pass lists all.
 //
 // A load ends Ok; SystemError with the errno of the failed open or read (a pipe, device or
 // empty file gives ENODATA, a folder EISDIR); Checksum, or BadRecord for any other refused

@@ -110,7 +110,9 @@ RecordProblem Decode(const char* p, size_t n, Record& r)
 
 RecordIssue IssueAt(uint64_t line, RecordProblem kind, const Record& r)
 {
-    return RecordIssue{line, kind, r.column, r.stored, r.computed, r.type};
+    RecordIssue issue{line, kind, r.column, r.stored, r.computed, r.type};
+    issue.lastLine = line;
+    return issue;
 }
 
 // The base the 02 and 04 records set, and where the bytes of a data record go.
@@ -136,6 +138,13 @@ public:
         piece(m_base + r.offset, r.data, first);
         if (first < r.count)
             piece(m_bSegment ? m_base : 0u, r.data + first, r.count - first);
+    }
+    // The linear address of a data record's first byte, or nothing for segment addressing,
+    // whose addresses stay below 0x00110000.
+    bool Linear(const Record& r, uint32_t& address) const
+    {
+        address = m_base + r.offset;
+        return !m_bSegment;
     }
 
 private:
@@ -226,7 +235,11 @@ public:
 private:
     void Place(uint32_t address, const uint8_t* bytes, uint32_t n)
     {
-        const uint64_t a = address & kAddressMask29;
+        ForEachFolded(address, n, [&](uint32_t a, uint32_t first, uint32_t k) { PlaceFolded(a, bytes + first, k); });
+    }
+
+    void PlaceFolded(uint64_t a, const uint8_t* bytes, uint32_t n)
+    {
         if (a + n <= m_fileStart)
             return;
         const uint64_t start = std::max<uint64_t>(a, m_fileStart);
@@ -285,6 +298,7 @@ public:
         case 0:
             m_scan.dataBytes += m_record.count;
             m_addressing.Pieces(m_record, [this](uint32_t a, const uint8_t*, uint32_t k) { AddData(a, k); });
+            Beyond29Bits();
             break;
         case 1:
             m_bEnded = true;
@@ -322,6 +336,17 @@ private:
         m_spans.Add(address, n, m_options.bMask29);
     }
 
+    // The address records between data records do not break a run past 29 bits.
+    void Beyond29Bits()
+    {
+        if (m_record.count == 0)
+            return;
+        uint32_t address = 0;
+        if (m_addressing.Linear(m_record, address) && IsBeyond29Bits(address, m_record.count))
+            NoteBeyond29Bits(m_scan.issues, m_scan.lines, m_lastDataLine, address, m_record.count);
+        m_lastDataLine = m_scan.lines;
+    }
+
     RecordScan& m_scan;
     const RecordScanOptions& m_options;
     CAddressing m_addressing;
@@ -330,6 +355,7 @@ private:
     bool m_bSeen = false;
     bool m_bEnded = false;
     bool m_bToldAfterEnd = false;
+    uint64_t m_lastDataLine = 0;   // the line of the last data record
 };
 
 template <class Walker>

@@ -32,6 +32,31 @@ uint32_t ScanRecordFile(ImageFormat format, const std::string& path, RecordScan&
     return ScanSRecordFile(path, scan, options);
 }
 
+bool IsBeyond29Bits(uint32_t address, uint32_t n)
+{
+    const uint32_t last = address + (n - 1);
+    return address > kAddressMask29 || last > kAddressMask29 || last < address;
+}
+
+void NoteBeyond29Bits(std::vector<RecordIssue>& issues, uint64_t line, uint64_t joinAfter, uint32_t address, uint32_t n)
+{
+    const uint32_t last = address + (n - 1);
+    if (!issues.empty()) {
+        RecordIssue& prev = issues.back();
+        if (prev.kind == RecordProblem::Beyond29Bits && prev.lastLine == joinAfter &&
+            uint64_t{prev.lastAddress} + 1 == address) {
+            prev.lastLine = line;
+            prev.lastAddress = last;
+            return;
+        }
+    }
+    RecordIssue issue{line, RecordProblem::Beyond29Bits};
+    issue.address = address;
+    issue.lastAddress = last;
+    issue.lastLine = line;
+    issues.push_back(issue);
+}
+
 const char* RecordProblemName(RecordProblem kind)
 {
     switch (kind) {
@@ -83,15 +108,21 @@ std::string DescribeRecordIssue(ImageFormat format, const RecordIssue& issue)
     case RecordProblem::UnknownType:
         std::snprintf(text, sizeof text, "unknown record type %02X", issue.recordType);
         return text;
-    case RecordProblem::Beyond29Bits:
+    case RecordProblem::Beyond29Bits: {
+        // Each byte is folded on its own: a run over the top of the 29-bit space goes on at 0.
+        const uint32_t first = issue.address & kAddressMask29;
+        const uint32_t last = issue.lastAddress & kAddressMask29;
         if (issue.lastAddress == issue.address)
-            std::snprintf(text, sizeof text, "address %08X beyond 29 bits; it is read at %08X", issue.address,
-                          issue.address & kAddressMask29);
+            std::snprintf(text, sizeof text, "address %08X beyond 29 bits; it is read at %08X", issue.address, first);
+        else if (last < first)
+            std::snprintf(text, sizeof text,
+                          "addresses %08X-%08X beyond 29 bits; they are read at %08X-%08X and 00000000-%08X",
+                          issue.address, issue.lastAddress, first, kAddressMask29, last);
         else
             std::snprintf(text, sizeof text, "addresses %08X-%08X beyond 29 bits; they are read at %08X-%08X",
-                          issue.address, issue.lastAddress, issue.address & kAddressMask29,
-                          issue.lastAddress & kAddressMask29);
+                          issue.address, issue.lastAddress, first, last);
         return text;
+    }
     case RecordProblem::NoRecords:
         return format == ImageFormat::IntelHex ? "no Intel HEX record in the file"
                                                : "no S-record line (S0-S3, S7-S9) in the file";

@@ -44,8 +44,8 @@ enum class RecordProblem {
     CountTooSmall,  // S-records: the count leaves no room for address and checksum
     BadCount,       // Intel HEX: a count the record type does not allow
     UnknownType,    // Intel HEX: a record type other than 00-05
-    Beyond29Bits,   // S3 addresses past 0x1FFFFFFF, which the readers fold into the low 29 bits;
-                    // records that follow on one another make one issue
+    Beyond29Bits,   // S3 or Intel HEX addresses past 0x1FFFFFFF, which the readers fold into the
+                    // low 29 bits; records that follow on one another make one issue
     NoRecords,      // not one record line in the file
     NoEndRecord,    // Intel HEX: the file ends without its 01 record; it may have been cut short
     AfterEnd,       // Intel HEX: record lines after the 01 record, which are not read
@@ -63,6 +63,14 @@ struct RecordIssue {
     uint32_t lastAddress = 0;
     uint64_t lastLine = 0;    // Beyond29Bits: last line of the run
 };
+
+// Whether n bytes at address (n > 0) lie past 0x1FFFFFFF, or wrap past 0xFFFFFFFF.
+bool IsBeyond29Bits(uint32_t address, uint32_t n);
+// Notes a record of n bytes at address on line past 29 bits: a file linked for a P1 or P2 area
+// has every record there, so it joins the last issue when that is such a run whose last record
+// was on line joinAfter and whose addresses it follows on from, one issue a run.
+void NoteBeyond29Bits(std::vector<RecordIssue>& issues, uint64_t line, uint64_t joinAfter, uint32_t address,
+                      uint32_t n);
 
 // A short English description of an issue, without the line number, in the words of the
 // format it was found in (a short S-record line is skipped, a short Intel HEX line refused).

@@ -24,6 +24,8 @@ uint32_t MotoSWriteFile(const std::string& path, uint32_t dwAddr, const uint8_t*
 
 namespace zx {
 
+struct SRecordHead;
+
 // Writes S-records: the fixed S0 header, S3 records of at most 16 bytes, the fixed S9
 // trailer; upper-case digits, CR LF. Each WriteData call is written out before it returns.
 class CSRecordWriter {
@@ -61,7 +63,8 @@ public:
 
     // Ok, NoRecords, Checksum (with the line and what is wrong with it), or SystemError with the
     // errno of a failed open, size query or read (an empty file gives ENODATA). Record
-    // addresses and File Start count in 29 bits (kAddressMask29). A record that reaches File
+    // addresses and File Start count in 29 bits (kAddressMask29), each byte's address folded
+    // on its own: a record over the top of the 29-bit space goes on at 0. A record that reaches File
     // Start and does not start past the window is placed and its checksum checked (one that
     // ends exactly at File Start places nothing); one on a line shorter than its count, or
     // past the window, is skipped but listed. The file is read in chunks (ParseFile), each run
@@ -88,6 +91,18 @@ private:
     int32_t ParseLine(const char* pLine, size_t nLine, bool& seen);
     int32_t ParseFile(const zx::CFileHandle& file, uint64_t total);
     int32_t ParseRecord(const char* pLine, size_t nLine, unsigned nAddrChars);
+    // Where the window takes data bytes [first, first + count) of a range: at offset at.
+    struct WindowPart {
+        uint32_t first = 0;
+        uint32_t count = 0;
+        uint32_t at = 0;
+    };
+    // Lists and fits one range of data bytes at a folded address; false when the range does
+    // not reach the window, or the line is short, and its record is then left unchecked.
+    bool FitRange(uint32_t a, uint32_t f, bool complete, WindowPart& part);
+    // A record that runs over the top of the 29-bit space: its tail goes on at 0.
+    int32_t ParseWrapped(const char* pLine, size_t nLine, const zx::SRecordHead& head, bool complete);
+    int32_t Verify(const char* pLine, size_t nLine, uint8_t expected);
     // Line counting and the readable end of the text start afresh.
     void StartLines(const char* pReadable);
     // The result of a text without any S-record; it always has a line to blame.

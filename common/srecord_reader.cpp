@@ -6,6 +6,7 @@
 #include "common/platform/fileread.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -160,6 +161,43 @@ int32_t CMotoSFile::ParseFile(const zx::CFileHandle& file, uint64_t total)
     return result;
 }
 
+bool CMotoSFile::FitRange(uint32_t a, uint32_t f, bool complete, WindowPart& part)
+{
+    // A range that ends exactly at File Start places nothing but still reaches it.
+    const uint32_t diff = a - m_dwFileStart;
+    const uint32_t capacity = m_dwCapacity;
+    if (a >= m_dwFileStart) {
+        if (m_pRecords && f)
+            m_records.Add(diff, f, false);
+        if (diff >= capacity || !complete)
+            return false;
+        const uint32_t m = f < capacity - diff ? f : capacity - diff;
+        if (diff < m_dwLowOffset)
+            m_dwLowOffset = diff;
+        if (diff + m > m_dwHighOffset)
+            m_dwHighOffset = diff + m;
+        part = {0, m, diff};
+    } else {
+        // Compared in 64 bits: a range near the top of the address space must not wrap.
+        if (static_cast<uint64_t>(a) + f < m_dwFileStart)
+            return false;
+        const uint32_t skip = m_dwFileStart - a;
+        const uint32_t avail = f > skip ? f - skip : 0;
+        if (m_pRecords && avail)
+            m_records.Add(0, avail, false);
+        if (!complete)
+            return false;
+        const uint32_t placed = avail < capacity ? avail : capacity;
+        m_dwLowOffset = 0;
+        if (placed > m_dwHighOffset)
+            m_dwHighOffset = placed;
+        part = {skip, placed, 0};
+    }
+    if (m_pPlaced && part.count)
+        m_placed.Add(part.at, part.count, false);
+    return true;
+}
+
 int32_t CMotoSFile::ParseRecord(const char* pLine, size_t nLine, unsigned nAddrChars)
 {
     // A line too short to hold its count and address cannot be placed; like a line shorter
@@ -171,47 +209,43 @@ int32_t CMotoSFile::ParseRecord(const char* pLine, size_t nLine, unsigned nAddrC
         return 0;
     const uint32_t f = head.dataCount;
     const uint32_t a = head.address & zx::kAddressMask29;
-    const uint32_t diff = a - m_dwFileStart;
     const bool complete = nLine >= head.lineLength;
-    const uint32_t capacity = m_dwCapacity;
+    if (a + uint64_t{f} > zx::kAddressSpace29)
+        return ParseWrapped(pLine, nLine, head, complete);
 
-    // The data bytes [first, first + copied) go to window offset at.
-    uint32_t first = 0;
-    uint32_t copied = 0;
-    uint32_t at = 0;
-    if (a >= m_dwFileStart) {
-        if (m_pRecords && f)
-            m_records.Add(diff, f, false);
-        if (diff >= capacity || !complete)
-            return 0;
-        uint32_t m = f < capacity - diff ? f : capacity - diff;
-        if (diff < m_dwLowOffset)
-            m_dwLowOffset = diff;
-        if (diff + m > m_dwHighOffset)
-            m_dwHighOffset = diff + m;
-        copied = m;
-        at = diff;
-    } else {
-        // Compared in 64 bits: a record near the top of the address space must not wrap.
-        if (static_cast<uint64_t>(a) + f < m_dwFileStart)
-            return 0;
-        uint32_t skip = m_dwFileStart - a;
-        uint32_t avail = f > skip ? f - skip : 0;
-        if (m_pRecords && avail)
-            m_records.Add(0, avail, false);
-        if (!complete)
-            return 0;
-        uint32_t placed = avail < capacity ? avail : capacity;
-        m_dwLowOffset = 0;
-        if (placed > m_dwHighOffset)
-            m_dwHighOffset = placed;
-        first = skip;
-        copied = placed;
+    WindowPart part;
+    if (!FitRange(a, f, complete, part))
+        return 0;
+    const uint8_t expected =
+        zx::DecodeRecordBytes(pLine, head, part.first, part.count, m_pWindow + part.at, m_pReadable);
+    return Verify(pLine, nLine, expected);
+}
+
+int32_t CMotoSFile::ParseWrapped(const char* pLine, size_t nLine, const zx::SRecordHead& head, bool complete)
+{
+    // Each of the two ranges is fitted to the window as a record of its own would be, and
+    // the record is checked when either reaches it.
+    WindowPart parts[2];
+    bool reaches[2] = {false, false};
+    int n = 0;
+    zx::ForEachFolded(head.address, head.dataCount, [&](uint32_t a, uint32_t first, uint32_t k) {
+        reaches[n] = FitRange(a, k, complete, parts[n]);
+        parts[n].first += first;
+        ++n;
+    });
+    if (!reaches[0] && !reaches[1])
+        return 0;
+    uint8_t bytes[256];
+    const uint8_t expected = zx::DecodeRecordBytes(pLine, head, 0, head.dataCount, bytes, m_pReadable);
+    for (int i = 0; i < 2; ++i) {
+        if (reaches[i])
+            std::memcpy(m_pWindow + parts[i].at, bytes + parts[i].first, parts[i].count);
     }
-    if (m_pPlaced && copied)
-        m_placed.Add(at, copied, false);
+    return Verify(pLine, nLine, expected);
+}
 
-    const uint8_t expected = zx::DecodeRecordBytes(pLine, head, first, copied, m_pWindow + at, m_pReadable);
+int32_t CMotoSFile::Verify(const char* pLine, size_t nLine, uint8_t expected)
+{
     const uint8_t stored = zx::StoredChecksum(pLine, nLine);
     if (expected == stored)
         return 0;

@@ -21,6 +21,23 @@ namespace zx {
 inline constexpr uint32_t kAddressMask29 = 0x1FFFFFFF;
 inline constexpr uint64_t kAddressSpace29 = uint64_t{kAddressMask29} + 1;
 
+// Every byte's address is folded on its own, so the bytes of a record that runs over the top
+// of the 29-bit space go on at 0: where the same bytes of a P1 or P2 image land, and what the
+// checking pass reports. Calls piece(folded address, index of its first byte, count) once, or
+// twice for such a record (n is at most a record's 255 bytes).
+template <class PieceFn>
+inline void ForEachFolded(uint32_t address, uint32_t n, PieceFn&& piece)
+{
+    const uint32_t a = address & kAddressMask29;
+    const uint64_t room = kAddressSpace29 - a;
+    if (n <= room) {
+        piece(a, uint32_t{0}, n);
+        return;
+    }
+    piece(a, uint32_t{0}, static_cast<uint32_t>(room));
+    piece(uint32_t{0}, static_cast<uint32_t>(room), static_cast<uint32_t>(n - room));
+}
+
 // Address characters of each record type S0 to S9; 0 for S4, which has no known form.
 inline constexpr unsigned kRecordAddressChars[10] = {4, 4, 6, 8, 0, 4, 6, 8, 6, 4};
 

@@ -93,26 +93,6 @@ private:
         m_scan.issues.push_back(issue);
     }
 
-    // A file linked for a P1 or P2 area has every record past 29 bits: one issue per run of
-    // records on following lines and addresses, not one per line.
-    void Beyond29Bits(uint32_t address, uint32_t last)
-    {
-        if (!m_scan.issues.empty()) {
-            RecordIssue& prev = m_scan.issues.back();
-            if (prev.kind == RecordProblem::Beyond29Bits && prev.lastLine + 1 == m_scan.lines &&
-                uint64_t{prev.lastAddress} + 1 == address) {
-                prev.lastLine = m_scan.lines;
-                prev.lastAddress = last;
-                return;
-            }
-        }
-        RecordIssue issue{m_scan.lines, RecordProblem::Beyond29Bits};
-        issue.address = address;
-        issue.lastAddress = last;
-        issue.lastLine = m_scan.lines;
-        m_scan.issues.push_back(issue);
-    }
-
     void Line(const char* p, size_t n)
     {
         ++m_scan.lines;
@@ -165,9 +145,8 @@ private:
             m_scan.startType = static_cast<uint8_t>(type);
             m_scan.startAddress = address;
         } else if (type <= 3) {
-            const uint32_t last = address + (f ? f - 1 : 0);
-            if (type == 3 && (address > kAddressMask29 || last > kAddressMask29 || last < address))
-                Beyond29Bits(address, last);
+            if (type == 3 && IsBeyond29Bits(address, f ? f : 1))
+                NoteBeyond29Bits(m_scan.issues, m_scan.lines, m_scan.lines - 1, address, f ? f : 1);
             m_scan.dataBytes += f;
             if (f)
                 AddData(address, f);
