@@ -57,6 +57,47 @@ void NoteBeyond29Bits(std::vector<RecordIssue>& issues, uint64_t line, uint64_t 
     issues.push_back(issue);
 }
 
+void CScanPieces::Take(RecordScan& piece, uint64_t joinAfter)
+{
+    const uint64_t before = m_scan.lines;
+    auto issue = piece.issues.begin();
+    if (issue != piece.issues.end() && issue->kind == RecordProblem::Beyond29Bits && !m_scan.issues.empty()) {
+        RecordIssue& prev = m_scan.issues.back();
+        if (prev.kind == RecordProblem::Beyond29Bits && prev.lastLine == joinAfter &&
+            uint64_t{prev.lastAddress} + 1 == issue->address) {
+            prev.lastLine = before + issue->lastLine;
+            prev.lastAddress = issue->lastAddress;
+            ++issue;
+        }
+    }
+    for (; issue != piece.issues.end(); ++issue) {
+        RecordIssue& added = m_scan.issues.emplace_back(*issue);
+        added.line += before;
+        added.lastLine += before;
+    }
+    m_scan.lines += piece.lines;
+    for (size_t t = 0; t < m_scan.typeCount.size(); ++t)
+        m_scan.typeCount[t] += piece.typeCount[t];
+    m_scan.dataBytes += piece.dataBytes;
+    if (piece.hasHeader && !m_scan.hasHeader) {
+        m_scan.hasHeader = true;
+        m_scan.header = std::move(piece.header);
+    }
+    if (piece.hasStart) {
+        m_scan.hasStart = true;
+        m_scan.startType = piece.startType;
+        m_scan.startAddress = piece.startAddress;
+    }
+    m_spans.insert(m_spans.end(), piece.spans.begin(), piece.spans.end());
+}
+
+void CScanPieces::Finish()
+{
+    MergeSpans(m_spans);
+    m_scan.spans = std::move(m_spans);
+    m_spans.clear();
+}
+
 const char* RecordProblemName(RecordProblem kind)
 {
     switch (kind) {

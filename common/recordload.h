@@ -9,6 +9,7 @@
 
 #include "common/dataspans.h"
 #include "common/imageformat.h"
+#include "common/textpieces.h"
 
 #include <array>
 #include <cstdint>
@@ -133,6 +134,27 @@ struct RecordScanOptions {
     // at the addresses as written.
     bool bMask29 = false;
     CProgress* pProgress = nullptr;   // told the bytes read of the file's size
+    PieceOptions pieces;              // how the text is cut and spread over threads
+};
+
+// A checking pass's pieces (common/textpieces.h) taken in file order into one scan: lines
+// counted on, counts added, the first header and the last start record kept, ranges joined,
+// problems in line order.
+class CScanPieces {
+public:
+    explicit CScanPieces(RecordScan& scan) : m_scan(scan) { m_scan = RecordScan{}; }
+    // The lines of the pieces taken so far.
+    uint64_t Lines() const { return m_scan.lines; }
+    // Takes a piece's scan, its lines counted from its own start. A run past 29 bits that
+    // opens the piece joins the run before it when its first record joins after line joinAfter
+    // of the file (NoteBeyond29Bits).
+    void Take(RecordScan& piece, uint64_t joinAfter);
+    // The ranges of every piece, sorted and merged.
+    void Finish();
+
+private:
+    RecordScan& m_scan;
+    std::vector<DataSpan> m_spans;
 };
 
 // The reader the format names (SRecord or IntelHex), on a file or on its text in memory; the

@@ -3,6 +3,7 @@
 #include "common/progress.h"
 #include "common/srecord_lines.h"
 #include "common/srecord_record.h"
+#include "common/textpieces.h"
 #include "common/platform/fileread.h"
 
 #include <algorithm>
@@ -53,9 +54,6 @@ size_t FirstNonHex(const char* p, size_t from, size_t n)
     return n;
 }
 
-// The pieces the file is read in.
-constexpr size_t kChunkSize = size_t{1} << 20;
-
 class CScanner {
 public:
     CScanner(RecordScan& scan, const RecordScanOptions& options) : m_scan(scan), m_options(options) {}
@@ -78,12 +76,15 @@ public:
     {
         CutTailLines(cur, end, [this](const char* p, size_t n) { Line(p, n); return 0; });
     }
-    void Finish()
+    // A piece of a file, its lines counted from its own start; its ranges merged.
+    void Piece(const TextPiece& piece)
     {
+        const char* rest = LfLines(piece.begin, piece.end, piece.readable);
+        if (piece.last)
+            Tail(rest, piece.end);
         m_spans.Finish(m_scan.spans);
-        if (!m_seen)
-            m_scan.issues.push_back(RecordIssue{0, RecordProblem::NoRecords});
     }
+    bool Seen() const { return m_seen; }
 
 private:
     void Issue(RecordProblem kind, uint32_t column = 0, uint8_t stored = 0, uint8_t computed = 0)
@@ -184,13 +185,57 @@ private:
 
 } // namespace
 
+namespace {
+
+// The checking pass over pieces of a file: each piece scanned on its own, taken in file order.
+class CScanWork final : public CPieceWork {
+public:
+    CScanWork(RecordScan& scan, const RecordScanOptions& options) : m_pieces(scan), m_scan(scan), m_options(options) {}
+
+    void Slots(size_t n) override { m_slots.resize(n); }
+    void Decode(size_t slot, const TextPiece& piece) override
+    {
+        Slot& s = m_slots[slot];
+        s.scan = RecordScan{};
+        CScanner scanner(s.scan, m_options);
+        scanner.Piece(piece);
+        s.seen = scanner.Seen();
+    }
+    bool Take(size_t slot) override
+    {
+        Slot& s = m_slots[slot];
+        // A run past 29 bits goes on from the line before.
+        const uint64_t joinAfter = s.scan.issues.empty() ? 0 : m_pieces.Lines() + s.scan.issues.front().line - 1;
+        m_pieces.Take(s.scan, joinAfter);
+        m_bSeen = m_bSeen || s.seen;
+        return true;
+    }
+    void Finish()
+    {
+        m_pieces.Finish();
+        if (!m_bSeen)
+            m_scan.issues.push_back(RecordIssue{0, RecordProblem::NoRecords});
+    }
+
+private:
+    struct Slot {
+        RecordScan scan;
+        bool seen = false;
+    };
+    CScanPieces m_pieces;
+    RecordScan& m_scan;
+    const RecordScanOptions& m_options;
+    std::vector<Slot> m_slots;
+    bool m_bSeen = false;
+};
+
+} // namespace
+
 void ScanSRecordText(const char* pText, size_t nLength, RecordScan& scan, const RecordScanOptions& options)
 {
-    scan = RecordScan{};
-    CScanner scanner(scan, options);
-    const char* end = pText + nLength;
-    scanner.Tail(scanner.LfLines(pText, end, end), end);
-    scanner.Finish();
+    CScanWork work(scan, options);
+    RunTextPieces(pText, nLength, options.pieces, work);
+    work.Finish();
 }
 
 void ScanSRecordLine(const char* pLine, size_t nLine, RecordScan& scan)
@@ -210,23 +255,11 @@ uint32_t ScanSRecordFile(const std::string& path, RecordScan& scan, const Record
     if (uint32_t err = OpenForReading(path, file, ReadLock::None, &st))
         return err;
 
-    CScanner scanner(scan, options);
+    CScanWork work(scan, options);
     CReadProgress progress(options.pProgress, st.size);
-    uint64_t done = 0;
-    const uint32_t err = ReadInChunks(file, kChunkSize, kDecodeOverrun,
-                                      [&](const TextChunk& chunk, const char*& rest) {
-        done = chunk.bytesRead;
-        rest = scanner.LfLines(chunk.begin, chunk.end, chunk.readable);
-        if (chunk.last)
-            scanner.Tail(rest, chunk.end);
-        else
-            progress.Read(chunk.bytesRead);
-        return true;
-    });
-    if (err)
+    if (const uint32_t err = RunFilePieces(file, st.size, kDecodeOverrun, options.pieces, &progress, work))
         return err;
-    scanner.Finish();
-    progress.Done(done);
+    work.Finish();
     return 0;
 }
 
