@@ -4,6 +4,7 @@
 #include "common/progress.h"
 #include "common/srecord_lines.h"
 #include "common/srecord_record.h"
+#include "common/textpieces.h"
 #include "common/platform/fileread.h"
 
 #include <algorithm>
@@ -57,7 +58,11 @@ uint32_t FirstBadColumn(const char* p, size_t n)
 // The one decoder of a record line, for the reader and the checking pass alike.
 RecordProblem Decode(const char* p, size_t n, Record& r)
 {
+    // Nothing of the record before stays behind in what a refused line reports.
     r.column = 0;
+    r.type = 0;
+    r.stored = 0;
+    r.computed = 0;
     if (p[0] != ':') {
         r.column = 1;
         return RecordProblem::BadCharacter;
@@ -273,26 +278,44 @@ private:
     bool m_bEnded = false;
 };
 
+// A piece's checking pass, lines counted from its own start: its scan and what the pieces
+// after it need to go on from it.
+struct ScanPiece {
+    RecordScan scan;
+    CAddressing start;            // the base the pieces before it leave
+    bool seen = false;            // a record read
+    bool ended = false;           // its 01 record read
+    bool toldAfterEnd = false;    // the lines after it named
+    uint64_t firstNonEmpty = 0;   // lines of the piece, 0 for none
+    uint64_t firstData = 0;
+    uint64_t lastData = 0;
+};
+
 class CScanner {
 public:
-    CScanner(RecordScan& scan, const RecordScanOptions& options) : m_scan(scan), m_options(options) {}
+    CScanner(ScanPiece& piece, const RecordScanOptions& options)
+        : m_piece(piece), m_scan(piece.scan), m_options(options), m_addressing(piece.start)
+    {
+    }
 
     int Line(const char* p, size_t n)
     {
         ++m_scan.lines;
         if (n == 0)
             return 0;
-        if (m_bEnded) {
-            if (!m_bToldAfterEnd)
-                Issue(RecordProblem::AfterEnd);
-            m_bToldAfterEnd = true;
+        if (m_piece.firstNonEmpty == 0)
+            m_piece.firstNonEmpty = m_scan.lines;
+        if (m_piece.ended) {
+            if (!m_piece.toldAfterEnd)
+                m_scan.issues.push_back(AfterEnd(m_scan.lines));
+            m_piece.toldAfterEnd = true;
             return 0;
         }
         if (const RecordProblem problem = Decode(p, n, m_record); problem != RecordProblem::None) {
             Issue(problem);
             return 0;
         }
-        m_bSeen = true;
+        m_piece.seen = true;
         ++m_scan.typeCount[m_record.type];
         switch (m_record.type) {
         case 0:
@@ -301,7 +324,7 @@ public:
             Beyond29Bits();
             break;
         case 1:
-            m_bEnded = true;
+            m_piece.ended = true;
             break;
         case 2: case 4:
             m_addressing.Apply(m_record);
@@ -316,13 +339,13 @@ public:
         return 0;
     }
 
-    void Finish()
+    void Finish() { m_spans.Finish(m_scan.spans); }
+
+    static RecordIssue AfterEnd(uint64_t line)
     {
-        m_spans.Finish(m_scan.spans);
-        if (!m_bSeen)
-            m_scan.issues.push_back(RecordIssue{0, RecordProblem::NoRecords});
-        else if (!m_bEnded)
-            m_scan.issues.push_back(RecordIssue{0, RecordProblem::NoEndRecord});
+        RecordIssue issue{line, RecordProblem::AfterEnd};
+        issue.lastLine = line;
+        return issue;
     }
 
 private:
@@ -343,19 +366,115 @@ private:
             return;
         uint32_t address = 0;
         if (m_addressing.Linear(m_record, address) && IsBeyond29Bits(address, m_record.count))
-            NoteBeyond29Bits(m_scan.issues, m_scan.lines, m_lastDataLine, address, m_record.count);
-        m_lastDataLine = m_scan.lines;
+            NoteBeyond29Bits(m_scan.issues, m_scan.lines, m_piece.lastData, address, m_record.count);
+        if (m_piece.firstData == 0)
+            m_piece.firstData = m_scan.lines;
+        m_piece.lastData = m_scan.lines;
     }
 
+    ScanPiece& m_piece;
     RecordScan& m_scan;
     const RecordScanOptions& m_options;
     CAddressing m_addressing;
     Record m_record;
     CSpanCollector m_spans;
+};
+
+// The base the address records of a piece leave for the pieces after it: its last good 02 or
+// 04 record's, found from its end without decoding the rest, else the one it began with.
+// Every line of a piece but the last ends at LF.
+CAddressing AddressingAfter(const TextPiece& piece, CAddressing addressing)
+{
+    Record r;
+    for (const char* end = piece.end; end > piece.begin;) {
+        const char* lf = end - 1;
+        const char* line = lf;
+        while (line > piece.begin && line[-1] != '\n')
+            --line;
+        size_t n = static_cast<size_t>(lf - line);
+        if (n > 0 && line[n - 1] == '\r')
+            --n;
+        // An address record is 15 characters: ':', count 02, offset, type, two bytes, checksum.
+        if (n == 15 && Decode(line, n, r) == RecordProblem::None && (r.type == 2 || r.type == 4)) {
+            addressing.Apply(r);
+            break;
+        }
+        end = line;
+    }
+    return addressing;
+}
+
+// The checking pass over pieces, each scanned from the base the pieces before it leave and
+// taken in file order: a piece after the 01 record adds its lines, and names the first that
+// holds anything when none was named yet.
+class CScanWork final : public CPieceWork {
+public:
+    CScanWork(RecordScan& scan, const RecordScanOptions& options) : m_pieces(scan), m_scan(scan), m_options(options) {}
+
+    void Slots(size_t n) override { m_slots.resize(n); }
+    void Prepare(size_t slot, const TextPiece& piece) override
+    {
+        m_slots[slot].start = m_next;
+        if (!piece.last)
+            m_next = AddressingAfter(piece, m_next);
+    }
+    void Decode(size_t slot, const TextPiece& piece) override
+    {
+        ScanPiece& s = m_slots[slot];
+        const CAddressing start = s.start;
+        s = ScanPiece{};
+        s.start = start;
+        CScanner scanner(s, m_options);
+        auto line = [&scanner](const char* p, size_t n) { return scanner.Line(p, n); };
+        const char* cur = piece.begin;
+        CutLfLines(cur, piece.end, line);
+        if (piece.last)
+            CutTailLines(cur, piece.end, line);
+        scanner.Finish();
+    }
+    bool Take(size_t slot) override
+    {
+        ScanPiece& s = m_slots[slot];
+        const uint64_t before = m_pieces.Lines();
+        if (m_bEnded) {
+            if (!m_bToldAfterEnd && s.firstNonEmpty) {
+                m_scan.issues.push_back(CScanner::AfterEnd(before + s.firstNonEmpty));
+                m_bToldAfterEnd = true;
+            }
+            m_pieces.Skip(s.scan.lines);
+            return true;
+        }
+        // A run past 29 bits that the piece's first data record opens goes on from the last
+        // data record before it.
+        const bool opens = !s.scan.issues.empty() && s.scan.issues.front().line == s.firstData;
+        m_pieces.Take(s.scan, opens ? m_lastData : kNoLine);
+        if (s.lastData)
+            m_lastData = before + s.lastData;
+        m_bSeen = m_bSeen || s.seen;
+        m_bEnded = s.ended;
+        m_bToldAfterEnd = s.toldAfterEnd;
+        return true;
+    }
+    void Finish()
+    {
+        m_pieces.Finish();
+        if (!m_bSeen)
+            m_scan.issues.push_back(RecordIssue{0, RecordProblem::NoRecords});
+        else if (!m_bEnded)
+            m_scan.issues.push_back(RecordIssue{0, RecordProblem::NoEndRecord});
+    }
+
+private:
+    static constexpr uint64_t kNoLine = UINT64_MAX;
+    CScanPieces m_pieces;
+    RecordScan& m_scan;
+    const RecordScanOptions& m_options;
+    std::vector<ScanPiece> m_slots;
+    CAddressing m_next;
+    uint64_t m_lastData = 0;
     bool m_bSeen = false;
     bool m_bEnded = false;
     bool m_bToldAfterEnd = false;
-    uint64_t m_lastDataLine = 0;   // the line of the last data record
 };
 
 template <class Walker>
@@ -395,10 +514,9 @@ CLoadResult LoadIHexFile(const std::string& path, const LoadWindow& window)
 
 void ScanIHexText(const char* text, size_t length, RecordScan& scan, const RecordScanOptions& options)
 {
-    scan = RecordScan{};
-    CScanner scanner(scan, options);
-    WalkText(text, length, scanner);
-    scanner.Finish();
+    CScanWork work(scan, options);
+    RunTextPieces(text, length, options.pieces, work);
+    work.Finish();
 }
 
 uint32_t ScanIHexFile(const std::string& path, RecordScan& scan, const RecordScanOptions& options)
@@ -408,12 +526,11 @@ uint32_t ScanIHexFile(const std::string& path, RecordScan& scan, const RecordSca
     FileStatus st;
     if (uint32_t err = OpenForReading(path, file, ReadLock::Shared, &st))
         return err;
-    CScanner scanner(scan, options);
+    CScanWork work(scan, options);
     CReadProgress progress(options.pProgress, st.size);
-    if (uint32_t err = ForEachFileLine(file, [&scanner](const char* p, size_t n) { return scanner.Line(p, n); },
-                                       progress))
+    if (uint32_t err = RunFilePieces(file, st.size, 0, options.pieces, &progress, work))
         return err;
-    scanner.Finish();
+    work.Finish();
     return 0;
 }
 

@@ -149,6 +149,8 @@ public:
     // opens the piece joins the run before it when its first record joins after line joinAfter
     // of the file (NoteBeyond29Bits).
     void Take(RecordScan& piece, uint64_t joinAfter);
+    // Counts lines of a piece whose scan is not taken.
+    void Skip(uint64_t lines) { m_scan.lines += lines; }
     // The ranges of every piece, sorted and merged.
     void Finish();
 

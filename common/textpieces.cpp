@@ -211,8 +211,10 @@ uint32_t RunFilePieces(const CFileHandle& file, uint64_t size, size_t room, cons
         if (buffers.size() <= slot)
             buffers.resize(slot + 1);
         std::vector<char>& buffer = buffers[slot];
-        if (buffer.size() < carried + pieceSize + room)
-            buffer.resize(carried + pieceSize + room);
+        // A small file gets a buffer of its size, and one byte more to see its end.
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(pieceSize, size + 1));
+        if (buffer.size() < carried + want + room)
+            buffer.resize(carried + want + room);
         // With one slot the carry lies in the same buffer.
         std::memmove(buffer.data(), buffers[carrySlot].data() + carryAt, carried);
         size_t have = carried;

@@ -107,4 +107,58 @@ TEST(Pieces, SRecordScanIsOnePassWhereverTheCutsFall)
     }
 }
 
+std::string Lines(std::initializer_list<std::string> lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+// Address records that a piece must learn from the pieces before it, runs past 29 bits over
+// address records and cuts, and lines after the end record.
+std::string IHexText(bool withEnd)
+{
+    const std::vector<uint8_t> k8 = Counting(8);
+    std::string t = Lines({IHexRecord(0, 0x0010, k8),   // before any address record
+                           IHexLinear(0xA000), IHexRecord(0, 0xFFF0, k8), IHexRecord(0, 0xFFF8, k8),
+                           IHexLinear(0xA001), IHexRecord(0, 0x0000, k8),   // one run over an address record
+                           IHexRecord(0, 0x0008, k8, 1),                    // wrong checksum
+                           "", IHexRecord(0, 0x0010, k8).substr(0, 12),     // short
+                           IHexRecord(9, 0, {}),                            // unknown type
+                           IHexSegment(0x1000), IHexRecord(0, 0xFFFC, k8),  // wraps in its segment
+                           IHexRecord(5, 0, {0x80, 0, 0, 0}),
+                           IHexLinear(0x1FFF), IHexRecord(0, 0xFFFC, k8),   // over the top of 29 bits
+                           IHexRecord(2, 0, {1}),                           // a count its type does not allow
+                           IHexLinear(0x0002), IHexRecord(0, 0x0100, std::vector<uint8_t>(120, 9))});
+    if (withEnd)
+        t += Lines({zxtest::kIHexEnd, "", "", "junk", IHexRecord(0, 0, k8)});
+    return t;
+}
+
+TEST(Pieces, IntelHexScanIsOnePassWhereverTheCutsFall)
+{
+    TempDir dir;
+    for (bool withEnd : {true, false}) {
+        const std::string text = IHexText(withEnd);
+        zxtest::WriteText(dir.file("a.hex"), text);
+        zx::RecordScan expected;
+        zx::ScanIHexText(text.data(), text.size(), expected);
+        ASSERT_EQ(expected.issues.size(), 7u) << Describe(expected);
+        const std::string one = Describe(expected);
+        for (size_t piece = kSmallestPiece; piece <= kLargestPiece; ++piece) {
+            for (unsigned threads : {1u, 3u}) {
+                zx::RecordScanOptions options;
+                options.pieces = {piece, threads};
+                zx::RecordScan fromFile;
+                ASSERT_EQ(zx::ScanIHexFile(dir.file("a.hex"), fromFile, options), 0u);
+                EXPECT_EQ(Describe(fromFile), one) << "pieces of " << piece << " on " << threads << " threads";
+                zx::RecordScan inMemory;
+                zx::ScanIHexText(text.data(), text.size(), inMemory, options);
+                EXPECT_EQ(Describe(inMemory), one) << "in memory, pieces of " << piece << " on " << threads;
+            }
+        }
+    }
+}
+
 } // namespace
