@@ -33,8 +33,10 @@ namespace zx {
 // The window may hold data of the records before a fault. The last 03 or 05 record is kept
 // in the result's startType and startAddress.
 //
-// Reads a file in chunks through the platform layer; the same results as ParseIHexText on
-// its contents.
+// The text is decoded in pieces on every core (common/textpieces.h, as window.pieces says),
+// each piece from the base the address records before it leave, and placed in file order up
+// to the record refused or the 01 record: the results and the window of one pass from the
+// first line, from a file as from the same text in memory.
 CLoadResult LoadIHexFile(const std::string& path, const LoadWindow& window);
 CLoadResult ParseIHexText(const char* text, size_t length, const LoadWindow& window);
 

@@ -157,62 +157,138 @@ private:
     bool m_bSegment = false;
 };
 
-// Reads a file through the platform's chunked read and hands its lines, cut as S-record lines
-// are, to line(p, n), which returns non-zero to stop; tells progress of the file's size. 0 or
-// the errno of a failed read.
-template <class LineFn>
-uint32_t ForEachFileLine(const CFileHandle& file, LineFn&& line, CReadProgress& progress)
+// A piece of the text decoded for the reader, from the base the pieces before it leave, its
+// lines counted from its own start: the data in order, and how the piece ends.
+struct LoadPiece {
+    struct Data {
+        uint32_t address;   // of the first byte, before the 29-bit fold
+        uint32_t at;        // its first byte in bytes
+        uint32_t count;
+    };
+    CAddressing start;
+    std::vector<Data> data;
+    std::vector<uint8_t> bytes;
+    uint64_t lines = 0;
+    bool seen = false;          // a record read
+    bool ended = false;         // its 01 record read: the text ends there
+    RecordIssue refused{};      // the record refused, which ends the text too
+    bool hasStart = false;      // its last 03 or 05 record
+    uint8_t startType = 0;
+    uint32_t startAddress = 0;
+
+    void Decode(const TextPiece& piece)
+    {
+        // The vectors keep their memory from one piece to the next.
+        data.clear();
+        bytes.clear();
+        lines = 0;
+        seen = false;
+        ended = false;
+        refused = RecordIssue{};
+        hasStart = false;
+        startType = 0;
+        startAddress = 0;
+        CAddressing addressing = start;
+        Record record;
+        auto line = [&](const char* p, size_t n) {
+            ++lines;
+            if (n == 0)
+                return 0;
+            if (const RecordProblem problem = zx::Decode(p, n, record); problem != RecordProblem::None) {
+                refused = IssueAt(lines, problem, record);
+                return 1;
+            }
+            seen = true;
+            switch (record.type) {
+            case 0:
+                addressing.Pieces(record, [&](uint32_t a, const uint8_t* d, uint32_t k) {
+                    data.push_back({a, static_cast<uint32_t>(bytes.size()), k});
+                    bytes.insert(bytes.end(), d, d + k);
+                });
+                return 0;
+            case 1:
+                ended = true;
+                return 1;
+            case 2: case 4:
+                addressing.Apply(record);
+                return 0;
+            default:
+                hasStart = true;
+                startType = record.type;
+                startAddress = static_cast<uint32_t>(record.data[0]) << 24 | record.data[1] << 16 |
+                               record.data[2] << 8 | record.data[3];
+                return 0;
+            }
+        };
+        // Most of a piece's text is data: reserved once, not grown record by record.
+        bytes.reserve(static_cast<size_t>(piece.end - piece.begin) / 2);
+        const char* cur = piece.begin;
+        if (CutLfLines(cur, piece.end, line) == 0 && piece.last)
+            CutTailLines(cur, piece.end, line);
+    }
+};
+
+// The base the address records of a piece leave for the pieces after it: its last good 02 or
+// 04 record's, found from its end without decoding the rest, else the one it began with.
+// Every line of a piece but the last ends at LF.
+CAddressing AddressingAfter(const TextPiece& piece, CAddressing addressing)
 {
-    // A small file gets a buffer of its size (and room to see its end), a large one 1 MiB.
-    const size_t chunkSize = static_cast<size_t>(std::clamp<uint64_t>(progress.Total() + 1, 4096, 1u << 20));
-    const uint32_t err = ReadInChunks(file, chunkSize, 0, [&](const TextChunk& chunk, const char*& rest) {
-        rest = chunk.begin;
-        if (CutLfLines(rest, chunk.end, line) != 0)
-            return false;
-        if (chunk.last) {
-            CutTailLines(rest, chunk.end, line);
-            return false;
+    Record r;
+    for (const char* end = piece.end; end > piece.begin;) {
+        const char* lf = end - 1;
+        const char* line = lf;
+        while (line > piece.begin && line[-1] != '\n')
+            --line;
+        size_t n = static_cast<size_t>(lf - line);
+        if (n > 0 && line[n - 1] == '\r')
+            --n;
+        // An address record is 15 characters: ':', count 02, offset, type, two bytes, checksum.
+        if (n == 15 && Decode(line, n, r) == RecordProblem::None && (r.type == 2 || r.type == 4)) {
+            addressing.Apply(r);
+            break;
         }
-        progress.Read(chunk.bytesRead);
-        return true;
-    });
-    if (err == 0)
-        progress.Done(progress.Total());
-    return err;
+        end = line;
+    }
+    return addressing;
 }
 
-class CLoader {
+// The reader: pieces decoded on any thread, placed in file order up to the first record
+// refused or the 01 record.
+class CLoader final : public CPieceWork {
 public:
     explicit CLoader(const LoadWindow& window) : m_window(window), m_fileStart(window.fileStart & kAddressMask29) {}
 
-    int Line(const char* p, size_t n)
+    void Slots(size_t n) override { m_slots.resize(n); }
+    void Prepare(size_t slot, const TextPiece& piece) override
     {
-        ++m_line;
-        if (n == 0)
-            return 0;
-        if (const RecordProblem problem = Decode(p, n, m_record); problem != RecordProblem::None) {
-            m_result.status = problem == RecordProblem::Checksum ? LoadStatus::Checksum : LoadStatus::BadRecord;
-            m_result.line = static_cast<uint32_t>(std::min<uint64_t>(m_line, UINT32_MAX));
-            m_result.issue = IssueAt(m_line, problem, m_record);
-            return 1;
+        m_slots[slot].start = m_next;
+        if (!piece.last)
+            m_next = AddressingAfter(piece, m_next);
+    }
+    void Decode(size_t slot, const TextPiece& piece) override { m_slots[slot].Decode(piece); }
+    bool Take(size_t slot) override
+    {
+        const LoadPiece& piece = m_slots[slot];
+        for (const LoadPiece::Data& d : piece.data)
+            Place(d.address, piece.bytes.data() + d.at, d.count);
+        m_bSeen = m_bSeen || piece.seen;
+        if (piece.hasStart) {
+            m_result.startType = piece.startType;
+            m_result.startAddress = piece.startAddress;
         }
-        m_bSeen = true;
-        switch (m_record.type) {
-        case 0:
-            m_addressing.Pieces(m_record, [this](uint32_t a, const uint8_t* d, uint32_t k) { Place(a, d, k); });
-            return 0;
-        case 1:
-            m_bEnded = true;
-            return 1;
-        case 2: case 4:
-            m_addressing.Apply(m_record);
-            return 0;
-        default:
-            m_result.startType = m_record.type;
-            m_result.startAddress = static_cast<uint32_t>(m_record.data[0]) << 24 | m_record.data[1] << 16 |
-                                    m_record.data[2] << 8 | m_record.data[3];
-            return 0;
+        if (piece.refused.kind != RecordProblem::None) {
+            const uint64_t line = m_line + piece.refused.line;
+            m_result.status = piece.refused.kind == RecordProblem::Checksum ? LoadStatus::Checksum
+                                                                             : LoadStatus::BadRecord;
+            m_result.line = static_cast<uint32_t>(std::min<uint64_t>(line, UINT32_MAX));
+            m_result.issue = piece.refused;
+            m_result.issue.line = line;
+            m_result.issue.lastLine = line;
+            return false;
         }
+        m_line += piece.lines;
+        m_bEnded = piece.ended;
+        return !m_bEnded;
     }
 
     CLoadResult Finish()
@@ -271,8 +347,8 @@ private:
     uint32_t m_high = 0;
     CSpanCollector m_records;
     CSpanCollector m_placed;
-    CAddressing m_addressing;
-    Record m_record;
+    std::vector<LoadPiece> m_slots;
+    CAddressing m_next;
     uint64_t m_line = 0;
     bool m_bSeen = false;
     bool m_bEnded = false;
@@ -380,30 +456,6 @@ private:
     CSpanCollector m_spans;
 };
 
-// The base the address records of a piece leave for the pieces after it: its last good 02 or
-// 04 record's, found from its end without decoding the rest, else the one it began with.
-// Every line of a piece but the last ends at LF.
-CAddressing AddressingAfter(const TextPiece& piece, CAddressing addressing)
-{
-    Record r;
-    for (const char* end = piece.end; end > piece.begin;) {
-        const char* lf = end - 1;
-        const char* line = lf;
-        while (line > piece.begin && line[-1] != '\n')
-            --line;
-        size_t n = static_cast<size_t>(lf - line);
-        if (n > 0 && line[n - 1] == '\r')
-            --n;
-        // An address record is 15 characters: ':', count 02, offset, type, two bytes, checksum.
-        if (n == 15 && Decode(line, n, r) == RecordProblem::None && (r.type == 2 || r.type == 4)) {
-            addressing.Apply(r);
-            break;
-        }
-        end = line;
-    }
-    return addressing;
-}
-
 // The checking pass over pieces, each scanned from the base the pieces before it leave and
 // taken in file order: a piece after the 01 record adds its lines, and names the first that
 // holds anything when none was named yet.
@@ -477,22 +529,12 @@ private:
     bool m_bToldAfterEnd = false;
 };
 
-template <class Walker>
-void WalkText(const char* text, size_t length, Walker& walker)
-{
-    auto line = [&walker](const char* p, size_t n) { return walker.Line(p, n); };
-    const char* cur = text;
-    const char* end = text + length;
-    if (CutLfLines(cur, end, line) == 0)
-        CutTailLines(cur, end, line);
-}
-
 } // namespace
 
 CLoadResult ParseIHexText(const char* text, size_t length, const LoadWindow& window)
 {
     CLoader loader(window);
-    WalkText(text, length, loader);
+    RunTextPieces(text, length, window.pieces, loader);
     return loader.Finish();
 }
 
@@ -506,8 +548,7 @@ CLoadResult LoadIHexFile(const std::string& path, const LoadWindow& window)
         return CLoadResult::System(ENODATA);
     CLoader loader(window);
     CReadProgress progress(window.pProgress, st.size);
-    if (uint32_t err = ForEachFileLine(file, [&loader](const char* p, size_t n) { return loader.Line(p, n); },
-                                       progress))
+    if (uint32_t err = RunFilePieces(file, st.size, 0, window.pieces, &progress, loader))
         return CLoadResult::System(err);
     return loader.Finish();
 }

@@ -101,7 +101,9 @@ struct CLoadResult {
 
 // Where a load puts the data. A byte at file address A (folded to 29 bits: an SH image linked
 // for P1 or P2 lands where its twin linked for P0 does) goes to data[A - fileStart] when that
-// lies in [0, capacity); nothing else is ever written.
+// lies in [0, capacity); nothing else is ever written. A load that fails may have placed
+// records before the one refused, and, read on several threads, records after it: its
+// window holds nothing a caller should keep.
 struct LoadWindow {
     uint8_t* data = nullptr;
     uint32_t capacity = 0;
@@ -113,6 +115,7 @@ struct LoadWindow {
     // When given, receives the window offsets that received data, sorted and merged.
     std::vector<DataSpan>* placed = nullptr;
     CProgress* pProgress = nullptr;   // told the bytes read of a file's size
+    PieceOptions pieces = {};         // how the text is cut and spread over threads
 };
 
 // What a checking pass found in a whole file; nothing is placed.
@@ -134,7 +137,7 @@ struct RecordScanOptions {
     // at the addresses as written.
     bool bMask29 = false;
     CProgress* pProgress = nullptr;   // told the bytes read of the file's size
-    PieceOptions pieces;              // how the text is cut and spread over threads
+    PieceOptions pieces = {};         // how the text is cut and spread over threads
 };
 
 // A checking pass's pieces (common/textpieces.h) taken in file order into one scan: lines

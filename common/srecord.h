@@ -24,8 +24,6 @@ uint32_t MotoSWriteFile(const std::string& path, uint32_t dwAddr, const uint8_t*
 
 namespace zx {
 
-struct SRecordHead;
-
 // Writes S-records: the fixed S0 header, S3 records of at most 16 bytes, the fixed S9
 // trailer; upper-case digits, CR LF. Each WriteData call is written out before it returns.
 class CSRecordWriter {
@@ -64,11 +62,14 @@ public:
     // Ok, NoRecords, Checksum (with the line and what is wrong with it), or SystemError with the
     // errno of a failed open, size query or read (an empty file gives ENODATA). Record
     // addresses and File Start count in 29 bits (kAddressMask29), each byte's address folded
-    // on its own: a record over the top of the 29-bit space goes on at 0. A record that reaches File
-    // Start and does not start past the window is placed and its checksum checked (one that
-    // ends exactly at File Start places nothing); one on a line shorter than its count, or
-    // past the window, is skipped but listed. The file is read in chunks (ParseFile), each run
-    // through the same line loop as ParseText.
+    // on its own: a record over the top of the 29-bit space goes on at 0. A record that
+    // reaches File Start and does not start past the window is placed and its checksum checked
+    // (one that ends exactly at File Start places nothing); one on a line shorter than its
+    // count, or past the window, is skipped but listed. The text is decoded in pieces on
+    // every core (common/textpieces.h, as window.pieces says), each piece placing its own
+    // records: a file whose pieces place bytes over one another's is read again on one thread,
+    // so the window holds what one pass from the first line leaves in it. After a refused
+    // record it may also hold bytes of records after it, which one pass would not have read.
     zx::CLoadResult Load(const std::string& path, const zx::LoadWindow& window);
 
     // The same as Load for S-record text already in memory: same window, lists and results
@@ -83,51 +84,37 @@ public:
     uint32_t m_nForeignLine = 0;
 
 private:
-    // Resets the offsets and takes the window of one load.
+    friend class CMotoSPieces;
+    struct Piece;
+
+    // Resets the window and the lines for one pass.
     void Begin(const zx::LoadWindow& window);
-    // Lines are cut at LF (less one CR before it); the text after the last LF is cut at CR.
-    int32_t ParseLfLines(const char*& pCur, const char* pEnd, bool& seen);
-    int32_t ParseTail(const char* pCur, const char* pEnd, bool& seen);
-    int32_t ParseLine(const char* pLine, size_t nLine, bool& seen);
-    int32_t ParseFile(const zx::CFileHandle& file, uint64_t total);
-    int32_t ParseRecord(const char* pLine, size_t nLine, unsigned nAddrChars);
-    // Where the window takes data bytes [first, first + count) of a range: at offset at.
-    struct WindowPart {
-        uint32_t first = 0;
-        uint32_t count = 0;
-        uint32_t at = 0;
-    };
-    // Lists and fits one range of data bytes at a folded address; false when the range does
-    // not reach the window, or the line is short, and its record is then left unchecked.
-    bool FitRange(uint32_t a, uint32_t f, bool complete, WindowPart& part);
-    // A record that runs over the top of the 29-bit space: its tail goes on at 0.
-    int32_t ParseWrapped(const char* pLine, size_t nLine, const zx::SRecordHead& head, bool complete);
-    int32_t Verify(const char* pLine, size_t nLine, uint8_t expected);
-    // Line counting and the readable end of the text start afresh.
-    void StartLines(const char* pReadable);
-    // The result of a text without any S-record; it always has a line to blame.
-    int32_t NoRecords();
+    // Reads the text (or the file) in pieces on threads as many as pieces says.
+    void ParsePieces(const char* pText, size_t nLength, const zx::PieceOptions& pieces);
+    uint32_t ReadPieces(const std::string& path, const zx::LoadWindow& window, const zx::PieceOptions& pieces);
+    // Takes a placed piece's lines and lists in file order; false at a record refused.
+    bool TakePiece(Piece& piece);
+    // Whether pieces placed bytes over one another's: their order then decides.
+    bool PiecesOverlap();
     // The parse's code (0, errno, or one of the two below) as the caller's result.
     zx::CLoadResult Result(int32_t code);
+    // The end of a text read whole: no record at all, or none refused.
+    int32_t Ended();
     static constexpr int32_t kNoRecords = -1;
     static constexpr int32_t kChecksum = -3;
 
-    // The window of the load, taken apart: the hot path reads members, not through a pointer
-    // that every byte written might alias.
-    uint8_t* m_pWindow = nullptr;
-    uint32_t m_dwCapacity = 0;
+    zx::LoadWindow m_window;
     uint32_t m_dwFileStart = 0;
-    std::vector<zx::DataSpan>* m_pRecords = nullptr;
-    std::vector<zx::DataSpan>* m_pPlaced = nullptr;
-    zx::CProgress* m_pProgress = nullptr;
     uint32_t m_dwLowOffset = 0;
     uint32_t m_dwHighOffset = 0;
-    zx::CSpanCollector m_records;
-    zx::CSpanCollector m_placed;
-    uint32_t m_nLine = 0;                // lines parsed so far
-    const char* m_pReadable = nullptr;   // end of the memory that may be read while decoding
-    std::string m_strErrorText;          // the text of line m_nErrorLine
-    uint8_t m_stored = 0;                // its checksum as written, and as its bytes give it
+    std::vector<zx::DataSpan> m_records;   // of every piece, merged at the end
+    std::vector<zx::DataSpan> m_placed;
+    std::vector<zx::DataSpan> m_written;   // every piece's placed bytes, to find overlaps
+    uint32_t m_nLine = 0;                  // lines of the pieces taken
+    bool m_bSeen = false;                  // a record line in them
+    bool m_bRefused = false;
+    std::string m_strErrorText;            // the text of line m_nErrorLine
+    uint8_t m_stored = 0;                  // its checksum as written, and as its bytes give it
     uint8_t m_computed = 0;
 };
 

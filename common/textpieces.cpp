@@ -66,6 +66,21 @@ public:
         std::unique_lock<std::mutex> lock(m_mutex);
         m_finished.wait(lock, [&] { return m_done[slot]; });
     }
+    // Pieces handed out while paused wait, and are begun from the last on resuming.
+    void Pause()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_bPaused = true;
+    }
+    void ResumeLastFirst()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_bPaused = false;
+            std::reverse(m_queue.begin(), m_queue.end());
+        }
+        m_wake.notify_all();
+    }
     // The pieces not yet begun are left undecoded: their results would not be taken.
     void Drop()
     {
@@ -85,7 +100,7 @@ private:
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [&] { return m_bEnd || !m_queue.empty(); });
+            m_wake.wait(lock, [&] { return m_bEnd || (!m_queue.empty() && !m_bPaused); });
             if (m_queue.empty())
                 return;
             const Job job = m_queue.front();
@@ -106,13 +121,14 @@ private:
     std::vector<bool> m_done;
     std::vector<std::thread> m_threads;
     bool m_bEnd = false;
+    bool m_bPaused = false;
 };
 
 // Hands the pieces next(slot, piece) gives to the work: on the caller's thread alone with one
 // thread, else decoded on the threads while the caller reads the next ones and takes the
 // finished ones in order. next returns false at the end of the text.
 template <class NextFn>
-void Drive(unsigned threads, CPieceWork& work, NextFn&& next)
+void Drive(unsigned threads, bool lastFirst, CPieceWork& work, NextFn&& next)
 {
     if (threads <= 1) {
         work.Slots(1);
@@ -138,19 +154,38 @@ void Drive(unsigned threads, CPieceWork& work, NextFn&& next)
         ++taken;
         return work.Take(slot);
     };
-    for (;;) {
-        if (given - taken == slots && !takeNext())
-            break;
-        const size_t slot = static_cast<size_t>(given % slots);
-        TextPiece piece;
-        if (!next(slot, piece)) {
-            while (taken < given && takeNext()) {
-            }
+    // Taking the pieces in order makes any order of decoding right; the test order proves it
+    // with each batch of pieces begun from its last.
+    auto takeAll = [&] {
+        while (taken < given) {
+            if (!takeNext())
+                return false;
+        }
+        return true;
+    };
+    for (bool more = true; more;) {
+        if (lastFirst) {
+            if (!takeAll())
+                break;
+            decoders.Pause();
+        } else if (given - taken == slots && !takeNext()) {
             break;
         }
-        work.Prepare(slot, piece);
-        decoders.Submit(slot, piece);
-        ++given;
+        do {
+            const size_t slot = static_cast<size_t>(given % slots);
+            TextPiece piece;
+            if (!next(slot, piece)) {
+                more = false;
+                break;
+            }
+            work.Prepare(slot, piece);
+            decoders.Submit(slot, piece);
+            ++given;
+        } while (lastFirst && given - taken < slots);
+        if (lastFirst)
+            decoders.ResumeLastFirst();
+        if (!more)
+            takeAll();
     }
     decoders.Drop();
     // The decoders are joined before the caller's buffers go.
@@ -173,7 +208,7 @@ void RunTextPieces(const char* text, size_t length, const PieceOptions& options,
     const char* cur = text;
     const char* const end = text + length;
     bool done = false;
-    Drive(PieceThreads(options, length), work, [&](size_t, TextPiece& piece) {
+    Drive(PieceThreads(options, length), options.bLastFirst, work, [&](size_t, TextPiece& piece) {
         if (done)
             return false;
         const char* stop = end;
@@ -205,7 +240,7 @@ uint32_t RunFilePieces(const CFileHandle& file, uint64_t size, size_t room, cons
     uint64_t total = 0;
     uint32_t err = 0;
     bool ended = false;
-    Drive(PieceThreads(options, size), work, [&](size_t slot, TextPiece& piece) {
+    Drive(PieceThreads(options, size), options.bLastFirst, work, [&](size_t slot, TextPiece& piece) {
         if (ended)
             return false;
         if (buffers.size() <= slot)

@@ -30,6 +30,10 @@ struct TextPiece {
 struct PieceOptions {
     size_t pieceSize = 0;
     unsigned threads = 0;
+    // For tests: on several threads, each batch of pieces is begun from its last, as threads
+    // that happen to finish out of order would, so that a result depending on the order
+    // pieces are decoded in shows.
+    bool bLastFirst = false;
 };
 
 // A megabyte is a few thousand lines: handing one out costs nothing beside decoding it, and
