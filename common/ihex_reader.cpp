@@ -55,8 +55,11 @@ uint32_t FirstBadColumn(const char* p, size_t n)
     return 0;
 }
 
-// The one decoder of a record line, for the reader and the checking pass alike.
-RecordProblem Decode(const char* p, size_t n, Record& r)
+// The one decoder of a record line, for the reader and the checking pass alike. readable: the
+// end of the memory that may be read, for the decoder that takes sixteen characters at a time
+// (common/srecord_record.h), which a line of good digits decodes to the same bytes; null
+// decodes one pair at a time.
+RecordProblem Decode(const char* p, size_t n, Record& r, const char* readable = nullptr)
 {
     // Nothing of the record before stays behind in what a refused line reports.
     r.column = 0;
@@ -74,29 +77,40 @@ RecordProblem Decode(const char* p, size_t n, Record& r)
             return RecordProblem::BadCharacter;
         return n < need || count < 0 ? RecordProblem::ShortLine : RecordProblem::LongLine;
     }
+    // The count, offset, type and data bytes, and their sum.
     uint8_t head[4];
     unsigned sum = 0;
-    for (int i = 0; i < 4; ++i) {
-        const int b = Pair(p + 1 + 2 * i);
-        if (b < 0) {
+    int stored = 0;
+    if (readable && p + n - 2 + kDecodeOverrun <= readable) {
+        if (FirstNonHex(p, 1, n) < n) {
             r.column = FirstBadColumn(p, n);
             return RecordProblem::BadCharacter;
         }
-        head[i] = static_cast<uint8_t>(b);
-        sum += head[i];
-    }
-    const char* q = p + 9;
-    int bad = 0;
-    for (int i = 0; i < count; ++i) {
-        const int b = Pair(q + 2 * i);
-        bad |= b;
-        r.data[i] = static_cast<uint8_t>(b);
-        sum += r.data[i];
-    }
-    const int stored = Pair(p + n - 2);
-    if ((bad | stored) < 0) {
-        r.column = FirstBadColumn(p, n);
-        return RecordProblem::BadCharacter;
+        alignas(16) uint8_t bytes[4 + 255 + 16];
+        sum = srecord_detail::DecodePairsWide(p + 1, static_cast<uint32_t>(count) + 4, bytes);
+        std::memcpy(head, bytes, 4);
+        std::memcpy(r.data, bytes + 4, static_cast<size_t>(count));
+        stored = Pair(p + n - 2);
+    } else {
+        int bad = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int b = Pair(p + 1 + 2 * i);
+            bad |= b;
+            head[i] = static_cast<uint8_t>(b);
+            sum += head[i];
+        }
+        const char* q = p + 9;
+        for (int i = 0; i < count; ++i) {
+            const int b = Pair(q + 2 * i);
+            bad |= b;
+            r.data[i] = static_cast<uint8_t>(b);
+            sum += r.data[i];
+        }
+        stored = Pair(p + n - 2);
+        if ((bad | stored) < 0) {
+            r.column = FirstBadColumn(p, n);
+            return RecordProblem::BadCharacter;
+        }
     }
     r.count = head[0];
     r.offset = static_cast<uint16_t>(head[1] << 8 | head[2]);
@@ -194,7 +208,7 @@ struct LoadPiece {
             ++lines;
             if (n == 0)
                 return 0;
-            if (const RecordProblem problem = zx::Decode(p, n, record); problem != RecordProblem::None) {
+            if (const RecordProblem problem = zx::Decode(p, n, record, piece.readable); problem != RecordProblem::None) {
                 refused = IssueAt(lines, problem, record);
                 return 1;
             }
@@ -369,8 +383,8 @@ struct ScanPiece {
 
 class CScanner {
 public:
-    CScanner(ScanPiece& piece, const RecordScanOptions& options)
-        : m_piece(piece), m_scan(piece.scan), m_options(options), m_addressing(piece.start)
+    CScanner(ScanPiece& piece, const RecordScanOptions& options, const char* readable)
+        : m_piece(piece), m_scan(piece.scan), m_options(options), m_addressing(piece.start), m_pReadable(readable)
     {
     }
 
@@ -387,7 +401,7 @@ public:
             m_piece.toldAfterEnd = true;
             return 0;
         }
-        if (const RecordProblem problem = Decode(p, n, m_record); problem != RecordProblem::None) {
+        if (const RecordProblem problem = Decode(p, n, m_record, m_pReadable); problem != RecordProblem::None) {
             Issue(problem);
             return 0;
         }
@@ -452,6 +466,7 @@ private:
     RecordScan& m_scan;
     const RecordScanOptions& m_options;
     CAddressing m_addressing;
+    const char* m_pReadable;
     Record m_record;
     CSpanCollector m_spans;
 };
@@ -476,7 +491,7 @@ public:
         const CAddressing start = s.start;
         s = ScanPiece{};
         s.start = start;
-        CScanner scanner(s, m_options);
+        CScanner scanner(s, m_options, piece.readable);
         auto line = [&scanner](const char* p, size_t n) { return scanner.Line(p, n); };
         const char* cur = piece.begin;
         CutLfLines(cur, piece.end, line);
@@ -548,7 +563,7 @@ CLoadResult LoadIHexFile(const std::string& path, const LoadWindow& window)
         return CLoadResult::System(ENODATA);
     CLoader loader(window);
     CReadProgress progress(window.pProgress, st.size);
-    if (uint32_t err = RunFilePieces(file, st.size, 0, window.pieces, &progress, loader))
+    if (uint32_t err = RunFilePieces(file, st.size, kDecodeOverrun, window.pieces, &progress, loader))
         return CLoadResult::System(err);
     return loader.Finish();
 }
@@ -569,7 +584,7 @@ uint32_t ScanIHexFile(const std::string& path, RecordScan& scan, const RecordSca
         return err;
     CScanWork work(scan, options);
     CReadProgress progress(options.pProgress, st.size);
-    if (uint32_t err = RunFilePieces(file, st.size, 0, options.pieces, &progress, work))
+    if (uint32_t err = RunFilePieces(file, st.size, kDecodeOverrun, options.pieces, &progress, work))
         return err;
     work.Finish();
     return 0;

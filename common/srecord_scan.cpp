@@ -17,43 +17,6 @@ namespace zx {
 
 namespace {
 
-struct HexTable {
-    bool isHex[256];
-    constexpr HexTable() : isHex()
-    {
-        for (int c = 0; c < 256; ++c)
-            isHex[c] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-    }
-};
-constexpr HexTable kHex;
-
-// The offset of the first character in [from, n) that is no hex digit, or n. Every line is
-// checked whole, so sixteen characters are tested at a time where the compiler offers SSE2:
-// a byte loop costs as much as the rest of the check, and its speed swings with where the
-// linker happens to place it.
-size_t FirstNonHex(const char* p, size_t from, size_t n)
-{
-    size_t i = from;
-#if defined(__SSE2__)
-    const __m128i nine = _mm_set1_epi8(9);
-    const __m128i five = _mm_set1_epi8(5);
-    for (; n - i >= 16; i += 16) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        // Unsigned range checks: c - '0' <= 9, and (c | 0x20) - 'a' <= 5 for both letter cases.
-        const __m128i d = _mm_sub_epi8(c, _mm_set1_epi8('0'));
-        const __m128i l = _mm_sub_epi8(_mm_or_si128(c, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
-        const __m128i ok = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d),
-                                        _mm_cmpeq_epi8(_mm_min_epu8(l, five), l));
-        if (const unsigned bad = ~static_cast<unsigned>(_mm_movemask_epi8(ok)) & 0xFFFFu)
-            return i + static_cast<size_t>(std::countr_zero(bad));
-    }
-#endif
-    for (; i < n; ++i)
-        if (!kHex.isHex[static_cast<uint8_t>(p[i])])
-            return i;
-    return n;
-}
-
 class CScanner {
 public:
     CScanner(RecordScan& scan, const RecordScanOptions& options) : m_scan(scan), m_options(options) {}
