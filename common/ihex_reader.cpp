@@ -44,7 +44,11 @@ struct Record {
     uint8_t stored = 0;
     uint8_t computed = 0;
     uint32_t column = 0;
-    uint8_t data[255];
+    // The count, offset and type bytes, then the data, decoded in place: room behind them for
+    // the decoder that writes sixteen bytes at a time.
+    uint8_t bytes[4 + 255 + 16];
+    uint8_t* data() { return bytes + 4; }
+    const uint8_t* data() const { return bytes + 4; }
 };
 
 uint32_t FirstBadColumn(const char* p, size_t n)
@@ -86,10 +90,8 @@ RecordProblem Decode(const char* p, size_t n, Record& r, const char* readable = 
             r.column = FirstBadColumn(p, n);
             return RecordProblem::BadCharacter;
         }
-        alignas(16) uint8_t bytes[4 + 255 + 16];
-        sum = srecord_detail::DecodePairsWide(p + 1, static_cast<uint32_t>(count) + 4, bytes);
-        std::memcpy(head, bytes, 4);
-        std::memcpy(r.data, bytes + 4, static_cast<size_t>(count));
+        sum = srecord_detail::DecodePairsWide(p + 1, static_cast<uint32_t>(count) + 4, r.bytes);
+        std::memcpy(head, r.bytes, 4);
         stored = Pair(p + n - 2);
     } else {
         int bad = 0;
@@ -103,8 +105,8 @@ RecordProblem Decode(const char* p, size_t n, Record& r, const char* readable = 
         for (int i = 0; i < count; ++i) {
             const int b = Pair(q + 2 * i);
             bad |= b;
-            r.data[i] = static_cast<uint8_t>(b);
-            sum += r.data[i];
+            r.data()[i] = static_cast<uint8_t>(b);
+            sum += r.data()[i];
         }
         stored = Pair(p + n - 2);
         if ((bad | stored) < 0) {
@@ -139,7 +141,7 @@ class CAddressing {
 public:
     void Apply(const Record& r)
     {
-        const uint32_t v = static_cast<uint32_t>(r.data[0]) << 8 | r.data[1];
+        const uint32_t v = static_cast<uint32_t>(r.data()[0]) << 8 | r.data()[1];
         m_bSegment = r.type == 2;
         m_base = m_bSegment ? v << 4 : v << 16;
     }
@@ -154,9 +156,9 @@ public:
                                           : static_cast<uint32_t>(std::min<uint64_t>(
                                                 r.count, kSpace32 - (uint64_t{m_base} + r.offset)));
         const uint32_t first = std::min<uint32_t>(r.count, limit);
-        piece(m_base + r.offset, r.data, first);
+        piece(m_base + r.offset, r.data(), first);
         if (first < r.count)
-            piece(m_bSegment ? m_base : 0u, r.data + first, r.count - first);
+            piece(m_bSegment ? m_base : 0u, r.data() + first, r.count - first);
     }
     // The linear address of a data record's first byte, or nothing for segment addressing,
     // whose addresses stay below 0x00110000.
@@ -229,8 +231,8 @@ struct LoadPiece {
             default:
                 hasStart = true;
                 startType = record.type;
-                startAddress = static_cast<uint32_t>(record.data[0]) << 24 | record.data[1] << 16 |
-                               record.data[2] << 8 | record.data[3];
+                startAddress = static_cast<uint32_t>(record.data()[0]) << 24 | record.data()[1] << 16 |
+                               record.data()[2] << 8 | record.data()[3];
                 return 0;
             }
         };
@@ -422,8 +424,8 @@ public:
         default:
             m_scan.hasStart = true;
             m_scan.startType = m_record.type;
-            m_scan.startAddress = static_cast<uint32_t>(m_record.data[0]) << 24 | m_record.data[1] << 16 |
-                                  m_record.data[2] << 8 | m_record.data[3];
+            m_scan.startAddress = static_cast<uint32_t>(m_record.data()[0]) << 24 | m_record.data()[1] << 16 |
+                                  m_record.data()[2] << 8 | m_record.data()[3];
             break;
         }
         return 0;
