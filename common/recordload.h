@@ -101,9 +101,7 @@ struct CLoadResult {
 
 // Where a load puts the data. A byte at file address A (folded to 29 bits: an SH image linked
 // for P1 or P2 lands where its twin linked for P0 does) goes to data[A - fileStart] when that
-// lies in [0, capacity); nothing else is ever written. A load that fails may have placed
-// records before the one refused, and, read on several threads, records after it: its
-// window holds nothing a caller should keep.
+// lies in [0, capacity); nothing else is ever written.
 struct LoadWindow {
     uint8_t* data = nullptr;
     uint32_t capacity = 0;

@@ -66,10 +66,9 @@ public:
     // reaches File Start and does not start past the window is placed and its checksum checked
     // (one that ends exactly at File Start places nothing); one on a line shorter than its
     // count, or past the window, is skipped but listed. The text is decoded in pieces on
-    // every core (common/textpieces.h, as window.pieces says), each piece placing its own
-    // records: a file whose pieces place bytes over one another's is read again on one thread,
-    // so the window holds what one pass from the first line leaves in it. After a refused
-    // record it may also hold bytes of records after it, which one pass would not have read.
+    // every core (common/textpieces.h, as window.pieces says) and placed in file order, so
+    // that the window holds what one pass from the first line leaves in it, up to the record
+    // refused.
     zx::CLoadResult Load(const std::string& path, const zx::LoadWindow& window);
 
     // The same as Load for S-record text already in memory: same window, lists and results
@@ -87,15 +86,19 @@ private:
     friend class CMotoSPieces;
     struct Piece;
 
-    // Resets the window and the lines for one pass.
+    // Resets the offsets and takes the window of one load.
     void Begin(const zx::LoadWindow& window);
-    // Reads the text (or the file) in pieces on threads as many as pieces says.
-    void ParsePieces(const char* pText, size_t nLength, const zx::PieceOptions& pieces);
-    uint32_t ReadPieces(const std::string& path, const zx::LoadWindow& window, const zx::PieceOptions& pieces);
-    // Takes a placed piece's lines and lists in file order; false at a record refused.
-    bool TakePiece(Piece& piece);
-    // Whether pieces placed bytes over one another's: their order then decides.
-    bool PiecesOverlap();
+    // Places a decoded piece's records in file order; false at a record refused.
+    bool TakePiece(const Piece& piece);
+    // Where the window takes data bytes [first, first + count) of a range: at offset at.
+    struct WindowPart {
+        uint32_t first = 0;
+        uint32_t count = 0;
+        uint32_t at = 0;
+    };
+    // Lists and fits one range of data bytes at a folded address; false when the range does
+    // not reach the window, or the line is short, and its record is then left unchecked.
+    bool FitRange(uint32_t a, uint32_t f, bool complete, WindowPart& part);
     // The parse's code (0, errno, or one of the two below) as the caller's result.
     zx::CLoadResult Result(int32_t code);
     // The end of a text read whole: no record at all, or none refused.
@@ -103,18 +106,22 @@ private:
     static constexpr int32_t kNoRecords = -1;
     static constexpr int32_t kChecksum = -3;
 
-    zx::LoadWindow m_window;
+    // The window of the load, taken apart: the hot path reads members, not through a pointer
+    // that every byte written might alias.
+    uint8_t* m_pWindow = nullptr;
+    uint32_t m_dwCapacity = 0;
     uint32_t m_dwFileStart = 0;
+    std::vector<zx::DataSpan>* m_pRecords = nullptr;
+    std::vector<zx::DataSpan>* m_pPlaced = nullptr;
     uint32_t m_dwLowOffset = 0;
     uint32_t m_dwHighOffset = 0;
-    std::vector<zx::DataSpan> m_records;   // of every piece, merged at the end
-    std::vector<zx::DataSpan> m_placed;
-    std::vector<zx::DataSpan> m_written;   // every piece's placed bytes, to find overlaps
-    uint32_t m_nLine = 0;                  // lines of the pieces taken
-    bool m_bSeen = false;                  // a record line in them
+    zx::CSpanCollector m_records;
+    zx::CSpanCollector m_placed;
+    uint32_t m_nLine = 0;                // lines of the pieces taken
+    bool m_bSeen = false;                // a record line in them
     bool m_bRefused = false;
-    std::string m_strErrorText;            // the text of line m_nErrorLine
-    uint8_t m_stored = 0;                  // its checksum as written, and as its bytes give it
+    std::string m_strErrorText;          // the text of line m_nErrorLine
+    uint8_t m_stored = 0;                // its checksum as written, and as its bytes give it
     uint8_t m_computed = 0;
 };
 

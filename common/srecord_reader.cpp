@@ -6,9 +6,9 @@
 
 #include "common/platform/fileread.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -33,196 +33,114 @@ zx::RecordIssue RefusedRecord(const std::string& line, uint8_t stored, uint8_t c
 
 } // namespace
 
-// A piece of the text read and placed on its own, its lines counted from its own start: what
-// it placed and listed, and the record it refused. The window is the load's, shared by all
-// pieces: each writes its own records' bytes.
+// A piece of the text decoded on its own, its lines counted from its own start: its data
+// records in order with their bytes, and where a line went wrong. The pieces are placed in
+// file order (TakePiece), so that the window holds what one pass leaves in it.
 struct CMotoSFile::Piece {
-    // The window of the load, taken apart: the hot path reads members, not through a pointer
-    // that every byte written might alias.
-    uint8_t* window = nullptr;
-    uint32_t capacity = 0;
-    uint32_t fileStart = 0;
-    bool wantRecords = false;
-    const char* readable = nullptr;   // the end of the memory that may be read while decoding
-
-    uint32_t low = 0;                 // window offsets [low, high) that received data
-    uint32_t high = 0;
-    zx::CSpanCollector records;
-    zx::CSpanCollector placed;
-    std::vector<zx::DataSpan> recordSpans;
-    std::vector<zx::DataSpan> placedSpans;
+    struct Record {
+        uint32_t address;   // as written
+        uint32_t at;        // its first data byte in bytes
+        uint32_t line;
+        uint8_t count;      // data bytes; S1 to S3 hold at most 252
+        bool complete;      // the line holds the whole record: its bytes were decoded
+        bool good;          // and its checksum is right
+    };
+    struct Refused {
+        uint8_t stored;
+        uint8_t computed;
+        std::string text;
+    };
+    std::vector<Record> records;
+    // A record's bytes are at most half its line: sized once for the whole piece, as a
+    // vector grown record by record costs as much again as decoding them.
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t room = 0;
+    size_t used = 0;
+    std::vector<Refused> refused;   // the records with a wrong checksum, in order
     uint32_t lines = 0;
-    uint32_t foreignLine = 0;         // its first non-empty line that is no S-record
+    uint32_t foreignLine = 0;       // its first non-empty line that is no S-record
     bool seen = false;
-    bool refused = false;             // the piece ends at line lines, refused
-    uint8_t stored = 0;
-    uint8_t computed = 0;
-    std::string text;
 
-    void Start(const zx::LoadWindow& w, uint32_t start)
+    // Lines are cut at LF (less one CR before it); the text after the last LF is cut at CR.
+    void Decode(const zx::TextPiece& piece)
     {
-        window = w.data;
-        capacity = w.capacity;
-        fileStart = start;
-        wantRecords = w.records != nullptr;
-        low = 0x0FFFFFFF;
-        high = 0;
+        const size_t length = static_cast<size_t>(piece.end - piece.begin);
+        // Pieces differ by a few characters: room to spare, so that the memory is taken once.
+        if (room < length / 2) {
+            room = length / 2 + length / 8;
+            bytes = std::make_unique_for_overwrite<uint8_t[]>(room);
+        }
+        records.clear();
+        refused.clear();
+        used = 0;
         lines = 0;
         foreignLine = 0;
         seen = false;
-        refused = false;
-    }
-
-    // Lines are cut at LF (less one CR before it); the text after the last LF is cut at CR.
-    void Parse(const zx::TextPiece& piece)
-    {
-        readable = piece.readable;
-        auto line = [this](const char* p, size_t n) { return Line(p, n); };
+        auto line = [&](const char* p, size_t n) {
+            Line(p, n, piece.readable);
+            return 0;
+        };
         const char* cur = piece.begin;
-        if (zx::CutLfLines(cur, piece.end, line) == 0 && piece.last)
+        zx::CutLfLines(cur, piece.end, line);
+        if (piece.last)
             zx::CutTailLines(cur, piece.end, line);
-        records.Finish(recordSpans);
-        placed.Finish(placedSpans);
     }
 
-    int Line(const char* p, size_t n)
+    void Line(const char* p, size_t n, const char* readable)
     {
         ++lines;
         if (n <= 2 || p[0] != 'S') {
             if (n > 0 && foreignLine == 0)
                 foreignLine = lines;
-            return 0;
+            return;
         }
         switch (p[1]) {
         case '0': case '7': case '8': case '9':
             seen = true;
-            return 0;
+            return;
         case '1': case '2': case '3':
-            if (Record(p, n, static_cast<unsigned>(p[1] - '0' + 1) * 2)) {
-                refused = true;
-                text.assign(p, n);
-                return 1;
-            }
             seen = true;
-            return 0;
+            Data(p, n, static_cast<unsigned>(p[1] - '0' + 1) * 2, readable);
+            return;
         case '4': case '5': case '6':
-            return 0;
+            return;
         default:
             if (foreignLine == 0)
                 foreignLine = lines;
-            return 0;
+            return;
         }
-    }
-
-    // Where the window takes data bytes [first, first + count) of a range: at offset at.
-    struct WindowPart {
-        uint32_t first = 0;
-        uint32_t count = 0;
-        uint32_t at = 0;
-    };
-
-    // Lists and fits one range of data bytes at a folded address; false when the range does
-    // not reach the window, or the line is short, and its record is then left unchecked. A
-    // range that ends exactly at File Start places nothing but still reaches it.
-    bool FitRange(uint32_t a, uint32_t f, bool complete, WindowPart& part)
-    {
-        const uint32_t diff = a - fileStart;
-        if (a >= fileStart) {
-            if (wantRecords && f)
-                records.Add(diff, f, false);
-            if (diff >= capacity || !complete)
-                return false;
-            const uint32_t m = f < capacity - diff ? f : capacity - diff;
-            if (diff < low)
-                low = diff;
-            if (diff + m > high)
-                high = diff + m;
-            part = {0, m, diff};
-        } else {
-            // Compared in 64 bits: a range near the top of the address space must not wrap.
-            if (static_cast<uint64_t>(a) + f < fileStart)
-                return false;
-            const uint32_t skip = fileStart - a;
-            const uint32_t avail = f > skip ? f - skip : 0;
-            if (wantRecords && avail)
-                records.Add(0, avail, false);
-            if (!complete)
-                return false;
-            const uint32_t n = avail < capacity ? avail : capacity;
-            low = 0;
-            if (n > high)
-                high = n;
-            part = {skip, n, 0};
-        }
-        if (part.count)
-            placed.Add(part.at, part.count, false);
-        return true;
     }
 
     // A line too short to hold its count and address cannot be placed; like a line shorter
     // than its count, it is skipped without a checksum test (and is not listed). A count
     // smaller than its address and checksum bytes leaves no data: such a record places
-    // nothing and is not listed. true when the record is refused.
-    bool Record(const char* pLine, size_t nLine, unsigned nAddrChars)
+    // nothing and is not listed.
+    void Data(const char* p, size_t n, unsigned nAddrChars, const char* readable)
     {
         zx::SRecordHead head;
-        if (zx::DecodeRecordHead(pLine, nLine, nAddrChars, head) != zx::SRecordFit::Fits)
-            return false;
-        const uint32_t f = head.dataCount;
-        const uint32_t a = head.address & zx::kAddressMask29;
-        const bool complete = nLine >= head.lineLength;
-        if (a + uint64_t{f} > zx::kAddressSpace29)
-            return Wrapped(pLine, nLine, head, complete);
-        WindowPart part;
-        if (!FitRange(a, f, complete, part))
-            return false;
-        return !Verify(pLine, nLine, zx::DecodeRecordBytes(pLine, head, part.first, part.count, window + part.at, readable));
-    }
-
-    // A record that runs over the top of the 29-bit space: its tail goes on at 0. Each of the
-    // two ranges is fitted to the window as a record of its own would be, and the record is
-    // checked when either reaches it.
-    bool Wrapped(const char* pLine, size_t nLine, const zx::SRecordHead& head, bool complete)
-    {
-        WindowPart parts[2];
-        bool reaches[2] = {false, false};
-        int k = 0;
-        zx::ForEachFolded(head.address, head.dataCount, [&](uint32_t a, uint32_t first, uint32_t n) {
-            reaches[k] = FitRange(a, n, complete, parts[k]);
-            parts[k].first += first;
-            ++k;
-        });
-        if (!reaches[0] && !reaches[1])
-            return false;
-        uint8_t bytes[256];
-        const uint8_t expected = zx::DecodeRecordBytes(pLine, head, 0, head.dataCount, bytes, readable);
-        for (int i = 0; i < 2; ++i) {
-            if (reaches[i])
-                std::memcpy(window + parts[i].at, bytes + parts[i].first, parts[i].count);
+        if (zx::DecodeRecordHead(p, n, nAddrChars, head) != zx::SRecordFit::Fits)
+            return;
+        Record r{head.address, static_cast<uint32_t>(used), lines, static_cast<uint8_t>(head.dataCount),
+                 n >= head.lineLength, false};
+        if (r.complete) {
+            used += head.dataCount;
+            const uint8_t computed = zx::DecodeRecordBytes(p, head, 0, head.dataCount, bytes.get() + r.at, readable);
+            const uint8_t stored = zx::StoredChecksum(p, n);
+            r.good = computed == stored;
+            if (!r.good)
+                refused.push_back({stored, computed, std::string(p, n)});
         }
-        return !Verify(pLine, nLine, expected);
-    }
-
-    bool Verify(const char* pLine, size_t nLine, uint8_t expected)
-    {
-        stored = zx::StoredChecksum(pLine, nLine);
-        computed = expected;
-        return stored == expected;
+        records.push_back(r);
     }
 };
 
-// The reader's pieces: each placed on its own thread, taken in file order.
+// The reader's pieces: decoded on any thread, placed in file order.
 class CMotoSPieces final : public zx::CPieceWork {
 public:
     explicit CMotoSPieces(CMotoSFile& reader) : m_reader(reader) {}
 
     void Slots(size_t n) override { m_slots.resize(n); }
-    void Decode(size_t slot, const zx::TextPiece& piece) override
-    {
-        CMotoSFile::Piece& s = m_slots[slot];
-        s.Start(m_reader.m_window, m_reader.m_dwFileStart);
-        s.Parse(piece);
-    }
+    void Decode(size_t slot, const zx::TextPiece& piece) override { m_slots[slot].Decode(piece); }
     bool Take(size_t slot) override { return m_reader.TakePiece(m_slots[slot]); }
 
 private:
@@ -230,39 +148,77 @@ private:
     std::vector<CMotoSFile::Piece> m_slots;
 };
 
-bool CMotoSFile::TakePiece(Piece& piece)
+bool CMotoSFile::FitRange(uint32_t a, uint32_t f, bool complete, WindowPart& part)
 {
-    m_dwLowOffset = std::min(m_dwLowOffset, piece.low);
-    m_dwHighOffset = std::max(m_dwHighOffset, piece.high);
-    m_records.insert(m_records.end(), piece.recordSpans.begin(), piece.recordSpans.end());
-    m_placed.insert(m_placed.end(), piece.placedSpans.begin(), piece.placedSpans.end());
-    if (m_nForeignLine == 0 && piece.foreignLine != 0)
-        m_nForeignLine = m_nLine + piece.foreignLine;
-    if (piece.refused) {
-        m_bRefused = true;
-        m_nErrorLine = m_nLine + piece.lines;
-        m_strErrorText = std::move(piece.text);
-        m_stored = piece.stored;
-        m_computed = piece.computed;
-        return false;
+    // A range that ends exactly at File Start places nothing but still reaches it.
+    const uint32_t diff = a - m_dwFileStart;
+    const uint32_t capacity = m_dwCapacity;
+    if (a >= m_dwFileStart) {
+        if (m_pRecords && f)
+            m_records.Add(diff, f, false);
+        if (diff >= capacity || !complete)
+            return false;
+        const uint32_t m = f < capacity - diff ? f : capacity - diff;
+        if (diff < m_dwLowOffset)
+            m_dwLowOffset = diff;
+        if (diff + m > m_dwHighOffset)
+            m_dwHighOffset = diff + m;
+        part = {0, m, diff};
+    } else {
+        // Compared in 64 bits: a range near the top of the address space must not wrap.
+        if (static_cast<uint64_t>(a) + f < m_dwFileStart)
+            return false;
+        const uint32_t skip = m_dwFileStart - a;
+        const uint32_t avail = f > skip ? f - skip : 0;
+        if (m_pRecords && avail)
+            m_records.Add(0, avail, false);
+        if (!complete)
+            return false;
+        const uint32_t placed = avail < capacity ? avail : capacity;
+        m_dwLowOffset = 0;
+        if (placed > m_dwHighOffset)
+            m_dwHighOffset = placed;
+        part = {skip, placed, 0};
     }
-    m_nLine += piece.lines;
-    m_bSeen = m_bSeen || piece.seen;
+    if (m_pPlaced && part.count)
+        m_placed.Add(part.at, part.count, false);
     return true;
 }
 
-bool CMotoSFile::PiecesOverlap()
+bool CMotoSFile::TakePiece(const Piece& piece)
 {
-    // Each piece's spans are apart from one another: two that overlap are of two pieces.
-    std::vector<zx::DataSpan> spans = m_placed;
-    std::sort(spans.begin(), spans.end(), [](const zx::DataSpan& a, const zx::DataSpan& b) { return a.start < b.start; });
-    uint64_t end = 0;
-    for (const zx::DataSpan& s : spans) {
-        if (s.start < end)
-            return true;
-        end = std::max(end, s.end);
+    auto refused = piece.refused.begin();
+    for (const Piece::Record& r : piece.records) {
+        const uint8_t* bytes = piece.bytes.get() + r.at;
+        bool reaches = false;
+        // Each range is fitted to the window as a record of its own would be; a record over
+        // the top of the 29-bit space has two, and is checked when either reaches it.
+        zx::ForEachFolded(r.address, r.count, [&](uint32_t a, uint32_t first, uint32_t k) {
+            WindowPart part;
+            if (!FitRange(a, k, r.complete, part))
+                return;
+            reaches = true;
+            std::memcpy(m_pWindow + part.at, bytes + first + part.first, part.count);
+        });
+        if (r.good || !r.complete)
+            continue;
+        const Piece::Refused& bad = *refused++;
+        if (!reaches)
+            continue;
+        m_bRefused = true;
+        m_nErrorLine = m_nLine + r.line;
+        m_strErrorText = bad.text;
+        m_stored = bad.stored;
+        m_computed = bad.computed;
+        if (m_nForeignLine == 0 && piece.foreignLine != 0 && piece.foreignLine < r.line)
+            m_nForeignLine = m_nLine + piece.foreignLine;
+        return false;
     }
-    return false;
+    if (m_nForeignLine == 0 && piece.foreignLine != 0)
+        m_nForeignLine = m_nLine + piece.foreignLine;
+    m_nLine += piece.lines;
+    m_bSeen = m_bSeen || piece.seen;
+    return true;
 }
 
 int32_t CMotoSFile::Ended()
@@ -282,14 +238,10 @@ zx::CLoadResult CMotoSFile::Result(int32_t code)
     zx::CLoadResult result;
     if (m_dwLowOffset < m_dwHighOffset)
         result.placed = {m_dwLowOffset, m_dwHighOffset};
-    if (m_window.records) {
-        zx::MergeSpans(m_records);
-        *m_window.records = std::move(m_records);
-    }
-    if (m_window.placed) {
-        zx::MergeSpans(m_placed);
-        *m_window.placed = std::move(m_placed);
-    }
+    if (m_pRecords)
+        m_records.Finish(*m_pRecords);
+    if (m_pPlaced)
+        m_placed.Finish(*m_pPlaced);
     if (code == kNoRecords) {
         result.status = zx::LoadStatus::NoRecords;
         result.line = m_nForeignLine;
@@ -309,12 +261,15 @@ zx::CLoadResult CMotoSFile::Result(int32_t code)
 
 void CMotoSFile::Begin(const zx::LoadWindow& window)
 {
-    m_window = window;
-    m_dwFileStart = window.fileStart & zx::kAddressMask29;
+    m_pWindow = window.data;
+    m_dwCapacity = window.capacity;
+    m_pRecords = window.records;
+    m_pPlaced = window.placed;
     m_dwLowOffset = 0x0FFFFFFF;
     m_dwHighOffset = 0;
-    m_records.clear();
-    m_placed.clear();
+    m_dwFileStart = window.fileStart & zx::kAddressMask29;
+    m_records = {};
+    m_placed = {};
     m_nLine = 0;
     m_bSeen = false;
     m_bRefused = false;
@@ -323,50 +278,29 @@ void CMotoSFile::Begin(const zx::LoadWindow& window)
     m_strErrorText.clear();
 }
 
-void CMotoSFile::ParsePieces(const char* pText, size_t nLength, const zx::PieceOptions& pieces)
-{
-    CMotoSPieces work(*this);
-    zx::RunTextPieces(pText, nLength, pieces, work);
-}
-
 zx::CLoadResult CMotoSFile::ParseText(const char* pText, size_t nLength, const zx::LoadWindow& window)
 {
     Begin(window);
-    ParsePieces(pText, nLength, window.pieces);
-    if (!m_bRefused && zx::PieceThreads(window.pieces, nLength) > 1 && PiecesOverlap()) {
-        // Where records of two pieces meet, the later must win: once more in file order.
-        Begin(window);
-        ParsePieces(pText, nLength, {window.pieces.pieceSize, 1});
-    }
+    CMotoSPieces pieces(*this);
+    zx::RunTextPieces(pText, nLength, window.pieces, pieces);
     return Result(Ended());
-}
-
-uint32_t CMotoSFile::ReadPieces(const std::string& path, const zx::LoadWindow& window, const zx::PieceOptions& pieces)
-{
-    // Pipes and devices hold no file of records (ENODATA); a file another program is
-    // writing is refused (EBUSY).
-    zx::CFileHandle file;
-    zx::FileStatus st;
-    if (uint32_t err = zx::OpenForReading(path, file, zx::ReadLock::Shared, &st))
-        return err;
-    if (st.size == 0)
-        return ENODATA;   // nothing to read: no buffer of zero bytes
-    CMotoSPieces work(*this);
-    zx::CReadProgress progress(window.pProgress, st.size);
-    if (uint32_t err = zx::RunFilePieces(file, st.size, zx::kDecodeOverrun, pieces, &progress, work))
-        return err;
-    if (!m_bRefused && zx::PieceThreads(pieces, st.size) > 1 && PiecesOverlap()) {
-        // Where records of two pieces meet, the later must win: once more in file order.
-        Begin(window);
-        return ReadPieces(path, window, {pieces.pieceSize, 1});
-    }
-    return 0;
 }
 
 zx::CLoadResult CMotoSFile::Load(const std::string& path, const zx::LoadWindow& window)
 {
     Begin(window);
-    if (const uint32_t err = ReadPieces(path, window, window.pieces))
+
+    // Pipes and devices hold no file of records (ENODATA); a file another program is
+    // writing is refused (EBUSY).
+    zx::CFileHandle file;
+    zx::FileStatus st;
+    if (uint32_t err = zx::OpenForReading(path, file, zx::ReadLock::Shared, &st))
+        return Result(static_cast<int32_t>(err));
+    if (st.size == 0)
+        return Result(ENODATA);   // nothing to read: no buffer of zero bytes
+    CMotoSPieces pieces(*this);
+    zx::CReadProgress progress(window.pProgress, st.size);
+    if (uint32_t err = zx::RunFilePieces(file, st.size, zx::kDecodeOverrun, window.pieces, &progress, pieces))
         return Result(static_cast<int32_t>(err));
     return Result(Ended());
 }

@@ -31,40 +31,55 @@ const char* LastLf(const char* begin, const char* end)
     return nullptr;
 }
 
-// Decodes the pieces handed to it on threads of its own, each piece into its slot.
-class CDecoders {
+// Decodes the pieces handed to it on threads of its own, each piece into its slot, and takes
+// them in file order as they are done: whichever thread finds the next piece decoded takes it,
+// and the ones after it that are done too, one thread at a time. The caller only hands out
+// pieces, and waits for a slot to be free.
+class CPiecePool {
 public:
-    CDecoders(unsigned threads, size_t slots, CPieceWork& work) : m_work(work), m_done(slots, true)
+    CPiecePool(unsigned threads, size_t slots, CPieceWork& work) : m_work(work), m_slots(slots), m_decoded(slots)
     {
         for (unsigned i = 0; i < threads; ++i)
             m_threads.emplace_back([this] { Run(); });
     }
-    ~CDecoders()
+    ~CPiecePool()
     {
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
+            // The pieces not yet begun are left undecoded: their results would not be taken.
+            m_queue.clear();
             m_bEnd = true;
         }
         m_wake.notify_all();
         for (std::thread& t : m_threads)
             t.join();
     }
-    CDecoders(const CDecoders&) = delete;
-    CDecoders& operator=(const CDecoders&) = delete;
+    CPiecePool(const CPiecePool&) = delete;
+    CPiecePool& operator=(const CPiecePool&) = delete;
 
+    // The slot of the next piece, once one is free; false when a piece stopped the reading.
+    bool NextSlot(size_t& slot)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_progress.wait(lock, [&] { return m_bStopped || m_given - m_taken < m_slots; });
+        slot = static_cast<size_t>(m_given % m_slots);
+        return !m_bStopped;
+    }
     void Submit(size_t slot, const TextPiece& piece)
     {
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
-            m_done[slot] = false;
             m_queue.push_back({slot, piece});
+            ++m_given;
         }
         m_wake.notify_one();
     }
-    void Wait(size_t slot)
+    // Waits until every piece handed out is taken, or one stopped the reading: false then.
+    bool TakeAll()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_finished.wait(lock, [&] { return m_done[slot]; });
+        m_progress.wait(lock, [&] { return m_bStopped || m_taken == m_given; });
+        return !m_bStopped;
     }
     // Pieces handed out while paused wait, and are begun from the last on resuming.
     void Pause()
@@ -81,13 +96,10 @@ public:
         }
         m_wake.notify_all();
     }
-    // The pieces not yet begun are left undecoded: their results would not be taken.
-    void Drop()
+    bool Full()
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        for (const Job& job : m_queue)
-            m_done[job.slot] = true;
-        m_queue.clear();
+        return m_given - m_taken >= m_slots;
     }
 
 private:
@@ -105,28 +117,57 @@ private:
                 return;
             const Job job = m_queue.front();
             m_queue.pop_front();
-            lock.unlock();
-            m_work.Decode(job.slot, job.piece);
-            lock.lock();
-            m_done[job.slot] = true;
-            m_finished.notify_all();
+            if (!m_bStopped) {
+                lock.unlock();
+                m_work.Decode(job.slot, job.piece);
+                lock.lock();
+            }
+            m_decoded[job.slot] = true;
+            TakeDecoded(lock);
         }
     }
 
+    // Takes the pieces decoded in file order, unless another thread is at it.
+    void TakeDecoded(std::unique_lock<std::mutex>& lock)
+    {
+        if (m_bTaking)
+            return;
+        m_bTaking = true;
+        while (m_taken < m_given && m_decoded[m_taken % m_slots]) {
+            const size_t slot = static_cast<size_t>(m_taken % m_slots);
+            bool ok = false;
+            if (!m_bStopped) {
+                lock.unlock();
+                ok = m_work.Take(slot);
+                lock.lock();
+            }
+            m_decoded[slot] = false;
+            ++m_taken;
+            m_bStopped = m_bStopped || !ok;
+            m_progress.notify_all();
+        }
+        m_bTaking = false;
+    }
+
     CPieceWork& m_work;
+    const uint64_t m_slots;
     std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_finished;
+    std::condition_variable m_wake;       // a piece to decode, or the end
+    std::condition_variable m_progress;   // a piece taken
     std::deque<Job> m_queue;
-    std::vector<bool> m_done;
+    std::vector<bool> m_decoded;
     std::vector<std::thread> m_threads;
+    uint64_t m_given = 0;
+    uint64_t m_taken = 0;
+    bool m_bTaking = false;
+    bool m_bStopped = false;
     bool m_bEnd = false;
     bool m_bPaused = false;
 };
 
 // Hands the pieces next(slot, piece) gives to the work: on the caller's thread alone with one
-// thread, else decoded on the threads while the caller reads the next ones and takes the
-// finished ones in order. next returns false at the end of the text.
+// thread, else decoded and taken on the threads while the caller reads the next ones. next
+// returns false at the end of the text.
 template <class NextFn>
 void Drive(unsigned threads, bool lastFirst, CPieceWork& work, NextFn&& next)
 {
@@ -145,50 +186,30 @@ void Drive(unsigned threads, bool lastFirst, CPieceWork& work, NextFn&& next)
     // be taken.
     const size_t slots = size_t{2} * threads;
     work.Slots(slots);
-    CDecoders decoders(threads, slots, work);
-    uint64_t given = 0;
-    uint64_t taken = 0;
-    auto takeNext = [&] {
-        const size_t slot = static_cast<size_t>(taken % slots);
-        decoders.Wait(slot);
-        ++taken;
-        return work.Take(slot);
-    };
+    CPiecePool pool(threads, slots, work);
     // Taking the pieces in order makes any order of decoding right; the test order proves it
     // with each batch of pieces begun from its last.
-    auto takeAll = [&] {
-        while (taken < given) {
-            if (!takeNext())
-                return false;
-        }
-        return true;
-    };
     for (bool more = true; more;) {
         if (lastFirst) {
-            if (!takeAll())
+            if (!pool.TakeAll())
                 break;
-            decoders.Pause();
-        } else if (given - taken == slots && !takeNext()) {
-            break;
+            pool.Pause();
         }
         do {
-            const size_t slot = static_cast<size_t>(given % slots);
+            size_t slot = 0;
             TextPiece piece;
-            if (!next(slot, piece)) {
+            if (!pool.NextSlot(slot) || !next(slot, piece)) {
                 more = false;
                 break;
             }
             work.Prepare(slot, piece);
-            decoders.Submit(slot, piece);
-            ++given;
-        } while (lastFirst && given - taken < slots);
+            pool.Submit(slot, piece);
+        } while (lastFirst && !pool.Full());
         if (lastFirst)
-            decoders.ResumeLastFirst();
-        if (!more)
-            takeAll();
+            pool.ResumeLastFirst();
     }
-    decoders.Drop();
-    // The decoders are joined before the caller's buffers go.
+    pool.TakeAll();
+    // The threads are joined before the caller's buffers go.
 }
 
 } // namespace

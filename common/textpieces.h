@@ -1,9 +1,9 @@
 #pragma once
 // Record text read on every core: the text is cut into pieces at line ends, each piece is
-// decoded on a thread of its own, and the pieces' results are taken in file order on the
-// caller's thread. A reader or checking pass keeps per piece what one pass from the first line
-// would have found in it, and its Take folds that in as the pass would have gone on: the
-// results are those of one pass, whatever the number of threads.
+// decoded on a thread of its own, and the pieces' results are taken in file order, one piece
+// at a time, while the caller's thread reads on. A reader or checking pass keeps per piece
+// what one pass from the first line would have found in it, and its Take folds that in as the
+// pass would have gone on: the results are those of one pass, whatever the number of threads.
 //
 // A piece ends right after an LF, so every line of a piece but the last ends at LF; the text
 // after the last LF of the whole text is the last piece's, cut at CR as the readers cut it
@@ -57,8 +57,8 @@ public:
     }
     // On any thread: the piece's own results, into its slot.
     virtual void Decode(size_t slot, const TextPiece& piece) = 0;
-    // On the caller's thread, in file order: the slot's results taken in. false stops: no
-    // later piece is taken, and the file is read no further.
+    // On any thread, in file order, one piece at a time: the slot's results taken in. false
+    // stops: no later piece is taken, and the file is read no further.
     virtual bool Take(size_t slot) = 0;
 
 protected:

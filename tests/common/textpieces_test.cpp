@@ -173,7 +173,7 @@ struct Loaded {
     std::vector<uint8_t> window;
 };
 
-std::string Describe(const Loaded& l, bool withWindow = true)
+std::string Describe(const Loaded& l)
 {
     std::ostringstream o;
     const zx::CLoadResult& r = l.result;
@@ -187,8 +187,6 @@ std::string Describe(const Loaded& l, bool withWindow = true)
     o << "\nplaced";
     for (const zx::DataSpan& d : l.placed)
         o << " " << d.start << "-" << d.end;
-    if (!withWindow)
-        return o.str();
     o << "\nwindow";
     for (size_t i = 0; i < l.window.size(); ++i)
         if (l.window[i] != 0xEE)
@@ -219,9 +217,7 @@ Loaded LoadWith(zx::ImageFormat format, const std::string& text, const std::stri
 }
 
 // Loads the text whole in one pass, then cut every way on one and on three threads, from the
-// file and from memory: the same result, lists and window bytes each time. Only a failed
-// S-record load on several threads may leave bytes of records after the refused one in the
-// window, where the pieces after it placed them.
+// file and from memory: the same result, lists and window bytes each time.
 void ExpectOnePass(zx::ImageFormat format, const std::string& text, zx::LoadStatus status)
 {
     TempDir dir;
@@ -230,12 +226,11 @@ void ExpectOnePass(zx::ImageFormat format, const std::string& text, zx::LoadStat
     for (const WindowCase& w : kWindows) {
         const Loaded whole = LoadWith(format, text, path, From::Text, w, {});
         ASSERT_EQ(whole.result.status, w.fileStart == 0 ? status : whole.result.status) << Describe(whole);
+        const std::string one = Describe(whole);
         for (size_t piece = kSmallestPiece; piece <= kLargestPiece; ++piece) {
             for (unsigned threads : {1u, 3u}) {
                 for (From from : {From::Text, From::File}) {
-                    const Loaded l = LoadWith(format, text, path, from, w, {piece, threads, threads > 1});
-                    const bool bWindow = l.result.Ok() || threads == 1 || format == zx::ImageFormat::IntelHex;
-                    EXPECT_EQ(Describe(l, bWindow), Describe(whole, bWindow))
+                    EXPECT_EQ(Describe(LoadWith(format, text, path, from, w, {piece, threads, threads > 1})), one)
                         << "window at " << w.fileStart << ", pieces of " << piece << " on " << threads << " threads, "
                         << (from == From::File ? "from the file" : "from memory");
                 }
