@@ -37,11 +37,13 @@ zx::RecordIssue RefusedRecord(const std::string& line, uint8_t stored, uint8_t c
 // records in order with their bytes, and where a line went wrong. The pieces are placed in
 // file order (TakePiece), so that the window holds what one pass leaves in it.
 struct CMotoSFile::Piece {
+    // A record, or a run of good records that follow on one another: placed as one, they
+    // place the same bytes and list the same spans as one by one.
     struct Record {
         uint32_t address;   // as written
         uint32_t at;        // its first data byte in bytes
         uint32_t line;
-        uint8_t count;      // data bytes; S1 to S3 hold at most 252
+        uint32_t count;     // data bytes
         bool complete;      // the line holds the whole record: its bytes were decoded
         bool good;          // and its checksum is right
     };
@@ -120,8 +122,7 @@ struct CMotoSFile::Piece {
         zx::SRecordHead head;
         if (zx::DecodeRecordHead(p, n, nAddrChars, head) != zx::SRecordFit::Fits)
             return;
-        Record r{head.address, static_cast<uint32_t>(used), lines, static_cast<uint8_t>(head.dataCount),
-                 n >= head.lineLength, false};
+        Record r{head.address, static_cast<uint32_t>(used), lines, head.dataCount, n >= head.lineLength, false};
         if (r.complete) {
             used += head.dataCount;
             const uint8_t computed = zx::DecodeRecordBytes(p, head, 0, head.dataCount, bytes.get() + r.at, readable);
@@ -129,6 +130,14 @@ struct CMotoSFile::Piece {
             r.good = computed == stored;
             if (!r.good)
                 refused.push_back({stored, computed, std::string(p, n)});
+        }
+        if (r.good && !records.empty()) {
+            Record& last = records.back();
+            // Addresses wrap at 4 GiB as the bytes' own do, before each is folded.
+            if (last.good && last.address + last.count == r.address) {
+                last.count += r.count;
+                return;
+            }
         }
         records.push_back(r);
     }

@@ -241,7 +241,8 @@ void ExpectOnePass(zx::ImageFormat format, const std::string& text, zx::LoadStat
 
 // Records that overwrite earlier ones pieces away, a record over the top of 29 bits, short
 // lines listed but not placed, a damaged record outside the window that is never checked,
-// and, when refused, a damaged record inside it after which nothing is placed.
+// runs of records that follow on one another, and, when refused, a damaged record inside the
+// window after which nothing is placed.
 std::string SRecordLoadText(bool refused)
 {
     std::string t;
@@ -257,6 +258,9 @@ std::string SRecordLoadText(bool refused)
     if (refused)
         t += Record(1, 0x1018, Counting(8), 1) + "\n";
     t += Record(1, 0x1014, Counting(8, 0xA0)) + "\n";
+    // Records that follow on one another: over File Start, and over the top of 29 bits.
+    t += Record(1, 0x0FFC, Counting(8, 0xC0)) + "\n" + Record(1, 0x1004, Counting(8, 0xC8)) + "\n";
+    t += Record(3, 0x1FFFFFF8, Counting(8, 0xD0)) + "\n" + Record(3, 0x20000000, Counting(8, 0xD8)) + "\n";
     t += Record(9, 0, {}) + "\n";
     return t;
 }
