@@ -32,6 +32,72 @@ uint32_t ScanRecordFile(ImageFormat format, const std::string& path, RecordScan&
     return ScanSRecordFile(path, scan, options);
 }
 
+bool IsBeyond29Bits(uint32_t address, uint32_t n)
+{
+    const uint32_t last = address + (n - 1);
+    return address > kAddressMask29 || last > kAddressMask29 || last < address;
+}
+
+void NoteBeyond29Bits(std::vector<RecordIssue>& issues, uint64_t line, uint64_t joinAfter, uint32_t address, uint32_t n)
+{
+    const uint32_t last = address + (n - 1);
+    if (!issues.empty()) {
+        RecordIssue& prev = issues.back();
+        if (prev.kind == RecordProblem::Beyond29Bits && prev.lastLine == joinAfter &&
+            uint64_t{prev.lastAddress} + 1 == address) {
+            prev.lastLine = line;
+            prev.lastAddress = last;
+            return;
+        }
+    }
+    RecordIssue issue{line, RecordProblem::Beyond29Bits};
+    issue.address = address;
+    issue.lastAddress = last;
+    issue.lastLine = line;
+    issues.push_back(issue);
+}
+
+void CScanPieces::Take(RecordScan& piece, uint64_t joinAfter)
+{
+    const uint64_t before = m_scan.lines;
+    auto issue = piece.issues.begin();
+    if (issue != piece.issues.end() && issue->kind == RecordProblem::Beyond29Bits && !m_scan.issues.empty()) {
+        RecordIssue& prev = m_scan.issues.back();
+        if (prev.kind == RecordProblem::Beyond29Bits && prev.lastLine == joinAfter &&
+            uint64_t{prev.lastAddress} + 1 == issue->address) {
+            prev.lastLine = before + issue->lastLine;
+            prev.lastAddress = issue->lastAddress;
+            ++issue;
+        }
+    }
+    for (; issue != piece.issues.end(); ++issue) {
+        RecordIssue& added = m_scan.issues.emplace_back(*issue);
+        added.line += before;
+        added.lastLine += before;
+    }
+    m_scan.lines += piece.lines;
+    for (size_t t = 0; t < m_scan.typeCount.size(); ++t)
+        m_scan.typeCount[t] += piece.typeCount[t];
+    m_scan.dataBytes += piece.dataBytes;
+    if (piece.hasHeader && !m_scan.hasHeader) {
+        m_scan.hasHeader = true;
+        m_scan.header = std::move(piece.header);
+    }
+    if (piece.hasStart) {
+        m_scan.hasStart = true;
+        m_scan.startType = piece.startType;
+        m_scan.startAddress = piece.startAddress;
+    }
+    m_spans.insert(m_spans.end(), piece.spans.begin(), piece.spans.end());
+}
+
+void CScanPieces::Finish()
+{
+    MergeSpans(m_spans);
+    m_scan.spans = std::move(m_spans);
+    m_spans.clear();
+}
+
 const char* RecordProblemName(RecordProblem kind)
 {
     switch (kind) {
@@ -83,15 +149,21 @@ std::string DescribeRecordIssue(ImageFormat format, const RecordIssue& issue)
     case RecordProblem::UnknownType:
         std::snprintf(text, sizeof text, "unknown record type %02X", issue.recordType);
         return text;
-    case RecordProblem::Beyond29Bits:
+    case RecordProblem::Beyond29Bits: {
+        // Each byte is folded on its own: a run over the top of the 29-bit space goes on at 0.
+        const uint32_t first = issue.address & kAddressMask29;
+        const uint32_t last = issue.lastAddress & kAddressMask29;
         if (issue.lastAddress == issue.address)
-            std::snprintf(text, sizeof text, "address %08X beyond 29 bits; it is read at %08X", issue.address,
-                          issue.address & kAddressMask29);
+            std::snprintf(text, sizeof text, "address %08X beyond 29 bits; it is read at %08X", issue.address, first);
+        else if (last < first)
+            std::snprintf(text, sizeof text,
+                          "addresses %08X-%08X beyond 29 bits; they are read at %08X-%08X and 00000000-%08X",
+                          issue.address, issue.lastAddress, first, kAddressMask29, last);
         else
             std::snprintf(text, sizeof text, "addresses %08X-%08X beyond 29 bits; they are read at %08X-%08X",
-                          issue.address, issue.lastAddress, issue.address & kAddressMask29,
-                          issue.lastAddress & kAddressMask29);
+                          issue.address, issue.lastAddress, first, last);
         return text;
+    }
     case RecordProblem::NoRecords:
         return format == ImageFormat::IntelHex ? "no Intel HEX record in the file"
                                                : "no S-record line (S0-S3, S7-S9) in the file";

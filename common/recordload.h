@@ -9,6 +9,7 @@
 
 #include "common/dataspans.h"
 #include "common/imageformat.h"
+#include "common/textpieces.h"
 
 #include <array>
 #include <cstdint>
@@ -44,8 +45,8 @@ enum class RecordProblem {
     CountTooSmall,  // S-records: the count leaves no room for address and checksum
     BadCount,       // Intel HEX: a count the record type does not allow
     UnknownType,    // Intel HEX: a record type other than 00-05
-    Beyond29Bits,   // S3 addresses past 0x1FFFFFFF, which the readers fold into the low 29 bits;
-                    // records that follow on one another make one issue
+    Beyond29Bits,   // S3 or Intel HEX addresses past 0x1FFFFFFF, which the readers fold into the
+                    // low 29 bits; records that follow on one another make one issue
     NoRecords,      // not one record line in the file
     NoEndRecord,    // Intel HEX: the file ends without its 01 record; it may have been cut short
     AfterEnd,       // Intel HEX: record lines after the 01 record, which are not read
@@ -63,6 +64,14 @@ struct RecordIssue {
     uint32_t lastAddress = 0;
     uint64_t lastLine = 0;    // Beyond29Bits: last line of the run
 };
+
+// Whether n bytes at address (n > 0) lie past 0x1FFFFFFF, or wrap past 0xFFFFFFFF.
+bool IsBeyond29Bits(uint32_t address, uint32_t n);
+// Notes a record of n bytes at address on line past 29 bits: a file linked for a P1 or P2 area
+// has every record there, so it joins the last issue when that is such a run whose last record
+// was on line joinAfter and whose addresses it follows on from, one issue a run.
+void NoteBeyond29Bits(std::vector<RecordIssue>& issues, uint64_t line, uint64_t joinAfter, uint32_t address,
+                      uint32_t n);
 
 // A short English description of an issue, without the line number, in the words of the
 // format it was found in (a short S-record line is skipped, a short Intel HEX line refused).
@@ -104,6 +113,7 @@ struct LoadWindow {
     // When given, receives the window offsets that received data, sorted and merged.
     std::vector<DataSpan>* placed = nullptr;
     CProgress* pProgress = nullptr;   // told the bytes read of a file's size
+    PieceOptions pieces = {};         // how the text is cut and spread over threads
 };
 
 // What a checking pass found in a whole file; nothing is placed.
@@ -125,6 +135,29 @@ struct RecordScanOptions {
     // at the addresses as written.
     bool bMask29 = false;
     CProgress* pProgress = nullptr;   // told the bytes read of the file's size
+    PieceOptions pieces = {};         // how the text is cut and spread over threads
+};
+
+// A checking pass's pieces (common/textpieces.h) taken in file order into one scan: lines
+// counted on, counts added, the first header and the last start record kept, ranges joined,
+// problems in line order.
+class CScanPieces {
+public:
+    explicit CScanPieces(RecordScan& scan) : m_scan(scan) { m_scan = RecordScan{}; }
+    // The lines of the pieces taken so far.
+    uint64_t Lines() const { return m_scan.lines; }
+    // Takes a piece's scan, its lines counted from its own start. A run past 29 bits that
+    // opens the piece joins the run before it when its first record joins after line joinAfter
+    // of the file (NoteBeyond29Bits).
+    void Take(RecordScan& piece, uint64_t joinAfter);
+    // Counts lines of a piece whose scan is not taken.
+    void Skip(uint64_t lines) { m_scan.lines += lines; }
+    // The ranges of every piece, sorted and merged.
+    void Finish();
+
+private:
+    RecordScan& m_scan;
+    std::vector<DataSpan> m_spans;
 };
 
 // The reader the format names (SRecord or IntelHex), on a file or on its text in memory; the

@@ -31,11 +31,10 @@ struct ReportShape {
     bool bSRecordTypes;       // types named S0-S9, else two hex digits (00-05)
     bool bHeader;             // an S0 header line and "header" key
     bool bStartRecord;        // the start record's type after its value, and "start_record"
-    bool bLastLine;           // a problem's "last_line" key
 };
 
-constexpr ReportShape kSRecordShape = {"S-record", "srec", 10, true, true, false, true};
-constexpr ReportShape kIHexShape = {"Intel HEX", "ihex", 6, false, false, true, false};
+constexpr ReportShape kSRecordShape = {"S-record", "srec", 10, true, true, false};
+constexpr ReportShape kIHexShape = {"Intel HEX", "ihex", 6, false, false, true};
 
 std::string TypeName(const ReportShape& shape, size_t type)
 {
@@ -112,9 +111,8 @@ void PrintJson(const ReportShape& shape, ImageFormat format, const std::string& 
     std::printf("],\"problems\":[");
     for (size_t i = 0; i < scan.issues.size(); ++i) {
         const RecordIssue& issue = scan.issues[i];
-        std::printf("%s{\"line\":%" PRIu64, i ? "," : "", issue.line);
-        if (shape.bLastLine)
-            std::printf(",\"last_line\":%" PRIu64, issue.lastLine);
+        // A run of records past 29 bits spans lines; every other problem is on one.
+        std::printf("%s{\"line\":%" PRIu64 ",\"last_line\":%" PRIu64, i ? "," : "", issue.line, issue.lastLine);
         std::printf(",\"kind\":\"%s\",\"message\":%s}", RecordProblemName(issue.kind),
                     JsonString(DescribeRecordIssue(format, issue)).c_str());
     }
