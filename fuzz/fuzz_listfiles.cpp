@@ -74,5 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     zxfuzz::WriteFile(path, catalogue.originals[k]);
+    // What the loads allocated goes back within the run: an input that leaves more allocated
+    // than it found is run again by libFuzzer's leak detection.
+    zx::EmptyModsmithCatalogues();
     return 0;
 }

@@ -10,18 +10,14 @@
 
 namespace zx {
 
-namespace {
-
 // A run loads each catalogue once; emptying them first lets a test start twice.
-void ResetCatalogues()
+void EmptyModsmithCatalogues()
 {
     theDataCtl.Reset();
     thePDataCtl.Reset();
     theMechaCtl.Reset();
     theE10AProgCtl.Reset();
 }
-
-} // namespace
 
 bool LoadModsmithCatalogue(Catalogue which, const std::string& appDir, LoadError& error)
 {
@@ -47,7 +43,7 @@ bool LoadModsmithCatalogue(Catalogue which, const std::string& appDir, LoadError
 bool LoadModsmithCatalogues(const std::string& appDir, LoadError& error)
 {
     error.Clear();
-    ResetCatalogues();
+    EmptyModsmithCatalogues();
     for (Catalogue which : kCatalogues)
         if (!LoadModsmithCatalogue(which, appDir, error))
             return false;
@@ -57,7 +53,7 @@ bool LoadModsmithCatalogues(const std::string& appDir, LoadError& error)
 bool StartModsmith(const std::string& appDir, ModsmithSettings& settings, LoadError& error)
 {
     error.Clear();
-    ResetCatalogues();
+    EmptyModsmithCatalogues();
 
     settings = ModsmithSettings();
     settings.m_strAppDir = appDir;

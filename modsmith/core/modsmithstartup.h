@@ -24,6 +24,9 @@ bool LoadModsmithCatalogues(const std::string& appDir, LoadError& error);
 enum class Catalogue { Data, PData, Mecha, E10AProg };
 inline constexpr Catalogue kCatalogues[] = {Catalogue::Data, Catalogue::PData, Catalogue::Mecha, Catalogue::E10AProg};
 
+// Empties the four catalogues.
+void EmptyModsmithCatalogues();
+
 // One catalogue alone, emptied and loaded from its own files in appDir (ending in '/'); the
 // others are left as they are. False with error filled on failure.
 bool LoadModsmithCatalogue(Catalogue which, const std::string& appDir, LoadError& error);
