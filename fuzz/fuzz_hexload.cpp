@@ -25,21 +25,17 @@ struct Snapshot {
     bool operator==(const Snapshot& o) const = default;
 };
 
-Snapshot Take(const zx::CImageDocument& doc)
+// Into a snapshot kept across inputs: a fresh copy of the store each time cost half the run.
+void Take(const zx::CImageDocument& doc, Snapshot& s)
 {
-    Snapshot s;
     s.image.assign(doc.Image(), doc.Image() + kStoreSize);
     s.marks.assign(doc.BlockMap(), doc.BlockMap() + doc.BlockCount());
     s.range = doc.Range();
-    return s;
 }
 
 bool AllErased(const uint8_t* p, uint32_t from, uint32_t to)
 {
-    for (uint32_t i = from; i < to; ++i)
-        if (p[i] != zx::kErasedByte)
-            return false;
-    return true;
+    return from >= to || zxfuzz::AllBytes(p + from, to - from, zx::kErasedByte);
 }
 
 } // namespace
@@ -80,9 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     else
         request.pText = &file;
 
-    const Snapshot before = Take(doc);
+    static Snapshot before, after;
+    Take(doc, before);
     const zx::CLoadOutcome out = merge ? zx::MergeImageFile(doc, request) : zx::OpenImageFile(doc, request);
-    const Snapshot after = Take(doc);
+    Take(doc, after);
     const bool refused = out.message == zx::LoadMessage::InvalidAddress;
     // A record load with nothing inside the data range has kept its bytes: no failure.
     const bool failed = !out.result.Ok() && out.result.status != zx::LoadStatus::NothingInWindow;

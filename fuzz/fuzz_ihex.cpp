@@ -35,11 +35,7 @@ zx::LoadWindow Window(Loaded& r, uint32_t fileStart, uint32_t capacity)
 
 bool Untouched(const uint8_t* p, size_t n)
 {
-    static const std::vector<uint8_t> pattern(4096, kUntouched);
-    for (size_t done = 0; done < n; done += pattern.size())
-        if (std::memcmp(p + done, pattern.data(), std::min(pattern.size(), n - done)) != 0)
-            return false;
-    return true;
+    return zxfuzz::AllBytes(p, n, kUntouched);
 }
 
 bool SameResult(const zx::CLoadResult& a, const zx::CLoadResult& b)

@@ -77,7 +77,8 @@ int UpdateToolDatabase(const std::string& hewDir, const std::string& toolDir, co
     // The lock is held until the new database is in place, so a second update waits for
     // nothing and fails instead of reading the old contents and losing this update's lines.
     CFileHandle db;
-    if (uint32_t err = OpenForReading(dbPath, db, ReadLock::Exclusive))
+    FileStatus st;
+    if (uint32_t err = OpenForReading(dbPath, db, ReadLock::Exclusive, &st))
         return result(ToolDbStep::OpenDatabase, err);
 
     CFileHandle work;
@@ -90,7 +91,7 @@ int UpdateToolDatabase(const std::string& hewDir, const std::string& toolDir, co
     };
 
     std::string database;
-    if (uint32_t err = ReadToEnd(db, database))
+    if (uint32_t err = ReadToEnd(db, database, st.size))
         return dropWork(ToolDbStep::ReadDatabase, err);
     std::string updated;
     if (EditToolDatabase(database, toolDirForHew, updated) != ToolDbEdit::Inserted)
