@@ -14,6 +14,7 @@
 #include "tests/hexwright/hexwright_fixture.h"
 #include "tests/hexwright_core/storefixture.h"
 #include "tests/hexwright_dialogs/dialogtest.h"
+#include "tests/support/elf_file.h"
 #include "tests/support/ihex_text.h"
 #include "tests/support/processes.h"
 #include "tests/support/srecord_text.h"
@@ -193,6 +194,12 @@ TEST_F(FileCommands, FailedLoadsAreToldWithTheirPlace)
                                            zxtest::kIHexEnd + "\r\n");
     zxtest::WriteText(File("digit.hex"), data + ":02002000G102DB\r\n" + zxtest::kIHexEnd + "\r\n");
     zxtest::WriteText(File("cut.hex"), data + data);
+    // ELF: two load segments on the same addresses, and an object file that is not linked.
+    zxtest::ElfSpec elf;
+    elf.segments = {zxtest::ElfLoad(0, 0, Counting(0x20)), zxtest::ElfLoad(0x0C000000, 0x10, Counting(8))};
+    zxtest::WriteBytes(File("over.elf"), zxtest::BuildElf(elf).bytes);
+    elf.type = 1;
+    zxtest::WriteBytes(File("object.o"), zxtest::BuildElf(elf).bytes);
     struct Case {
         const char* name;
         LoadFields fields;
@@ -212,6 +219,10 @@ TEST_F(FileCommands, FailedLoadsAreToldWithTheirPlace)
          "No end-of-file record"},
         {"sum.hex", {nullptr, "10"}, "Failed to load Intel HEX file.\nLine 3: wrong checksum EC, the record's bytes give EB.",
          "Line 3"},
+        {"over.elf", {}, "Failed to load ELF file.\nSegments 0 and 1 both place bytes at 00000010-00000017 (29-bit "
+         "addresses).", "Segments 0 and 1"},
+        {"object.o", {}, "Failed to load ELF file.\nELF type 1, a relocatable object, not an executable (type 2): only "
+         "linked executables are read.", "ELF type 1"},
     };
     for (const Case& c : cases) {
         Load(ID_FILE_OPEN, "a.bin");
@@ -240,8 +251,9 @@ TEST_F(FileCommands, FailedLoadsAreToldWithTheirPlace)
     }
 }
 
-// The content chooses the reader: a first record line starting with ':' is Intel HEX whatever
-// the name, S-records named .hex stay S-records, and a name ending in BIN is always binary.
+// The content chooses the reader: a first record line starting with ':' is Intel HEX and the
+// ELF magic ELF whatever the name, S-records named .hex stay S-records, and a name ending in
+// BIN is always binary.
 TEST_F(FileCommands, TheLoaderFollowsTheContentAndANameEndingInBin)
 {
     ASSERT_TRUE(run.started);
@@ -253,13 +265,17 @@ TEST_F(FileCommands, TheLoaderFollowsTheContentAndANameEndingInBin)
     zxtest::WriteText(File("intel.mot"), ihex);
     zxtest::WriteText(File("intel"), "\r\n" + ihex);
     zxtest::WriteText(File("colon.bin"), ihex.substr(0, 0x40));
+    zxtest::ElfSpec elf;
+    elf.segments = {zxtest::ElfLoad(0x0C000000, 0, bytes)};
+    zxtest::WriteBytes(File("linked.mot"), zxtest::BuildElf(elf).bytes);
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
     };
     const std::vector<uint8_t> colon(ihex.begin(), ihex.begin() + 0x40);
     for (const Case& c : {Case{"image.Bin", bytes}, Case{"image.hex", bytes}, Case{"image.s19", bytes},
-                          Case{"intel.mot", bytes}, Case{"intel", bytes}, Case{"colon.bin", colon}}) {
+                          Case{"intel.mot", bytes}, Case{"intel", bytes}, Case{"colon.bin", colon},
+                          Case{"linked.mot", bytes}}) {
         Load(ID_FILE_OPEN, c.name);
         EXPECT_EQ(c.bytes, run.Bytes(0, 0x40)) << c.name;
         ExpectRange(0, 0x40);
@@ -429,6 +445,9 @@ TEST_F(FileCommands, ADroppedFileOpensWithTheDialogsDefaults)
     ASSERT_TRUE(run.started);
     zxtest::WriteText(File("drop.mot"), SRecordFile(0x10, Counting(0x30)));
     zxtest::WriteBytes(File("drop.bin"), Counting(0x20, 0x80));
+    zxtest::ElfSpec elf;
+    elf.segments = {zxtest::ElfLoad(0x0C000000, 0x40, Counting(0x18, 0x60))};
+    zxtest::WriteBytes(File("drop.elf"), zxtest::BuildElf(elf).bytes);
     run.FocusView();
     run.Type("1");
     struct Case {
@@ -436,7 +455,8 @@ TEST_F(FileCommands, ADroppedFileOpensWithTheDialogsDefaults)
         uint32_t at;
         std::vector<uint8_t> bytes;
     };
-    for (const Case& c : {Case{"drop.mot", 0x10, Counting(0x30)}, Case{"drop.bin", 0, Counting(0x20, 0x80)}}) {
+    for (const Case& c : {Case{"drop.mot", 0x10, Counting(0x30)}, Case{"drop.bin", 0, Counting(0x20, 0x80)},
+                          Case{"drop.elf", 0x40, Counting(0x18, 0x60)}}) {
         const char* name = c.name;
         auto* data = new QMimeData;
         data->setUrls({QUrl::fromLocalFile(QString::fromStdString(File(name)))});
