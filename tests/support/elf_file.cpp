@@ -1,6 +1,10 @@
 #include "tests/support/elf_file.h"
 
+#include "tests/support/files.h"
+#include "tests/support/processes.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace zxtest {
@@ -65,7 +69,7 @@ ElfSegmentSpec ElfLoad(uint64_t vaddr, uint64_t paddr, std::vector<uint8_t> byte
 }
 
 ElfSectionSpec ElfSectionEntry(std::string name, uint32_t type, uint64_t flags, uint64_t addr, int segment,
-                          uint64_t within, uint64_t size)
+                               uint64_t within, uint64_t size)
 {
     ElfSectionSpec s;
     s.name = std::move(name);
@@ -242,6 +246,63 @@ ElfBuilt BuildElf(const ElfSpec& spec)
     out.Put(rest + 14, spec.shstrndx.value_or(spec.withSectionHeaders ? built.shstrtabIndex : 0), 2);
     built.bytes = std::move(out.bytes);
     return built;
+}
+
+namespace {
+
+// Code, constants in .rodata (a table of 16-bit values, whose bytes show the byte order),
+// initialised data and a .bss.
+std::string ShSource()
+{
+    std::string text = "const char message[] = \"flash image\";\n"
+                       "const unsigned short ramp[300] = {";
+    for (int i = 0; i < 300; ++i)
+        text += std::to_string((i * 0x0101 + 1) & 0xFFFF) + (i < 299 ? ", " : "};\n");
+    text += "int counter = 0x12345678;\n"
+            "int table[8] = {1, 2, 3, 4, 5, 6, 7, 8};\n"
+            "char buffer[64];\n"
+            "int start(void)\n"
+            "{\n"
+            "    buffer[counter & 63] = message[table[1]] + ramp[counter & 255];\n"
+            "    return counter + table[2];\n"
+            "}\n";
+    return text;
+}
+
+std::string ShLinkerScript(const ShProgram& p)
+{
+    char text[640];
+    std::snprintf(text, sizeof text,
+                  "MEMORY { flash (rx) : ORIGIN = 0x%08X, LENGTH = 64K\n"
+                  "         ram (rwx) : ORIGIN = 0x%08X, LENGTH = 64K }\n"
+                  "ENTRY(start)\n"
+                  "SECTIONS {\n"
+                  "  .text : { *(.text*) } > flash\n"
+                  "  .rodata : { *(.rodata*) } > flash\n"
+                  "  .data : { *(.data*) } > ram AT > flash\n"
+                  "  .bss : { *(.bss*) *(COMMON) } > ram\n"
+                  "  /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) }\n"
+                  "}\n",
+                  p.flash, p.ram);
+    return text;
+}
+
+} // namespace
+
+std::string BuildShProgram(const std::string& folder, const ShProgram& program, std::string& log)
+{
+    const std::string stem = folder + "/" + program.name;
+    WriteText(stem + ".c", ShSource());
+    WriteText(stem + ".ld", ShLinkerScript(program));
+    const ProgramRun cc = RunProgram("sh4-linux-gnu-gcc", {program.bigEndian ? "-mb" : "-ml", "-O2", "-ffreestanding",
+                                                           "-nostdlib", "-fno-pic", "-c", stem + ".c", "-o", stem + ".o"});
+    log = cc.out + cc.err;
+    if (cc.status != 0)
+        return {};
+    const ProgramRun ld = RunProgram("sh-elf-ld", {program.bigEndian ? "-EB" : "-EL", "-T", stem + ".ld", stem + ".o",
+                                                   "-o", stem + ".elf"});
+    log += ld.out + ld.err;
+    return ld.status == 0 ? stem + ".elf" : std::string();
 }
 
 } // namespace zxtest

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,7 @@ struct ElfSpec {
 ElfSegmentSpec ElfLoad(uint64_t vaddr, uint64_t paddr, std::vector<uint8_t> bytes, uint64_t memSize = 0,
                        uint32_t type = 1);
 ElfSectionSpec ElfSectionEntry(std::string name, uint32_t type, uint64_t flags, uint64_t addr, int segment,
-                          uint64_t within, uint64_t size);
+                               uint64_t within, uint64_t size);
 ElfSymbolSpec ElfSymbolEntry(std::string name, uint64_t value, uint64_t size, uint16_t section, uint8_t info = 0x12);
 
 // The file, and where its parts landed.
@@ -81,5 +82,23 @@ struct ElfBuilt {
 };
 
 ElfBuilt BuildElf(const ElfSpec& spec);
+
+// A small SH program built by Debian's cross toolchain, which nobody here wrote: compiled by
+// sh4-linux-gnu-gcc (-ml or -mb), linked by sh-elf-ld with a linker script that puts .text
+// and .rodata in flash, .data to run in RAM with its load address in flash after them, and a
+// .bss in RAM. The tools it needs are ZX_SH_TOOLCHAIN, for ZX_REQUIRE_PEERS.
+#define ZX_SH_TOOLCHAIN "sh4-linux-gnu-gcc", "sh-elf-ld", "sh-elf-objcopy"
+struct ShProgram {
+    const char* name;
+    bool bigEndian;
+    uint32_t flash;   // where .text starts
+    uint32_t ram;     // where .data runs
+};
+inline void PrintTo(const ShProgram& p, std::ostream* os)
+{
+    *os << p.name;
+}
+// Builds it as folder/NAME.elf; the path, or empty with the tools' output in log.
+std::string BuildShProgram(const std::string& folder, const ShProgram& program, std::string& log);
 
 } // namespace zxtest
