@@ -66,6 +66,7 @@ private:
 
 constexpr uint8_t kClass32 = 1, kClass64 = 2;
 constexpr uint8_t kDataLittle = 1, kDataBig = 2;
+constexpr uint8_t kVersionCurrent = 1;
 constexpr uint16_t kPhNumExtended = 0xFFFF;   // PN_XNUM
 constexpr uint16_t kShIndexExtended = 0xFFFF; // SHN_XINDEX
 
@@ -216,7 +217,9 @@ private:
             if (got <= at)
                 break;
             const uint8_t v = head[at];
-            const bool known = at == 6 ? v == 1 : (v == 1 || v == 2);
+            const bool known = at == 4   ? v == kClass32 || v == kClass64
+                               : at == 5 ? v == kDataLittle || v == kDataBig
+                                         : v == kVersionCurrent;
             if (!known) {
                 RecordIssue issue;
                 issue.kind = RecordProblem::ElfIdent;

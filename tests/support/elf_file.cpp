@@ -294,8 +294,9 @@ std::string BuildShProgram(const std::string& folder, const ShProgram& program, 
     const std::string stem = folder + "/" + program.name;
     WriteText(stem + ".c", ShSource());
     WriteText(stem + ".ld", ShLinkerScript(program));
-    const ProgramRun cc = RunProgram("sh4-linux-gnu-gcc", {program.bigEndian ? "-mb" : "-ml", "-O2", "-ffreestanding",
-                                                           "-nostdlib", "-fno-pic", "-c", stem + ".c", "-o", stem + ".o"});
+    const ProgramRun cc =
+        RunProgram("sh4-linux-gnu-gcc", {program.bigEndian ? "-mb" : "-ml", "-O2", "-ffreestanding", "-nostdlib",
+                                         "-fno-pic", "-c", stem + ".c", "-o", stem + ".o"});
     log = cc.out + cc.err;
     if (cc.status != 0)
         return {};
