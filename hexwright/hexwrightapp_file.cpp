@@ -18,6 +18,7 @@
 #include "hexwright/filedrop.h"
 #include "hexwright/focusreturn.h"
 #include "hexwright/mainframe.h"
+#include "hexwright/symbolctl.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -128,6 +129,7 @@ void LoadImageFile(CHexwrightApp& app, zx::CLoadRequest request, bool bMerge)
     // the document's change already.
     if (!bMerge)
         view->MoveCaret(0, false, false);
+    app.Symbols()->Loaded(request, out, bMerge);
     TellLoadOutcome(frame, request, out);
 }
 

@@ -44,6 +44,10 @@ inline constexpr char kTextDetailRecordLine[] = "Line %1: %2.";
 
 // The sector map: its command, dialog, list and status-bar pane.
 inline constexpr char kTextCmdSectorMap[] = "&Sector map...";
+// Go to Symbol: its command and dialog.
+inline constexpr char kTextCmdGoToSymbol[] = "Go to s&ymbol...\tCtrl+G";
+inline constexpr char kTextSymbolTitle[] = "Go to Symbol";
+inline constexpr char kTextSymbolFilter[] = "Symbols whose names hold:";
 inline constexpr char kTextNoCatalogue[] = " (no Modsmith catalogue)";
 inline constexpr char kTextNoCatalogueWhy[] =
     "The sector map reads the flash devices from Modsmith's catalogue (ZNTXF.LST and the other list "

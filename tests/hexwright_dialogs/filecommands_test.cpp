@@ -5,12 +5,14 @@
 #include "hexwright/dialogs/adrjumpdlg.h"
 #include "hexwright/dialogs/finddlg.h"
 #include "hexwright/dialogs/memfilldlg.h"
+#include "hexwright/dialogs/symboldlg.h"
 #include "hexwright/dialogs/zxopendlg.h"
 #include "hexwright/dialogs/zxsavedlg.h"
 
 #include "hexwright/core/imagestore.h"
 #include "hexwright/dialogs/hexwrighttexts.h"
 #include "hexwright/resource.h"
+#include "hexwright/symbolctl.h"
 #include "tests/hexwright/hexwright_fixture.h"
 #include "tests/hexwright_core/storefixture.h"
 #include "tests/hexwright_dialogs/dialogtest.h"
@@ -21,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QDropEvent>
+#include <QListWidget>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
@@ -438,6 +441,57 @@ TEST_F(FileCommands, AFailedSaveTellsTheFileAndReasonAndKeepsTheOldFile)
         EXPECT_EQ("old contents", zxtest::ReadText(File(name)));
         EXPECT_TRUE(run.Frame().isEnabled());
     }
+}
+
+// Go to Symbol lists the symbols of the ELF file opened, narrowed as the filter is typed, the
+// arrow keys moving the choice from the filter; the one chosen puts the caret where its bytes
+// lie: a .data variable in flash, where the load put it, not in RAM where it runs. Another
+// file's Open takes the symbols away.
+TEST_F(FileCommands, GoToSymbolPutsTheCaretWhereTheSymbolsBytesLie)
+{
+    ASSERT_TRUE(run.started);
+    QAction* go = run.app.Symbols()->Command();
+    EXPECT_FALSE(go->isEnabled());
+    zxtest::ElfSpec elf;
+    elf.segments = {zxtest::ElfLoad(0x1000, 0x1000, Counting(0x40)),
+                    zxtest::ElfLoad(0x0C000000, 0x1100, Counting(0x20, 0x80), 0x40)};
+    elf.sections = {zxtest::ElfSectionEntry(".text", 1, 6, 0x1000, 0, 0, 0x40),
+                    zxtest::ElfSectionEntry(".data", 1, 3, 0x0C000000, 1, 0, 0x20)};
+    elf.symbols = {zxtest::ElfSymbolEntry("start", 0x1000, 0x10, 1), zxtest::ElfSymbolEntry("dead", 0x1030, 4, 1),
+                   zxtest::ElfSymbolEntry("counter", 0x0C000010, 4, 2, 0x11)};
+    zxtest::WriteBytes(File("prog.elf"), zxtest::BuildElf(elf).bytes);
+    zxtest::WriteText(File("a.mot"), SRecordFile(0, Counting(0x10)));
+    Load(ID_FILE_OPEN, "prog.elf");
+    EXPECT_TRUE(go->isEnabled());
+
+    struct Case {
+        const char* typed;
+        int downs;             // arrow-down presses in the filter
+        int listed;
+        uint32_t caretOffset;
+    };
+    for (const Case& c : {Case{"COUNT", 0, 1, 0x1110}, Case{"e", 1, 2, 0x1110}, Case{"", 1, 3, 0x1030}}) {
+        bool shown = false;
+        hwtest::WhenModal([&](QWidget* w) {
+            auto* dlg = qobject_cast<CSymbolDlg*>(w);
+            ASSERT_NE(dlg, nullptr);
+            shown = true;
+            auto* filter = Ctl<QLineEdit>(*dlg, CSymbolDlg::kIdFilter);
+            auto* list = Ctl<QListWidget>(*dlg, CSymbolDlg::kIdList);
+            TypeInto(filter, QString::fromLatin1(c.typed));
+            EXPECT_EQ(list->count(), c.listed) << c.typed;
+            for (int i = 0; i < c.downs; ++i)
+                QTest::keyClick(filter, Qt::Key_Down);
+            PressEnterIn(filter);
+        });
+        run.FocusView();
+        run.Key(Qt::Key_G, Qt::ControlModifier);
+        EXPECT_TRUE(shown) << c.typed;
+        EXPECT_EQ(run.View().CaretOffset(), c.caretOffset) << c.typed;
+    }
+
+    Load(ID_FILE_OPEN, "a.mot");
+    EXPECT_FALSE(go->isEnabled());
 }
 
 TEST_F(FileCommands, ADroppedFileOpensWithTheDialogsDefaults)
