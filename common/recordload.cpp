@@ -1,9 +1,11 @@
 #include "common/recordload.h"
 
+#include "common/elf.h"
 #include "common/ihex.h"
 #include "common/srecord.h"
 #include "common/srecord_record.h"
 
+#include <cinttypes>
 #include <cstdio>
 
 namespace zx {
@@ -12,6 +14,8 @@ CLoadResult LoadRecordFile(ImageFormat format, const std::string& path, const Lo
 {
     if (format == ImageFormat::IntelHex)
         return LoadIHexFile(path, window);
+    if (format == ImageFormat::Elf)
+        return LoadElfFile(path, window);
     CMotoSFile file;
     return file.Load(path, window);
 }
@@ -20,6 +24,8 @@ CLoadResult ParseRecordText(ImageFormat format, const char* text, size_t length,
 {
     if (format == ImageFormat::IntelHex)
         return ParseIHexText(text, length, window);
+    if (format == ImageFormat::Elf)
+        return ParseElfBytes(reinterpret_cast<const uint8_t*>(text), length, window);
     CMotoSFile file;
     return file.ParseText(text, length, window);
 }
@@ -29,6 +35,8 @@ uint32_t ScanRecordFile(ImageFormat format, const std::string& path, RecordScan&
 {
     if (format == ImageFormat::IntelHex)
         return ScanIHexFile(path, scan, options);
+    if (format == ImageFormat::Elf)
+        return ScanElfFile(path, scan, options);
     return ScanSRecordFile(path, scan, options);
 }
 
@@ -113,12 +121,133 @@ const char* RecordProblemName(RecordProblem kind)
     case RecordProblem::NoRecords: return "no-records";
     case RecordProblem::NoEndRecord: return "no-end-record";
     case RecordProblem::AfterEnd: return "after-end";
+    case RecordProblem::NotElf: return "not-elf";
+    case RecordProblem::ElfIdent: return "elf-ident";
+    case RecordProblem::NotExecutable: return "not-executable";
+    case RecordProblem::ElfTruncated: return "elf-truncated";
+    case RecordProblem::OutsideFile: return "outside-file";
+    case RecordProblem::EntrySize: return "entry-size";
+    case RecordProblem::BadIndex: return "bad-index";
+    case RecordProblem::SegmentsOverlap: return "segments-overlap";
     }
     return "unknown";
 }
 
+namespace {
+
+// An ELF part as the start of a sentence about it.
+std::string ElfPartText(const RecordIssue& issue)
+{
+    char text[64];
+    switch (issue.part) {
+    case ElfPart::None:
+        return "the file";
+    case ElfPart::Header:
+        return "the ELF header";
+    case ElfPart::ProgramHeaders:
+        return "the program header table";
+    case ElfPart::SectionHeaders:
+        return "the section header table";
+    case ElfPart::Segment:
+        std::snprintf(text, sizeof text, "segment %u", issue.entry);
+        return text;
+    case ElfPart::Section:
+        std::snprintf(text, sizeof text, "section %u", issue.entry);
+        return text;
+    case ElfPart::SectionNames:
+        return "the section name table";
+    case ElfPart::Symbols:
+        std::snprintf(text, sizeof text, "the symbol table (section %u)", issue.entry);
+        return text;
+    case ElfPart::SymbolName:
+        std::snprintf(text, sizeof text, "symbol %u", issue.entry);
+        return text;
+    }
+    return "the file";
+}
+
+const char* ElfTypeText(uint64_t type)
+{
+    switch (type) {
+    case 0: return "a file of no type";
+    case 1: return "a relocatable object";
+    case 3: return "a shared object";
+    case 4: return "a core file";
+    }
+    return "a file of another type";
+}
+
+std::string DescribeElfIssue(const RecordIssue& issue)
+{
+    char text[256];
+    switch (issue.kind) {
+    case RecordProblem::NoRecords:
+        return "no load segment with bytes in the file (PT_LOAD with a p_filesz above 0)";
+    case RecordProblem::NotElf:
+        return "not an ELF file: it does not start with 7F 45 4C 46";
+    case RecordProblem::ElfIdent:
+        if (issue.offset == 4)
+            std::snprintf(text, sizeof text, "ELF class %" PRIu64 " unknown at byte 4 (1 is 32-bit, 2 is 64-bit)",
+                          issue.value);
+        else if (issue.offset == 5)
+            std::snprintf(text, sizeof text, "ELF byte order %" PRIu64 " unknown at byte 5 (1 is little-endian, 2 "
+                          "big-endian)", issue.value);
+        else
+            std::snprintf(text, sizeof text, "ELF version %" PRIu64 " unknown at byte %" PRIu64 " (1 is the current "
+                          "one)", issue.value, issue.offset);
+        return text;
+    case RecordProblem::NotExecutable:
+        std::snprintf(text, sizeof text, "ELF type %" PRIu64 ", %s, not an executable (type 2): only linked "
+                      "executables are read", issue.value, ElfTypeText(issue.value));
+        return text;
+    case RecordProblem::ElfTruncated:
+        std::snprintf(text, sizeof text, "the file ends after %" PRIu64 " bytes, inside its ELF header of %" PRIu64
+                      " bytes", issue.fileSize, issue.size);
+        return text;
+    case RecordProblem::OutsideFile:
+        std::snprintf(text, sizeof text, "%s (file offset 0x%" PRIX64 ", %" PRIu64 " bytes) reaches past the end "
+                      "of the file (%" PRIu64 " bytes): the file may have been cut short", ElfPartText(issue).c_str(),
+                      issue.offset, issue.size, issue.fileSize);
+        return text;
+    case RecordProblem::EntrySize: {
+        const char* entries = issue.part == ElfPart::ProgramHeaders   ? "program header"
+                              : issue.part == ElfPart::SectionHeaders ? "section header"
+                                                                      : "symbol";
+        std::snprintf(text, sizeof text, "%s entries of %" PRIu64 " bytes, fewer than the %" PRIu64 " of the file's "
+                      "class", entries, issue.value, issue.size);
+        return text;
+    }
+    case RecordProblem::BadIndex:
+        if (issue.part == ElfPart::SectionNames)
+            std::snprintf(text, sizeof text, "section %u's name at offset %" PRIu64 " lies past the end of the section "
+                          "name table (%" PRIu64 " bytes)", issue.entry, issue.value, issue.size);
+        else if (issue.part == ElfPart::SymbolName)
+            std::snprintf(text, sizeof text, "symbol %u's name at offset %" PRIu64 " lies past the end of its string "
+                          "table (%" PRIu64 " bytes)", issue.entry, issue.value, issue.size);
+        else
+            std::snprintf(text, sizeof text, "%s names section %" PRIu64 " for its %s, which holds no bytes in the "
+                          "file (%" PRIu64 " sections)", ElfPartText(issue).c_str(), issue.value,
+                          issue.part == ElfPart::Header ? "section names" : "strings", issue.size);
+        return text;
+    case RecordProblem::SegmentsOverlap:
+        if (issue.entry == issue.otherEntry)
+            std::snprintf(text, sizeof text, "segment %u holds more bytes than the 29-bit address space: they would "
+                          "fall on one another", issue.entry);
+        else
+            std::snprintf(text, sizeof text, "segments %u and %u both place bytes at %08X-%08X (29-bit addresses)",
+                          issue.entry, issue.otherEntry, issue.address, issue.lastAddress);
+        return text;
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
 std::string DescribeRecordIssue(ImageFormat format, const RecordIssue& issue)
 {
+    if (format == ImageFormat::Elf)
+        return DescribeElfIssue(issue);
     char text[160];
     switch (issue.kind) {
     case RecordProblem::None:
@@ -171,6 +300,9 @@ std::string DescribeRecordIssue(ImageFormat format, const RecordIssue& issue)
         return "no end-of-file record (01): the file may have been cut short";
     case RecordProblem::AfterEnd:
         return "records after the end-of-file record are not read";
+    default:
+        // Only the ELF reader finds the rest; they read the same whatever format is named.
+        return DescribeElfIssue(issue);
     }
     return {};
 }

@@ -8,6 +8,7 @@
 #include "hexwright/mainframe.h"
 #include "hexwright/resource.h"
 #include "hexwright/sectormapctl.h"
+#include "hexwright/symbolctl.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -53,6 +54,7 @@ bool CHexwrightApp::InitInstance(const std::string& appDir)
     }
     InstallFileDrop(*this);
     m_pSectorMap = InstallSectorMap(*m_pMainWnd, m_doc, appDir);
+    m_pSymbols = new CSymbolCtl(*m_pMainWnd);
     m_pMainWnd->show();
     return true;
 }
@@ -61,6 +63,7 @@ bool CHexwrightApp::FailInstance()
 {
     // Nothing is left showing, and the image store goes back at once.
     m_pSectorMap = nullptr;
+    m_pSymbols = nullptr;
     m_pMainWnd.reset();
     m_doc.Release();
     zx::messageBox(nullptr, QString::fromLatin1(kTextLoadFailed), QMessageBox::Critical);
@@ -99,6 +102,7 @@ void CHexwrightApp::SaveSettings(const std::string& iniPath) const
 void CHexwrightApp::ExitInstance()
 {
     m_pSectorMap = nullptr;
+    m_pSymbols = nullptr;
     m_pMainWnd.reset();
     m_doc.Release();
 }

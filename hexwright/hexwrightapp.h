@@ -14,6 +14,7 @@
 
 class CMainFrame;
 class CSectorMapCtl;
+class CSymbolCtl;
 
 class CHexwrightApp {
 public:
@@ -33,6 +34,8 @@ public:
     CMainFrame* MainFrame() const { return m_pMainWnd.get(); }
     // The frame's sector map, null before the start-up has made it.
     CSectorMapCtl* SectorMap() const { return m_pSectorMap; }
+    // Go to Symbol with the symbols of the ELF files loaded; null before the start-up.
+    CSymbolCtl* Symbols() const { return m_pSymbols; }
     // The image being edited, with its data range, history and parameters.
     zx::CImageDocument& Document() { return m_doc; }
     const zx::CImageDocument& Document() const { return m_doc; }
@@ -62,4 +65,5 @@ private:
     zx::CImageDocument m_doc;
     std::unique_ptr<CMainFrame> m_pMainWnd;
     CSectorMapCtl* m_pSectorMap = nullptr;   // a child of the frame
+    CSymbolCtl* m_pSymbols = nullptr;        // a child of the frame
 };

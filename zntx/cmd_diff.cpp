@@ -81,8 +81,8 @@ Command AddDiffCommand(CLI::App& app)
     CLI::App* sub = app.add_subcommand(
         "diff",
         "Compare two images by the data they hold: ranges whose bytes differ and ranges only one of them "
-        "holds. S-record, Intel HEX (by content) or binary (*.bin) files. Addresses are compared in 29 bits, as "
-        "the editor reads records. Exit status 1 when they differ.");
+        "holds. S-record, Intel HEX or ELF (by content) or binary (*.bin) files. Addresses are compared in 29 bits, "
+        "as the editor reads records. Exit status 1 when they differ.");
     sub->add_option("A", o->strA, "first image; a binary file may name its own base address after '@'")
         ->required()
         ->type_name("FILE[@BASE]");
