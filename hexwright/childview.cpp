@@ -1,6 +1,7 @@
 #include "hexwright/childview.h"
 
 #include "hexwright/core/hexrow.h"
+#include "hexwright/core/imagecomparison.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -83,6 +84,9 @@ void CChildView::OnInitialUpdate()
 
 void CChildView::OnDocumentChanged(const zx::DocumentChange& change)
 {
+    // The marks first, so that the rows repainted below show them as they now are.
+    if (m_pComparison)
+        m_pComparison->Follow(m_doc, change);
     // A find's match stays highlighted only while the bytes under it stay as found.
     if (change.size || !change.bytes.empty())
         ClearFindHit();
@@ -93,8 +97,10 @@ void CChildView::OnDocumentChanged(const zx::DocumentChange& change)
         UpdateScrollSizes();
         Repaint();
         MoveCaret(0, false, false);
-    } else if (change.base || change.endian || change.bytes.size() > 16 || (change.history && change.bytes.empty())) {
-        // The typed bytes' colour goes with the history: a history forgotten repaints too.
+    } else if (change.base || change.endian || change.bytes.size() > 16 || (change.history && change.bytes.empty()) ||
+               (m_pComparison && change.range)) {
+        // The typed bytes' colour goes with the history: a history forgotten repaints too. A
+        // block newly holding data is compared byte by byte from then on, all its rows.
         Repaint();
     } else if (!change.bytes.empty()) {
         // A typed digit or a step of the history: the rows around its byte.

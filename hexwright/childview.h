@@ -13,6 +13,10 @@
 #include "hexwright/core/imagedocument.h"
 #include "hexwright/dialogs/finddlg.h"
 
+namespace zx {
+class CImageComparison;
+}
+
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QColor>
@@ -98,12 +102,21 @@ public:
     // empty for none.
     void SetSectorBoundaries(std::vector<uint32_t> offsets);
 
+    // The compare whose differing bytes are marked, null for none. The view passes every
+    // change of the document on to it before it repaints, so the marks follow the image.
+    void SetComparison(zx::CImageComparison* pComparison);
+    // The background a byte is drawn on: a find's match, a difference of either kind, or the
+    // view's own.
+    QColor MarkColour(uint32_t offset) const;
+    // A message in the status bar's pane, taken away as a find's is when the caret moves.
+    void TellStatus(const QString& text);
+
 signals:
     // The document changed: what it touched (the view has followed it already).
     void documentChanged(const zx::DocumentChange& change);
     // The view width changed.
     void commandStateChanged();
-    // What a find has to tell (found after wrapping, not found); empty to clear it.
+    // What a find or a step between differences has to tell; empty to clear it.
     void statusMessage(const QString& text);
     // The caret went to another unit, or the unit's width changed.
     void caretMoved();
@@ -137,6 +150,13 @@ private:
     void RenderRows(int first, int last);
     // The sector boundaries among rows [first, last) of the off-screen image.
     void DrawSectorLines(QPainter& p, int first, int last);
+    // The backgrounds of the differing bytes of the row from an image offset, drawn at row i.
+    void DrawDifferences(QPainter& p, int i, uint64_t offset);
+    // The byte shown at place k of a row (hex and character column alike) is the row's byte
+    // k ^ PlaceSwap(): WORD and LONG units show their bytes reversed in the Little byte order.
+    uint32_t PlaceSwap() const;
+    // A background behind places [first, last) of row i, in the hex and the character column.
+    void FillPlaces(QPainter& p, int i, int first, int last, const QColor& colour) const;
     void RepaintBand(int32_t nCaretRow);
     void DrawCaret(bool bShow);
     QRect CaretRect() const;
@@ -166,4 +186,5 @@ private:
     std::optional<zx::DataSpan> m_findHit;
     QString m_strFindStatus;
     std::vector<uint32_t> m_sectorBoundaries;
+    zx::CImageComparison* m_pComparison = nullptr;
 };

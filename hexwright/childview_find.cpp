@@ -60,9 +60,8 @@ void CChildView::FindAgain(zx::FindDirection direction)
         zx::FindInImage(m_doc.Bytes(), m_doc.Params().m_dwBaseAddr, *m_findPattern, from, direction, true);
     if (!hit) {
         ClearFindHit();
-        m_strFindStatus =
-            Text(kTextNotFound).arg(m_findLast.bText ? QLatin1Char('"') + m_findLast.text + QLatin1Char('"') : m_findLast.text);
-        emit statusMessage(m_strFindStatus);
+        TellStatus(
+            Text(kTextNotFound).arg(m_findLast.bText ? QLatin1Char('"') + m_findLast.text + QLatin1Char('"') : m_findLast.text));
         return;
     }
     MoveCaret(m_caret.ClampUnit(static_cast<int64_t>(hit->offset >> m_caret.Shift())), false, true);
@@ -70,9 +69,14 @@ void CChildView::FindAgain(zx::FindDirection direction)
     const char* text = !hit->wrapped                             ? kTextFound
                        : direction == zx::FindDirection::Forward ? kTextFoundWrappedEnd
                                                                  : kTextFoundWrappedStart;
-    m_strFindStatus = Text(text).arg(QString::fromStdString(zx::FormatHex8(hit->address, zx::HexCase::Upper)));
-    emit statusMessage(m_strFindStatus);
+    TellStatus(Text(text).arg(QString::fromStdString(zx::FormatHex8(hit->address, zx::HexCase::Upper))));
     Repaint();
+}
+
+void CChildView::TellStatus(const QString& text)
+{
+    m_strFindStatus = text;
+    emit statusMessage(text);
 }
 
 void CChildView::ClearFindHit()

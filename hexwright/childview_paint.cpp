@@ -4,6 +4,7 @@
 #include "common/qt/fonts.h"
 #include "hexwright/core/byteshade.h"
 #include "hexwright/core/hexrow.h"
+#include "hexwright/core/imagecomparison.h"
 
 #include <QFocusEvent>
 #include <QGlyphRun>
@@ -19,6 +20,10 @@ constexpr int kCaretPen = 3;
 const QColor kModifiedColour(255, 0, 0);
 // Behind the bytes of a find's match.
 const QColor kFindHitColour(255, 224, 112);
+// Behind bytes that differ from the compared image, and behind bytes only one of the two holds:
+// apart from the match, the red of typed bytes, the paler blocks without data and each other.
+const QColor kDifferColour(140, 195, 255);
+const QColor kOneSidedColour(200, 232, 190);
 // How far the bytes of a block without data fade from the text colour towards the background.
 constexpr int kNoDataFadePercent = 55;
 
@@ -122,10 +127,7 @@ void CChildView::RenderRows(int first, int last)
     const int half = m_caret.UnitsPerHalfRow();
     const int unitCells = m_caret.UnitCells();
     const int x0 = -HScroll();
-    // The byte shown at place k of a row (hex and character column alike) is the row's byte
-    // k ^ swap: WORD and LONG units show their bytes reversed in the Little byte order.
-    const uint32_t swap = m_doc.Params().m_endian == zx::Endian::Little ? static_cast<uint32_t>(unitBytes - 1) : 0;
-    const int charColumn = zx::kAddressCells + perRow * unitCells + zx::kHalfGapCells + 2;
+    const uint32_t swap = PlaceSwap();
     // Batches by shade: data, no data, typed.
     GlyphBatch batches[3];
     uint8_t shade[96];
@@ -152,16 +154,11 @@ void CChildView::RenderRows(int first, int last)
             const int cell = zx::kAddressCells + u * unitCells + (u >= half ? zx::kHalfGapCells : 0);
             std::fill(shade + cell, shade + cell + (2 << shift), static_cast<uint8_t>(zx::ByteShade::Typed));
         }
+        DrawDifferences(p, i, offset);
         if (m_findHit && !m_findHit->intersect(zx::DataSpan::OfSize(offset, 16)).empty()) {
-            for (uint32_t k = 0; k < 16; ++k) {
-                if (!m_findHit->contains(offset + (k ^ swap)))
-                    continue;
-                const int u = static_cast<int>(k) >> shift;
-                const int cell = zx::kAddressCells + u * unitCells + (u >= half ? zx::kHalfGapCells : 0) +
-                                 2 * static_cast<int>(k & static_cast<uint32_t>(unitBytes - 1));
-                p.fillRect(QRect(x0 + cell * cw, i * rowH, 2 * cw, rowH), kFindHitColour);
-                p.fillRect(QRect(x0 + (charColumn + static_cast<int>(k)) * cw, i * rowH, cw, rowH), kFindHitColour);
-            }
+            for (uint32_t k = 0; k < 16; ++k)
+                if (m_findHit->contains(offset + (k ^ swap)))
+                    FillPlaces(p, i, static_cast<int>(k), static_cast<int>(k) + 1, kFindHitColour);
         }
         const qreal baseline = i * rowH + m_nAscent;
         const int cells = std::min(static_cast<int>(row.size()), 96);
@@ -177,6 +174,79 @@ void CChildView::RenderRows(int first, int last)
     for (zx::ByteShade s : {zx::ByteShade::Data, zx::ByteShade::NoData, zx::ByteShade::Typed})
         batches[static_cast<int>(s)].Draw(p, m_rawFont, ShadeColour(s, palette()));
     DrawSectorLines(p, first, last);
+}
+
+uint32_t CChildView::PlaceSwap() const
+{
+    return m_doc.Params().m_endian == zx::Endian::Little ? static_cast<uint32_t>(m_caret.UnitBytes() - 1) : 0;
+}
+
+void CChildView::FillPlaces(QPainter& p, int i, int first, int last, const QColor& colour) const
+{
+    const int rowH = m_layout.m_nRowHeight;
+    const int cw = m_layout.m_nCharWidth;
+    const int x0 = -HScroll();
+    const int shift = m_caret.Shift();
+    const int half = m_caret.UnitsPerHalfRow();
+    const int unitCells = m_caret.UnitCells();
+    const auto hexCell = [&](int k) {
+        const int u = k >> shift;
+        return zx::kAddressCells + u * unitCells + (u >= half ? zx::kHalfGapCells : 0) +
+               2 * (k & (m_caret.UnitBytes() - 1));
+    };
+    const int charColumn = zx::kAddressCells + m_caret.UnitsPerRow() * unitCells + zx::kHalfGapCells + 2;
+    // Places side by side in the hex column share one band, the blanks between their units too.
+    const int from = hexCell(first), to = hexCell(last - 1) + 2;
+    p.fillRect(QRect(x0 + from * cw, i * rowH, (to - from) * cw, rowH), colour);
+    p.fillRect(QRect(x0 + (charColumn + first) * cw, i * rowH, (last - first) * cw, rowH), colour);
+}
+
+void CChildView::SetComparison(zx::CImageComparison* pComparison)
+{
+    m_pComparison = pComparison;
+    Repaint();
+}
+
+void CChildView::DrawDifferences(QPainter& p, int i, uint64_t offset)
+{
+    if (!m_pComparison)
+        return;
+    const std::vector<zx::DiffRange>& ranges = m_pComparison->Ranges();
+    size_t r = m_pComparison->FirstEndingAfter(offset);
+    if (r == ranges.size() || ranges[r].start >= offset + 16)
+        return;
+    // Each byte of the row: not marked, differing, or held by one image only.
+    enum : uint8_t { kNone, kDiffer, kOneSided };
+    uint8_t mark[16] = {};
+    for (; r < ranges.size() && ranges[r].start < offset + 16; ++r) {
+        const zx::DataSpan on = zx::DataSpan{ranges[r].start, ranges[r].end}.intersect({offset, offset + 16});
+        std::fill(mark + (on.start - offset), mark + (on.end - offset),
+                  ranges[r].kind == zx::DiffKind::Differ ? kDiffer : kOneSided);
+    }
+    // Runs of one mark in the order the row shows its bytes, one band each.
+    const uint32_t swap = PlaceSwap();
+    for (int k = 0; k < 16;) {
+        const uint8_t m = mark[static_cast<uint32_t>(k) ^ swap];
+        int end = k + 1;
+        while (end < 16 && mark[static_cast<uint32_t>(end) ^ swap] == m)
+            ++end;
+        if (m != kNone)
+            FillPlaces(p, i, k, end, m == kDiffer ? kDifferColour : kOneSidedColour);
+        k = end;
+    }
+}
+
+QColor CChildView::MarkColour(uint32_t offset) const
+{
+    if (m_findHit && m_findHit->contains(offset))
+        return kFindHitColour;
+    if (m_pComparison) {
+        const size_t r = m_pComparison->FirstEndingAfter(offset);
+        const std::vector<zx::DiffRange>& ranges = m_pComparison->Ranges();
+        if (r < ranges.size() && ranges[r].start <= offset)
+            return ranges[r].kind == zx::DiffKind::Differ ? kDifferColour : kOneSidedColour;
+    }
+    return palette().color(QPalette::Base);
 }
 
 void CChildView::paintEvent(QPaintEvent* event)

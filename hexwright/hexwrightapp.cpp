@@ -5,6 +5,7 @@
 #include "hexwright/dialogs/hexwrighttexts.h"
 #include "hexwright/filedrop.h"
 #include "hexwright/focusreturn.h"
+#include "hexwright/comparectl.h"
 #include "hexwright/mainframe.h"
 #include "hexwright/resource.h"
 #include "hexwright/sectormapctl.h"
@@ -55,6 +56,8 @@ bool CHexwrightApp::InitInstance(const std::string& appDir)
     InstallFileDrop(*this);
     m_pSectorMap = InstallSectorMap(*m_pMainWnd, m_doc, appDir);
     m_pSymbols = new CSymbolCtl(*m_pMainWnd);
+    m_pCompare = InstallCompare(*m_pMainWnd, m_doc, m_pSectorMap);
+    QObject::connect(m_pCompare, &CCompareCtl::compareRequested, m_pMainWnd.get(), [this] { OnFileCompare(); });
     m_pMainWnd->show();
     return true;
 }
@@ -64,6 +67,7 @@ bool CHexwrightApp::FailInstance()
     // Nothing is left showing, and the image store goes back at once.
     m_pSectorMap = nullptr;
     m_pSymbols = nullptr;
+    m_pCompare = nullptr;
     m_pMainWnd.reset();
     m_doc.Release();
     zx::messageBox(nullptr, QString::fromLatin1(kTextLoadFailed), QMessageBox::Critical);
@@ -103,6 +107,7 @@ void CHexwrightApp::ExitInstance()
 {
     m_pSectorMap = nullptr;
     m_pSymbols = nullptr;
+    m_pCompare = nullptr;
     m_pMainWnd.reset();
     m_doc.Release();
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+class CCompareCtl;
 class CMainFrame;
 class CSectorMapCtl;
 class CSymbolCtl;
@@ -36,6 +37,8 @@ public:
     CSectorMapCtl* SectorMap() const { return m_pSectorMap; }
     // Go to Symbol with the symbols of the ELF files loaded; null before the start-up.
     CSymbolCtl* Symbols() const { return m_pSymbols; }
+    // The frame's compare, null before the start-up has made it.
+    CCompareCtl* Compare() const { return m_pCompare; }
     // The image being edited, with its data range, history and parameters.
     zx::CImageDocument& Document() { return m_doc; }
     const zx::CImageDocument& Document() const { return m_doc; }
@@ -52,6 +55,8 @@ public:
     void OnFileOpen();
     void OnFileMerge();
     void OnFileSave();
+    // File > Compare with...: the open dialog, then the compare with the file chosen.
+    void OnFileCompare();
 
 private:
     void ApplySettings();
@@ -66,4 +71,5 @@ private:
     std::unique_ptr<CMainFrame> m_pMainWnd;
     CSectorMapCtl* m_pSectorMap = nullptr;   // a child of the frame
     CSymbolCtl* m_pSymbols = nullptr;        // a child of the frame
+    CCompareCtl* m_pCompare = nullptr;       // a child of the frame
 };

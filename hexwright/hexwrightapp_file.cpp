@@ -1,5 +1,5 @@
-// The file commands of the application: Open, Merge and Save with their dialogs, and a file
-// dropped on the window, which opens as Open would with the dialog's defaults.
+// The file commands of the application: Open, Merge, Save and Compare with their dialogs, and a
+// file dropped on the window, which opens as Open would with the dialog's defaults.
 #include "hexwright/hexwrightapp.h"
 
 #include "common/imageformat.h"
@@ -8,6 +8,7 @@
 #include "common/qt/messagebox.h"
 #include "common/recordload.h"
 #include "hexwright/childview.h"
+#include "hexwright/comparectl.h"
 #include "hexwright/core/imageload.h"
 #include "hexwright/core/imagesave.h"
 #include "hexwright/dialogs/filetypes.h"
@@ -25,6 +26,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
+#include <optional>
 
 namespace {
 
@@ -133,17 +135,24 @@ void LoadImageFile(CHexwrightApp& app, zx::CLoadRequest request, bool bMerge)
     TellLoadOutcome(frame, request, out);
 }
 
-void RunLoadDialog(CHexwrightApp& app, bool bMerge)
+// The open dialog with a title; nullopt when it is cancelled.
+std::optional<zx::CLoadRequest> AskLoadRequest(CHexwrightApp& app, const char* title)
 {
     CMainFrame* frame = app.MainFrame();
-    const CFocusReturn focus(frame);
     // The dialogs start from the parameter bar as it reads.
     const zx::CImageParams params = frame->Params();
-    CZXOpenDlg dlg(frame, Text(bMerge ? kTextMerge : kTextOpen), params.m_dwBaseAddr, params.m_dwSize,
+    CZXOpenDlg dlg(frame, Text(title), params.m_dwBaseAddr, params.m_dwSize,
                    QString::fromStdString(app.Settings().m_strLoadPath));
     if (dlg.exec() != QDialog::Accepted)
-        return;
-    LoadImageFile(app, dlg.Request(), bMerge);
+        return std::nullopt;
+    return dlg.Request();
+}
+
+void RunLoadDialog(CHexwrightApp& app, bool bMerge)
+{
+    const CFocusReturn focus(app.MainFrame());
+    if (const std::optional<zx::CLoadRequest> request = AskLoadRequest(app, bMerge ? kTextMerge : kTextOpen))
+        LoadImageFile(app, *request, bMerge);
 }
 
 // Opens a file dropped on the main window.
@@ -222,6 +231,26 @@ void CHexwrightApp::OnFileSave()
                        Text(kTextSaveFailed)
                            .arg(QString::fromStdString(choice.path), QString::fromStdString(zx::ErrorText(err))),
                        QMessageBox::Critical);
+}
+
+void CHexwrightApp::OnFileCompare()
+{
+    CMainFrame* frame = m_pMainWnd.get();
+    const CFocusReturn focus(frame);
+    std::optional<zx::CLoadRequest> request = AskLoadRequest(*this, kTextCompareTitle);
+    if (!request)
+        return;
+    if (!request->format)
+        request->format = zx::DetectImageFormat(request->path);
+    m_settings.m_strLoadPath = FolderOf(QString::fromStdString(request->path)).toStdString();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::optional<zx::CLoadOutcome> out = m_pCompare->CompareWith(*request);
+    QApplication::restoreOverrideCursor();
+    // The image compared so far, if any, stays when the file cannot be read; the message says why.
+    if (!out)
+        zx::messageBox(frame, Text(kTextNoMemory), QMessageBox::Critical);
+    else if (out->result.status != zx::LoadStatus::Ok)
+        TellLoadOutcome(frame, *request, *out);
 }
 
 void OpenDroppedFile(CHexwrightApp& app, const QString& path)

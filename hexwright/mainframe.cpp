@@ -237,16 +237,21 @@ QAction* CMainFrame::Command(int id) const
     return it == m_commands.end() ? nullptr : it->second;
 }
 
-void CMainFrame::AddMenuCommand(FrameMenu which, QAction* action, std::function<void()> beforeShow)
+void CMainFrame::AddMenuCommands(FrameMenu which, const QList<QAction*>& actions, int beforeId,
+                                 std::function<void()> beforeShow)
 {
-    addAction(action);
+    addActions(actions);
     QMenu* menu = m_menus.at(which);
-    menu->addSeparator();
-    menu->addAction(action);
+    if (beforeId == 0) {
+        menu->addSeparator();
+        menu->addActions(actions);
+    } else {
+        menu->insertActions(menu->insertSeparator(m_commands.at(beforeId)), actions);
+    }
     // A grey item's tooltip says why it is grey.
     menu->setToolTipsVisible(true);
-    if (beforeShow)
-        connect(menu, &QMenu::aboutToShow, action, std::move(beforeShow));
+    if (beforeShow && !actions.isEmpty())
+        connect(menu, &QMenu::aboutToShow, actions.front(), std::move(beforeShow));
 }
 
 void CMainFrame::OnDocumentChanged(const zx::DocumentChange& change)

@@ -10,6 +10,7 @@
 
 #include "hexwright/core/imagedocument.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -61,7 +62,14 @@ public:
     // Adds a command of another window part at the end of a menu, after a separator; its
     // shortcut works in the whole window, and the menu shows a grey item's tooltip. beforeShow,
     // when given, runs each time the menu is about to open.
-    void AddMenuCommand(FrameMenu menu, QAction* action, std::function<void()> beforeShow = {});
+    void AddMenuCommand(FrameMenu menu, QAction* action, std::function<void()> beforeShow = {})
+    {
+        AddMenuCommands(menu, {action}, 0, std::move(beforeShow));
+    }
+    // The same for several commands as one group, set apart by separators: at the end of the
+    // menu, or before the frame's command of number beforeId.
+    void AddMenuCommands(FrameMenu menu, const QList<QAction*>& actions, int beforeId = 0,
+                         std::function<void()> beforeShow = {});
 
 signals:
     // A command the application carries out: ID_FILE_OPEN, ID_FILE_MERGE, ID_FILE_SAVE or

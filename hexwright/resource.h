@@ -33,6 +33,10 @@ inline constexpr int ID_EDIT_FIND_PREV = 32812;
 inline constexpr int ID_TOOLS_CHECKSUM = 32813;
 inline constexpr int ID_VIEW_SECTOR_MAP = 32795;
 inline constexpr int ID_VIEW_GOTO_SYMBOL = 32796;
+inline constexpr int ID_FILE_COMPARE = 32814;
+inline constexpr int ID_FILE_CLOSE_COMPARE = 32815;
+inline constexpr int ID_EDIT_NEXT_DIFF = 32816;
+inline constexpr int ID_EDIT_PREV_DIFF = 32817;
 // Taken by accelerators, handled by nothing: their keys do nothing.
 inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_CUT = 57635;

@@ -105,6 +105,7 @@ void CSectorMapCtl::ShowMap(int32_t nFlash, const QString& busText)
     m_dock->show();
     m_pane->show();
     Recount();
+    emit mapChanged();
 }
 
 void CSectorMapCtl::HideMap()
@@ -115,6 +116,7 @@ void CSectorMapCtl::HideMap()
         m_dock->hide();
     if (m_pane)
         m_pane->hide();
+    emit mapChanged();
 }
 
 QString CSectorMapCtl::EraseList() const
@@ -208,10 +210,18 @@ void CSectorMapCtl::Recount()
     if (m_use.outside.empty()) {
         m_outside->hide();
     } else {
-        const zx::DataSpan& s = m_use.outside.front();
-        m_outside->setText(Text(kTextSectorsOutside)
-                               .arg(Hex8(base + static_cast<uint32_t>(s.start)),
-                                    Hex8(base + static_cast<uint32_t>(s.end - 1)), title));
+        // Every range past the device, up to a few; the rest counted.
+        constexpr size_t kNamed = 4;
+        QStringList named;
+        for (size_t k = 0; k < m_use.outside.size() && k < kNamed; ++k) {
+            const zx::DataSpan& s = m_use.outside[k];
+            named << Hex8(base + static_cast<uint32_t>(s.start)) + QLatin1Char('-') +
+                         Hex8(base + static_cast<uint32_t>(s.end - 1));
+        }
+        QString where = named.join(QStringLiteral(", "));
+        if (m_use.outside.size() > kNamed)
+            where += Text(kTextMoreRanges).arg(m_use.outside.size() - kNamed);
+        m_outside->setText(Text(kTextSectorsOutside).arg(where, title));
         m_outside->show();
     }
     m_eraseList->setText(EraseList());

@@ -58,6 +58,13 @@ public:
     QString EraseList() const;
     QDockWidget* Window() const { return m_dock; }
     QLabel* Pane() const { return m_pane; }
+    // The device laid over the image (a flash device index) and its Bus Size.
+    int32_t Device() const { return m_nFlash; }
+    const QString& BusText() const { return m_strBus; }
+
+signals:
+    // The map was laid over the image, or taken away.
+    void mapChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

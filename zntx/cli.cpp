@@ -1,6 +1,7 @@
-// Helpers the subcommands share: reporting, hex options, JSON strings.
+// Helpers the subcommands share: reporting, hex and device options, JSON strings.
 #include "zntx/commands.h"
 #include "zntx/core/args.h"
+#include "zntx/core/modulechoice.h"
 
 #include <cstdio>
 
@@ -24,6 +25,24 @@ CLI::Option* AddHexOption(CLI::App& app, const std::string& name, uint32_t& valu
                 throw CLI::ValidationError(name, "'" + text + "' is not a hex number of 1 to 8 digits");
         },
         help)->type_name("HEX");
+}
+
+void AddDeviceOptions(CLI::App& app, ModuleChoice& choice, std::string& catalogue, bool bDeviceRequired)
+{
+    CLI::Option* folder =
+        app.add_option("--catalogue", catalogue, "folder of the catalogue (default: the program folder)")->type_name("DIR");
+    CLI::Option* device = app.add_option("--device", choice.strDevice, "flash ROM device by title")->type_name("TITLE");
+    CLI::Option* maker =
+        app.add_option("--maker", choice.strMaker, "maker of the device, when several share its title")->type_name("NAME");
+    CLI::Option* bus =
+        app.add_option("--bus", choice.strBus, "Bus Size, such as 16 or \"32(16 x 2)\" (default: the device's first)")
+            ->type_name("TEXT");
+    if (bDeviceRequired) {
+        device->required();
+        return;
+    }
+    for (CLI::Option* option : {folder, maker, bus})
+        option->needs(device);
 }
 
 std::string JsonString(const std::string& text)

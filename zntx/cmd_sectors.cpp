@@ -103,13 +103,7 @@ Command AddSectorsCommand(CLI::App& app)
                     "S-record, Intel HEX, ELF or binary file (*.bin, at --base or at the address after '@')")
         ->required()
         ->type_name("FILE[@BASE]");
-    sub->add_option("--catalogue", o->strCatalogue, "folder of the catalogue (default: the program folder)")
-        ->type_name("DIR");
-    sub->add_option("--device", o->choice.strDevice, "flash ROM device by title")->type_name("TITLE")->required();
-    sub->add_option("--maker", o->choice.strMaker, "maker of the device, when several share its title")
-        ->type_name("NAME");
-    sub->add_option("--bus", o->choice.strBus, "Bus Size, such as 16 or \"32(16 x 2)\" (default: the device's first)")
-        ->type_name("TEXT");
+    AddDeviceOptions(*sub, o->choice, o->strCatalogue, true);
     AddHexOption(*sub, "--base", o->choice.dwBaseAddr, "flash ROM base address (default 00000000)");
     sub->add_flag("--json", o->bJson, "print one JSON object instead of text");
     return {sub, [o] { return RunSectors(*o); }};

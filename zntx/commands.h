@@ -8,6 +8,8 @@
 
 namespace zx {
 
+struct ModuleChoice;
+
 // Exit statuses: scripts tell "differs" from a failure by them.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitDiffers = 1;     // diff: the images differ; info: the file has problems; find: none;
@@ -36,6 +38,10 @@ int Report(int status, const std::string& text, const std::string& where = {});
 
 // A hex option: the dialogs' 1 to 8 digits (0x allowed); CLI11 reports a bad one.
 CLI::Option* AddHexOption(CLI::App& app, const std::string& name, uint32_t& value, const std::string& help);
+
+// --catalogue, --device, --maker and --bus, as zntx sectors and diff take them; without
+// bDeviceRequired the other three need --device.
+void AddDeviceOptions(CLI::App& app, ModuleChoice& choice, std::string& catalogue, bool bDeviceRequired);
 
 // Text as a JSON string literal, quotes included.
 std::string JsonString(const std::string& text);

@@ -2,6 +2,7 @@
 // match against memmem, CRC-32 against zlib's crc32 called directly, and the throughput of every
 // other algorithm. Each measurement is repeated (7 times unless --benchmark_repetitions says
 // otherwise) with the repetitions of all of them interleaved, and the medians are compared.
+#include "bench/hexwright/benchsupport.h"
 #include "hexwright/core/checksum.h"
 #include "hexwright/core/imagefind.h"
 
@@ -10,7 +11,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -23,17 +23,7 @@ constexpr size_t kSize = size_t{128} << 20;
 // Bytes of a fixed pseudo-random sequence: every value, no run that a search could skip over.
 const std::vector<uint8_t>& Buffer()
 {
-    static const std::vector<uint8_t> buffer = [] {
-        std::vector<uint8_t> b(kSize);
-        uint64_t x = 0x9E3779B97F4A7C15ull;
-        for (size_t i = 0; i < kSize; i += 8) {
-            x ^= x << 13;
-            x ^= x >> 7;
-            x ^= x << 17;
-            std::memcpy(&b[i], &x, 8);
-        }
-        return b;
-    }();
+    static const std::vector<uint8_t> buffer = zxbench::PseudoRandomBytes(kSize);
     return buffer;
 }
 
@@ -103,67 +93,26 @@ void RegisterAll()
     }
 }
 
-// Keeps the median of every measurement for the summary.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    struct Median {
-        double seconds = 0;      // wall time per iteration
-        double cpuSeconds = 0;   // the process's processor time per iteration
-    };
-    std::map<std::string, Median> medians;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && !r.error_occurred) {
-                Median& m = medians[r.run_name.function_name];
-                m.seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-                m.cpuSeconds = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Repetitions interleaved, medians only, unless the command line says otherwise.
-    std::vector<char*> args(argv, argv + argc);
-    std::string reps = "--benchmark_repetitions=7", interleave = "--benchmark_enable_random_interleaving=true",
-                only = "--benchmark_report_aggregates_only=true";
-    args.insert(args.begin() + 1, {reps.data(), interleave.data(), only.data()});
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
-    if (benchmark::ReportUnrecognizedArguments(n, args.data()))
+    zxbench::MedianReporter reporter;
+    if (!zxbench::RunInterleaved(argc, argv, RegisterAll, reporter))
         return 1;
-    RegisterAll();
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    // Wall time is what the user waits for; on a machine shared with other work the processor
-    // time shows what the code itself costs, so both are printed.
     const auto& m = reporter.medians;
-    auto have = [&](const std::string& name) { return m.count(name) && m.at(name).seconds > 0; };
-    auto ratio = [&](const char* label, const std::string& ours, const std::string& peer, const char* target) {
-        if (!have(ours) || !have(peer))
-            return;
-        const MedianReporter::Median &o = m.at(ours), &p = m.at(peer);
-        std::printf("%-42s %8.1f %8.1f %6.2f   %8.1f %8.1f %6.2f   %s\n", label, p.seconds * 1e3, o.seconds * 1e3,
-                    o.seconds / p.seconds, p.cpuSeconds * 1e3, o.cpuSeconds * 1e3, o.cpuSeconds / p.cpuSeconds, target);
-    };
+    const auto ratio = [&reporter](const std::string& label, const std::string& ours, const std::string& peer,
+                                   const char* target) { reporter.PrintRatio(label, ours, peer, target); };
     std::printf("\nMedians over %zu MiB, repetitions interleaved\n", kSize >> 20);
-    std::printf("%-42s %8s %8s %6s   %8s %8s %6s   %s\n", "", "peer ms", "ours ms", "ratio", "peer cpu", "ours cpu",
-                "ratio", "target");
+    zxbench::MedianReporter::PrintHeader();
     for (const FindCase& c : kFindCases)
-        ratio(("find, no match: " + std::string(c.name)).c_str(), std::string("find/") + c.name,
-              std::string("memmem/") + c.name, "<= 2");
+        ratio("find, no match: " + std::string(c.name), std::string("find/") + c.name, std::string("memmem/") + c.name,
+              "<= 2");
     ratio("CRC-32 against zlib's crc32", "sum/crc32", "zlib crc32", "<= 1.2");
     std::printf("\n%-42s %8s %8s   %s\n", "", "GB/s", "cpu GB/s", "target");
     for (const ChecksumInfo& info : ChecksumAlgorithms()) {
         const std::string name = std::string("sum/") + info.optionName;
-        if (have(name))
+        if (reporter.Has(name))
             std::printf("%-42s %8.2f %8.2f   >= 1\n", info.displayName, kSize / m.at(name).seconds / 1e9,
                         kSize / m.at(name).cpuSeconds / 1e9);
     }

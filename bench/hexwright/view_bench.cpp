@@ -3,8 +3,11 @@
 //            block holding data (every byte drawn paler), with 1,000,000 typed bytes (all of
 //            the window red, or spread over the image), with every other 64-byte block holding
 //            data (rows of both shades) and with every block holding data, and the floor: the
-//            same rows formatted and drawn as plain text into an image; then thumb positions
-//            across the whole bar, each timed as one drag step with its repaint.
+//            same rows formatted and drawn as plain text into an image; a compare with 100,000
+//            differing bytes, every other byte of the first 200,000 (every row on screen with
+//            eight marks apart, a band each) or all of the first 100,000 (every row one band),
+//            against the same rows without a compare; then thumb positions across the whole
+//            bar, each timed as one drag step with its repaint.
 //   rss      resident memory of the started program with the default Size, then with a
 //            128 MiB image loaded the way Open stages it.
 // Rounds alternate the kinds; medians are printed with their ratios.
@@ -12,6 +15,7 @@
 #include "common/qt/fonts.h"
 #include "hexwright/childview.h"
 #include "hexwright/core/hexrow.h"
+#include "hexwright/core/imagecomparison.h"
 #include "hexwright/core/imagestore.h"
 #include "hexwright/hexwrightapp.h"
 #include "hexwright/mainframe.h"
@@ -25,12 +29,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr uint32_t kSize = 0x08000000;
+// The compares: 100,000 differing bytes within the first 256 KiB.
+constexpr uint32_t kComparedBytes = 0x40000;
+constexpr uint32_t kMarkedBytes = 100000;
 constexpr int kRounds = 31;
 
 using Clock = std::chrono::steady_clock;
@@ -139,6 +147,31 @@ int Repaint()
             image[i] = static_cast<uint8_t>(i >> 12);
     };
 
+    // The compares: files of the first 256 KiB as the image holds them there, with 100,000
+    // bytes changed, read beside the image. Their ranges are what the repaint reads; they are
+    // made once and not passed the changes of the rounds.
+    erase();
+    doc.MarkBlocks(0, kComparedBytes);
+    QTemporaryDir files;
+    zx::CImageComparison apart, together;
+    for (int k = 0; k < 2; ++k) {
+        std::vector<uint8_t> bytes(doc.Image(), doc.Image() + kComparedBytes);
+        for (uint32_t i = 0; i < kMarkedBytes; ++i)
+            bytes[k == 0 ? 2 * i : i] ^= 0x01;
+        const std::string path = files.filePath(QStringLiteral("back%1.bin").arg(k)).toStdString();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                     static_cast<std::streamsize>(bytes.size()));
+        zx::CImageComparison& cmp = k == 0 ? apart : together;
+        const std::optional<zx::CLoadOutcome> out = cmp.Load(doc, zx::CLoadRequest{path, 0, kComparedBytes, 0});
+        if (!out || out->result.status != zx::LoadStatus::Ok || cmp.Summary().differBytes != kMarkedBytes) {
+            std::fprintf(stderr, "the compare could not be set up\n");
+            return 1;
+        }
+    }
+    std::printf("compares: %zu ranges apart, %zu together, %u bytes marked each\n", apart.Ranges().size(),
+                together.Ranges().size(), kMarkedBytes);
+    std::vector<double> compareBase, compareApart, compareTogether;
+
     QImage plainImage(view.viewport()->size(), QImage::Format_RGB32);
     std::vector<double> none, allRed, spread, plain, halfMarked, allMarked;
     // The history with a million typed bytes: the first million (every unit shown is red), or
@@ -166,6 +199,13 @@ int Repaint()
         halfMarked.push_back(FullRepaint(view));
         doc.MarkBlocks(0, kSize);
         allMarked.push_back(FullRepaint(view));
+        // The same rows (all holding data) without and with the marks.
+        compareBase.push_back(FullRepaint(view));
+        view.SetComparison(&apart);
+        compareApart.push_back(FullRepaint(view));
+        view.SetComparison(&together);
+        compareTogether.push_back(FullRepaint(view));
+        view.SetComparison(nullptr);
     }
     const double mNone = Median(none), mRed = Median(allRed), mSpread = Median(spread), mPlain = Median(plain);
     std::printf("repaint_none_ms %.3f\nrepaint_1M_all_red_ms %.3f\nrepaint_1M_spread_ms %.3f\nplain_rows_ms %.3f\n",
@@ -177,6 +217,12 @@ int Repaint()
     std::printf("repaint_half_marked_ms %.3f\nrepaint_all_marked_ms %.3f\n", mHalf, mMarked);
     std::printf("ratio half_marked/all_marked %.2f, none/all_marked %.2f (paler blocks against one shade)\n",
                 mHalf / mMarked, mNone / mMarked);
+    const double mBase = Median(compareBase), mApart = Median(compareApart), mTogether = Median(compareTogether);
+    std::printf("repaint_compare_none_ms %.3f\nrepaint_compare_100k_apart_ms %.3f\nrepaint_compare_100k_together_ms "
+                "%.3f\n",
+                mBase, mApart, mTogether);
+    std::printf("ratio compare_100k_apart/none %.2f, compare_100k_together/none %.2f (target <= 1.5)\n", mApart / mBase,
+                mTogether / mBase);
 
     // Thumb drag: positions across the whole bar, each as one drag step (the bar moves, the
     // view and the bar repaint), set against a whole repaint of the same rows with the bar
@@ -236,12 +282,12 @@ int Rss()
     Started s("08000000");
     if (!s.ok)
         return 1;
-    // Loaded as Open loads: staged in the work copy, copied over the image, marked.
+    // Loaded as Open loads: straight into the erased image, then marked.
     zx::CImageDocument& doc = s.app.Document();
-    uint8_t* work = doc.BeginLoad(zx::LoadStaging::Fresh);
+    uint8_t* image = doc.BeginLoad(zx::LoadStaging::InPlace);
     for (uint32_t i = 0; i < kSize; ++i)
-        work[i] = static_cast<uint8_t>(i * 7);
-    doc.CommitLoad(zx::LoadStaging::Fresh, kSize);
+        image[i] = static_cast<uint8_t>(i * 7);
+    doc.CommitLoad(zx::LoadStaging::InPlace, kSize);
     doc.AddData({0, kSize});
     s.View().MoveCaret(0, false, false);
     s.View().viewport()->repaint();

@@ -56,7 +56,8 @@ inline constexpr char kTextSectorMapTitle[] = "Sector Map";
 inline constexpr char kTextSectorSummary[] = "%1 sectors, %2 KB: %3";
 inline constexpr char kTextSectorsTitle[] = "Sectors";
 inline constexpr char kTextSectorsHeader[] = "%1 on Bus Size %2 at %3: %4 of %5 sectors hold data";
-inline constexpr char kTextSectorsOutside[] = "Data at %1-%2 lies outside %3.";
+inline constexpr char kTextSectorsOutside[] = "Data at %1 lies outside %2.";
+inline constexpr char kTextMoreRanges[] = " and %1 more ranges";
 inline constexpr char kTextCopyEraseList[] = "Copy erase list";
 inline constexpr char kTextSectorPane[] = "Sector %1 of %2: %3, %4 KB";
 inline constexpr char kTextNoSectorPane[] = "Outside %1";
@@ -106,3 +107,32 @@ inline constexpr char kTextChecksumOf[] = "%1 of %2-%3 (%4 bytes), Endian %5";
 inline constexpr char kTextChecksumStart[] = "Start must lie in the image, from %1 to %2.";
 inline constexpr char kTextChecksumSizeZero[] = "Size must be 1 or more.";
 inline constexpr char kTextChecksumPastEnd[] = "Start + Size passes the image end: the last address is %1.";
+
+// Compare: its commands, the Differences window and what a step between differences tells.
+// A range is its first and last address, "%1-%2".
+inline constexpr char kTextCmdCompare[] = "Compare &with...";
+inline constexpr char kTextCmdCloseCompare[] = "Close compar&e";
+inline constexpr char kTextCmdNextDiff[] = "Next &difference\tF8";
+inline constexpr char kTextCmdPrevDiff[] = "Pre&vious difference\tShift+F8";
+inline constexpr char kTextCompareTitle[] = "Compare with";
+inline constexpr char kTextDifferencesTitle[] = "Differences";
+inline constexpr char kTextDiffColumns[] = "Start|Last|Bytes|Kind|NOR flash|Sector";
+inline constexpr char kTextDiffKindDiffer[] = "differ";
+inline constexpr char kTextDiffKindOnlyImage[] = "only in the image";
+inline constexpr char kTextDiffKindOnlyFile[] = "only in the file";
+inline constexpr char kTextVerdictNeedsErase[] = "needs erase";
+inline constexpr char kTextVerdictNotProgrammed[] = "not programmed";
+inline constexpr char kTextVerdictOther[] = "other";
+inline constexpr char kTextDiffSector[] = "%1";
+inline constexpr char kTextDiffSectors[] = "%1-%2";
+inline constexpr char kTextDiffOutside[] = "outside";
+inline constexpr char kTextDiffPartlyOutside[] = "%1, outside";
+inline constexpr char kTextCompareSame[] = "%1 holds the same data as the image.";
+inline constexpr char kTextCompareSummary[] =
+    "Against %1: %2 bytes differ in %3 ranges, %4 bytes in %5 ranges need erase; %6 bytes in %7 ranges are "
+    "held by one image only.";
+inline constexpr char kTextDiffNoDevice[] = "Choose a device with View > Sector map... to see the sectors to erase.";
+inline constexpr char kTextDiffErase[] = "%1 sectors of %2 need erase:";
+inline constexpr char kTextDiffAt[] = "Difference %1 of %2: %3-%4, %5 bytes, %6, %7.";
+inline constexpr char kTextNoNextDiff[] = "No difference after %1.";
+inline constexpr char kTextNoPrevDiff[] = "No difference before %1.";

@@ -2,7 +2,7 @@
 // picked in Modsmith's Select FlashROM dialog and a Bus Size, the boundaries drawn between the
 // rows, the caret's sector in the status bar, the sectors holding data listed and their erase
 // list copied in the form zntx takes (checked against zntx sectors and zntx module on the same
-// image), data past the device named, and Modsmith's settings file never touched.
+// image), every range of data past the device named, and Modsmith's settings file never touched.
 #include "hexwright/sectormapctl.h"
 #include "hexwright/dialogs/sectormapdlg.h"
 
@@ -243,6 +243,14 @@ TEST_F(SectorMapUse, DataPastTheDeviceIsNamedAndTheMapFollowsSizeAndCloses)
     EXPECT_TRUE(outside->isVisible());
     EXPECT_EQ(QStringLiteral("Data at 00028000-0002803F lies outside DM25F010."), outside->text());
     EXPECT_EQ("Outside DM25F010", Pane().toStdString());
+    // Every range past the device is named, up to four, and the rest counted.
+    TypeAt(0x2A000);
+    EXPECT_EQ(QStringLiteral("Data at 00028000-0002803F, 0002A000-0002A03F lies outside DM25F010."), outside->text());
+    for (uint32_t at : {0x2B000u, 0x2C000u, 0x2D000u, 0x2E000u})
+        TypeAt(at);
+    EXPECT_EQ(QStringLiteral("Data at 00028000-0002803F, 0002A000-0002A03F, 0002B000-0002B03F, 0002C000-0002C03F and 2 "
+                             "more ranges lies outside DM25F010."),
+              outside->text());
 
     // A smaller Size leaves the data past it out.
     run.EnterSize(QStringLiteral("20000"));

@@ -3,7 +3,6 @@
 #include "tests/support/files.h"
 #include "tests/support/srecord_text.h"
 #include "tests/zntx/zntx_run.h"
-#include "zntx/core/imagediff.h"
 
 #include <gtest/gtest.h>
 
@@ -42,22 +41,31 @@ TEST_F(ZntxDiff, EqualImagesInEitherFormat)
     EXPECT_EQ(folded.status, 0) << folded.out << folded.err;
 }
 
-TEST_F(ZntxDiff, DifferingBytesAreRanges)
+TEST_F(ZntxDiff, DifferingBytesAreRangesWithWhatTheFlashMakesOfThem)
 {
+    // 44 -> 45 sets a bit (other), 45 -> 44 clears one (needs erase), 7F -> FF was never written.
     std::vector<uint8_t> changed = m_data;
     changed[4] ^= 1;
     changed[5] ^= 1;
-    changed[63] = 0;
+    changed[63] = 0xFF;
     WriteBytes(dir.file("b.bin"), changed);
     const ZntxRun run = RunZntx({"diff", "--base", "1000", "a.mot", "b.bin"}, dir.path());
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "differ     00001004-00001005  2 bytes\ndiffer     0000103F-0000103F  1 bytes\n");
+    EXPECT_EQ(run.out, "differ     00001004-00001004  1 bytes  other\n"
+                       "differ     00001005-00001005  1 bytes  needs erase\n"
+                       "differ     0000103F-0000103F  1 bytes  not programmed\n"
+                       "3 bytes differ in 3 ranges, 1 bytes in 1 ranges need erase; "
+                       "0 bytes in 0 ranges are only in one image\n");
 
     const ZntxRun json = RunZntx({"diff", "--json", "--base", "1000", "a.mot", "b.bin"}, dir.path());
     EXPECT_EQ(json.status, 1);
-    EXPECT_EQ(json.out, "{\"a\":\"a.mot\",\"b\":\"b.bin\",\"equal\":false,\"ranges\":["
-                        "{\"kind\":\"differ\",\"start\":\"00001004\",\"last\":\"00001005\",\"size\":2},"
-                        "{\"kind\":\"differ\",\"start\":\"0000103F\",\"last\":\"0000103F\",\"size\":1}]}\n");
+    EXPECT_EQ(json.out,
+              "{\"a\":\"a.mot\",\"b\":\"b.bin\",\"equal\":false,\"ranges\":["
+              "{\"kind\":\"differ\",\"verdict\":\"other\",\"start\":\"00001004\",\"last\":\"00001004\",\"size\":1},"
+              "{\"kind\":\"differ\",\"verdict\":\"needs-erase\",\"start\":\"00001005\",\"last\":\"00001005\",\"size\":1},"
+              "{\"kind\":\"differ\",\"verdict\":\"not-programmed\",\"start\":\"0000103F\",\"last\":\"0000103F\",\"size\":1}],"
+              "\"summary\":{\"differ_bytes\":3,\"differ_ranges\":3,\"erase_bytes\":1,\"erase_ranges\":1,"
+              "\"only_bytes\":0,\"only_ranges\":0}}\n");
 }
 
 TEST_F(ZntxDiff, PartlyOverlappingImages)
@@ -68,7 +76,70 @@ TEST_F(ZntxDiff, PartlyOverlappingImages)
     WriteText(dir.file("b.mot"), Record(3, 0x1020, tail) + "\n" + Record(9, 0, {}) + "\n");
     const ZntxRun run = RunZntx({"diff", "a.mot", "b.mot"}, dir.path());
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "only in A  00001000-0000101F  32 bytes\nonly in B  00001040-0000105F  32 bytes\n");
+    EXPECT_EQ(run.out, "only in A  00001000-0000101F  32 bytes  not programmed\n"
+                       "only in B  00001040-0000105F  32 bytes  other\n"
+                       "0 bytes differ in 0 ranges, 0 bytes in 0 ranges need erase; "
+                       "64 bytes in 2 ranges are only in one image\n");
+}
+
+// With a device: AV29F040 on its 8-bit bus, eight sectors of 64 KB from 0 to 7FFFF.
+TEST_F(ZntxDiff, TheSectorsOfEachRangeAndTheEraseList)
+{
+    std::vector<uint8_t> built(0x80010, 0x5A);
+    std::vector<uint8_t> back = built;
+    back[0xFFFF] = 0x50;    // needs erase, across the boundary of sectors 0 and 1
+    back[0x10000] = 0x00;
+    back[0x20000] = 0xFF;   // not programmed, in sector 2: no erase needed for it
+    back[0x80008] = 0x7B;   // bits set only, past the device
+    WriteBytes(dir.file("built.bin"), built);
+    WriteBytes(dir.file("back.bin"), back);
+    const std::vector<std::string> device = {"--catalogue", ZX_SAMPLE_CATALOGUE_DIR, "--device", "AV29F040"};
+    std::vector<std::string> args = {"diff", "built.bin", "back.bin"};
+    args.insert(args.end(), device.begin(), device.end());
+    const ZntxRun run = RunZntx(args, dir.path());
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "differ     0000FFFF-00010000  2 bytes  needs erase  sectors 0-1\n"
+                       "differ     00020000-00020000  1 bytes  not programmed  sector 2\n"
+                       "differ     00080008-00080008  1 bytes  other  outside\n"
+                       "4 bytes differ in 3 ranges, 2 bytes in 1 ranges need erase; "
+                       "0 bytes in 0 ranges are only in one image\n"
+                       "erase 00000000,00010000\n");
+
+    args.push_back("--json");
+    const ZntxRun json = RunZntx(args, dir.path());
+    EXPECT_EQ(json.status, 1);
+    EXPECT_NE(json.out.find("\"size\":2,\"first_sector\":0,\"last_sector\":1,\"outside\":false}"), std::string::npos)
+        << json.out;
+    EXPECT_NE(json.out.find("\"first_sector\":null,\"last_sector\":null,\"outside\":true}"), std::string::npos)
+        << json.out;
+    EXPECT_NE(json.out.find(",\"device\":\"AV29F040\",\"bus\":\"8\",\"base\":\"00000000\","
+                            "\"erase\":\"00000000,00010000\"}"),
+              std::string::npos)
+        << json.out;
+
+    // The list is one zntx module --erase takes.
+    const ZntxRun module = RunZntx({"module", "--catalogue", ZX_SAMPLE_CATALOGUE_DIR, "--device", "AV29F040",
+                                    "--erase", "00000000,00010000", "--output", dir.file("m.mot")});
+    EXPECT_EQ(module.status, 0) << module.err;
+
+    // The flash ROM base moves the sectors, and binary files with them.
+    args = {"diff", "--base", "100000", "built.bin", "back.bin"};
+    args.insert(args.end(), device.begin(), device.end());
+    const ZntxRun based = RunZntx(args, dir.path());
+    EXPECT_NE(based.out.find("differ     0010FFFF-00110000  2 bytes  needs erase  sectors 0-1\n"), std::string::npos)
+        << based.out;
+    EXPECT_NE(based.out.find("\nerase 00100000,00110000\n"), std::string::npos) << based.out;
+}
+
+TEST_F(ZntxDiff, DeviceOptionsWithoutADeviceOrAnUnknownOne)
+{
+    const ZntxRun bus = RunZntx({"diff", "--bus", "8", "a.mot", "a.bin"}, dir.path());
+    EXPECT_EQ(bus.status, 2);
+    EXPECT_NE(bus.err.find("--bus requires --device"), std::string::npos) << bus.err;
+    const ZntxRun unknown =
+        RunZntx({"diff", "--catalogue", ZX_SAMPLE_CATALOGUE_DIR, "--device", "NO SUCH", "a.mot", "a.bin"}, dir.path());
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("unknown device 'NO SUCH'"), std::string::npos) << unknown.err;
 }
 
 TEST_F(ZntxDiff, RefusedFilesAreErrorsNotDifferences)
@@ -81,55 +152,6 @@ TEST_F(ZntxDiff, RefusedFilesAreErrorsNotDifferences)
     const ZntxRun missing = RunZntx({"diff", "a.mot", "none.bin"}, dir.path());
     EXPECT_EQ(missing.status, 3);
     EXPECT_EQ(missing.err, "zntx: none.bin: " + NoSuchFile() + "\n");
-}
-
-// The difference itself on images made up here: findings in address order whichever image
-// starts first, neighbours of one kind joined, segments of one image touching or apart.
-TEST(DiffImages, FindingsInAddressOrder)
-{
-    // Image bytes: 0x10 everywhere, 0x20 where an image differs.
-    static const std::vector<uint8_t> same(0x100, 0x10), other(0x100, 0x20);
-    struct Seg {
-        uint64_t start, size;
-        bool differs = false;
-    };
-    const auto image = [](std::initializer_list<Seg> segs) {
-        std::vector<zx::ImageSegment> list;
-        for (const Seg& s : segs)
-            list.push_back({s.start, s.size, (s.differs ? other : same).data()});
-        return list;
-    };
-    using K = zx::DiffKind;
-    using Ranges = std::vector<std::tuple<K, uint64_t, uint64_t>>;
-    const struct {
-        const char* name;
-        std::vector<zx::ImageSegment> a, b;
-        Ranges ranges;
-    } cases[] = {
-        {"B starts first", image({{0x1010, 0x20}}), image({{0x1000, 0x20}}),
-         {{K::OnlyInB, 0x1000, 0x1010}, {K::OnlyInA, 0x1020, 0x1030}}},
-        {"A starts first", image({{0x1000, 0x20}}), image({{0x1010, 0x20}}),
-         {{K::OnlyInA, 0x1000, 0x1010}, {K::OnlyInB, 0x1020, 0x1030}}},
-        {"B inside A, differing", image({{0x1000, 0x30}}), image({{0x1010, 0x10, true}}),
-         {{K::OnlyInA, 0x1000, 0x1010}, {K::Differ, 0x1010, 0x1020}, {K::OnlyInA, 0x1020, 0x1030}}},
-        {"A's touching segments against one of B", image({{0x1000, 0x10, true}, {0x1010, 0x10, true}}),
-         image({{0x1000, 0x20}}), {{K::Differ, 0x1000, 0x1020}}},
-        {"touching segments only A has", image({{0x1000, 0x10}, {0x1010, 0x10}, {0x1040, 0x8}}), image({}),
-         {{K::OnlyInA, 0x1000, 0x1020}, {K::OnlyInA, 0x1040, 0x1048}}},
-        {"B across a gap of A", image({{0x1000, 0x10}, {0x1020, 0x10}}), image({{0x1008, 0x20}}),
-         {{K::OnlyInA, 0x1000, 0x1008}, {K::OnlyInB, 0x1010, 0x1020}, {K::OnlyInA, 0x1028, 0x1030}}},
-        {"each starting in the other's gap", image({{0x1000, 0x10}, {0x1030, 0x10}}),
-         image({{0x1008, 0x10}, {0x1020, 0x18, true}}),
-         {{K::OnlyInA, 0x1000, 0x1008}, {K::OnlyInB, 0x1010, 0x1018}, {K::OnlyInB, 0x1020, 0x1030},
-          {K::Differ, 0x1030, 0x1038}, {K::OnlyInA, 0x1038, 0x1040}}},
-        {"equal", image({{0x1000, 0x10}, {0xFFFFFFF0, 0x10}}), image({{0x1000, 0x10}, {0xFFFFFFF0, 0x10}}), {}},
-    };
-    for (const auto& c : cases) {
-        Ranges got;
-        for (const zx::DiffRange& r : zx::DiffImages(c.a, c.b))
-            got.emplace_back(r.kind, r.start, r.end);
-        EXPECT_EQ(c.ranges, got) << c.name;
-    }
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 // binary file lies at a base address given for it.
 
 #include "common/imageformat.h"
-#include "zntx/core/imagediff.h"
+#include "hexwright/core/imagecompare.h"
 #include "zntx/core/readfailure.h"
 
 #include <cstdint>
