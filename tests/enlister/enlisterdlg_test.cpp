@@ -220,7 +220,10 @@ TEST_F(EnlisterDlgTest, HostFoldersTypedByTheUserRegisterInWindowsForm)
     QTest::keyClicks(Edit(dlg, IDC_HEW_DIR), QString::fromStdString(setup.hew));
     QTest::keyClicks(Edit(dlg, IDC_TOOL_DIR), QString::fromStdString(setup.tools) + "/");
     EXPECT_EQ(U(zx::kSucceededText), Register(dlg).text);
-    EXPECT_NE(std::string::npos, setup.Database().find(setup.HrfLine("Hexwright.hrf") + "\r\n[OPTIONS]"));
+    // On Windows a folder of this machine is already in Windows form and goes in as typed.
+    const std::string line = zx::kWindowsHost ? "\"" + WindowsForm(setup.tools + "/") + "\\Hexwright.hrf\""
+                                              : setup.HrfLine("Hexwright.hrf");
+    EXPECT_NE(std::string::npos, setup.Database().find(line + "\r\n[OPTIONS]")) << setup.Database();
 }
 
 TEST_F(EnlisterDlgTest, FailureIsReportedAndTheDatabaseKept)
@@ -235,7 +238,9 @@ TEST_F(EnlisterDlgTest, FailureIsReportedAndTheDatabaseKept)
     EXPECT_EQ(U(zx::kFailedText), shown.text);
     EXPECT_EQ(QMessageBox::NoIcon, shown.icon);
     // The reason behind "Show Details...".
-    EXPECT_EQ(QString::fromStdString("HEW's tool database " + setup.hew + "/hewtools.hdb has no [NEW_TOOLS] section."),
+    // The registry's folder as it stands: with its backslash on Windows, through the prefix elsewhere.
+    const std::string database = zx::kWindowsHost ? setup.hewEntry + "hewtools.hdb" : setup.hew + "/hewtools.hdb";
+    EXPECT_EQ(QString::fromStdString("HEW's tool database " + database + " has no [NEW_TOOLS] section."),
               shown.detail);
     EXPECT_FALSE(dlg.isVisible()) << "the dialog closes whatever the result";
     EXPECT_EQ(noSection, setup.Database());
