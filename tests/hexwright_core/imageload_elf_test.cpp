@@ -74,9 +74,9 @@ TEST_F(ElfLoadTest, MergeForgetsExactlyTheTypedBytesUnderItsData)
     doc.SetBase(0x00400000);
     ElfSpec spec;
     spec.segments = {ElfLoad(0x00401000, 0x00401000, zxtest::Counting(0x20))};
-    for (const auto& c : zxtest::kMergeForgetCases) {
+    for (const auto& c : hwtest::kMergeForgetCases) {
         doc.ResetHistory();
-        for (uint32_t o : zxtest::kMergeTyped)
+        for (uint32_t o : hwtest::kMergeTyped)
             Typed(o);
         ASSERT_EQ(Load(true, spec, c.fileStart, c.bufferStart).result.status, LoadStatus::Ok) << c.name;
         EXPECT_EQ(c.kept, history.Modified()) << c.name;

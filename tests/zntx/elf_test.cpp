@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace zxtest;
+using namespace zntxtest;
 
 namespace {
 
