@@ -41,10 +41,11 @@ TEST(HexwrightFrame, MenuHoldsTheFiveMenusWithTheirCommands)
     EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Tools", "&Help"}));
     ASSERT_EQ(menus.size(), 5u);
     EXPECT_EQ(menus[0], (QStringList{"&Open...\tCtrl+O=57601", "&Merge...\tCtrl+M=32772", "&Save...\tCtrl+S=57603",
-                                     "-", "E&xit=57665"}));
+                                     "-", "Compare &with...=32814", "Close compar&e=32815", "-", "E&xit=57665"}));
     EXPECT_EQ(menus[1], (QStringList{"&Undo\tCtrl+Z=57643", "&Redo\tCtrl+Y=57644", "-", "Memory &fill...\tCtrl+F=32791", "-",
                                      "&Find...\tCtrl+Shift+F=32810", "Find &Next\tF3=32811",
-                                     "Find &Previous\tShift+F3=32812"}));
+                                     "Find &Previous\tShift+F3=32812", "-", "Next &difference\tF8=32816",
+                                     "Pre&vious difference\tShift+F8=32817"}));
     EXPECT_EQ(menus[2],
               (QStringList{"&BYTE View=32775", "&WORD View=32777", "&LONG View=32779", "-", "Address &jump...\tCtrl+J=32781",
                            "-", "&Sector map... (no Modsmith catalogue)=32795", "-",
