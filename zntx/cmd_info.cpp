@@ -175,8 +175,8 @@ Command AddInfoCommand(CLI::App& app)
                 "every problem with its line; for an ELF file, its load segments with their sections, the entry "
                 "point and the machine; for a binary file, its size. Exit status 1 when the file has problems.");
     sub->add_option("FILE", o->strPath,
-                    "S-record, Intel HEX, ELF or binary file (*.bin is binary; a file whose first line starts with ':' "
-                    "is Intel HEX, one that starts with the ELF magic ELF)")
+                    "S-record, Intel HEX, ELF or binary file (*.bin is binary; a file that starts with the ELF magic "
+                    "is ELF, one whose first line starts with ':' Intel HEX)")
         ->required();
     sub->add_option("--format", o->strFormat, "read the file as srec, ihex, elf or bin whatever its name and content")
         ->check(CLI::IsMember({"srec", "ihex", "elf", "bin"}));

@@ -132,7 +132,7 @@ ElfBuilt BuildElf(const ElfSpec& spec)
         }
     }
 
-    // Sections: the null one, the spec's, the symbol and string tables, the name table.
+    // Sections: the null one, those asked for, the symbol and string tables, the name table.
     std::vector<SectionOut> sections(1);
     Strings names;
     for (const ElfSectionSpec& s : spec.sections) {
