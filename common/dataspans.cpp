@@ -21,12 +21,15 @@ void MergeSpans(std::vector<DataSpan>& spans)
 
 void CSpanCollector::Add(uint32_t address, uint32_t n, bool bMask29)
 {
-    uint64_t start = address;
-    uint64_t end = start + n;
-    if (bMask29) {
-        start &= kAddressMask29;
-        end = std::min<uint64_t>(start + n, kAddressSpace29);
-    }
+    if (bMask29)
+        ForEachFolded(address, n, [this](uint32_t a, uint32_t, uint32_t k) { AddSpan(a, k); });
+    else
+        AddSpan(address, n);
+}
+
+void CSpanCollector::AddSpan(uint64_t start, uint64_t n)
+{
+    const uint64_t end = start + n;
     if (m_bOpen && start == m_span.end) {
         m_span.end = end;
         return;

@@ -35,13 +35,15 @@ void MergeSpans(std::vector<DataSpan>& spans);
 // widens its span, any other opens a new one.
 class CSpanCollector {
 public:
-    // n bytes at an address; with bMask29 at the 29-bit address the readers place data at,
-    // cut at 0x20000000.
+    // n bytes at an address; with bMask29 at the 29-bit addresses the readers place data at,
+    // bytes past 0x1FFFFFFF going on at 0 (ForEachFolded).
     void Add(uint32_t address, uint32_t n, bool bMask29);
     // Every span so far, sorted and merged, replacing what spans held.
     void Finish(std::vector<DataSpan>& spans);
 
 private:
+    void AddSpan(uint64_t start, uint64_t n);
+
     std::vector<DataSpan> m_spans;
     DataSpan m_span;
     bool m_bOpen = false;

@@ -23,8 +23,9 @@ namespace zx {
 // The problems of Intel HEX (common/recordload.h): BadCharacter (no ':' at the start, or a
 // character that is no hex digit after it), ShortLine, LongLine, Checksum, BadCount (a count
 // the record type does not allow: 01 takes 0, 02 and 04 take 2, 03 and 05 take 4),
-// UnknownType, NoRecords, NoEndRecord, and AfterEnd (checking pass only: the reader does not
-// read past the 01 record). The reader stops at the first; the checking pass lists all.
+// UnknownType, NoRecords, NoEndRecord, and, checking pass only, AfterEnd (the reader does not
+// read past the 01 record) and Beyond29Bits (data the reader folds into 29 bits, each byte on
+// its own, as S-records). The reader stops at the first; the checking pass lists all.
 //
 // A load ends Ok; SystemError with the errno of the failed open or read (a pipe, device or
 // empty file gives ENODATA, a folder EISDIR); Checksum, or BadRecord for any other refused
@@ -32,8 +33,10 @@ namespace zx {
 // The window may hold data of the records before a fault. The last 03 or 05 record is kept
 // in the result's startType and startAddress.
 //
-// Reads a file in chunks through the platform layer; the same results as ParseIHexText on
-// its contents.
+// The text is decoded in pieces on every core (common/textpieces.h, as window.pieces says),
+// each piece from the base the address records before it leave, and placed in file order up
+// to the record refused or the 01 record: the results and the window of one pass from the
+// first line, from a file as from the same text in memory.
 CLoadResult LoadIHexFile(const std::string& path, const LoadWindow& window);
 CLoadResult ParseIHexText(const char* text, size_t length, const LoadWindow& window);
 

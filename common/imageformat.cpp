@@ -3,6 +3,7 @@
 #include "common/platform/fileread.h"
 
 #include <cctype>
+#include <cstring>
 #include <optional>
 
 namespace zx {
@@ -31,10 +32,17 @@ std::optional<ImageFormat> FirstMark(const char* text, size_t length)
     return std::nullopt;
 }
 
+bool HasElfMagic(const char* bytes, size_t length)
+{
+    return length >= 4 && std::memcmp(bytes, "\x7f" "ELF", 4) == 0;
+}
+
 } // namespace
 
 ImageFormat DetectTextFormat(const char* text, size_t length)
 {
+    if (HasElfMagic(text, length))
+        return ImageFormat::Elf;
     return FirstMark(text, length).value_or(ImageFormat::SRecord);
 }
 
@@ -48,10 +56,12 @@ ImageFormat DetectImageFormat(const std::string& path)
     // However many blank lines come before the first record, the first one decides: a limit
     // would make the same records read one way or the other by the blank lines above them.
     char chunk[4096];
-    for (;;) {
+    for (bool first = true;; first = false) {
         size_t got = 0;
         if (ReadFull(file, chunk, sizeof chunk, got) != 0 || got == 0)
             return ImageFormat::SRecord;
+        if (first && HasElfMagic(chunk, got))
+            return ImageFormat::Elf;
         if (const std::optional<ImageFormat> mark = FirstMark(chunk, got))
             return *mark;
         if (got < sizeof chunk)

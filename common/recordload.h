@@ -1,14 +1,15 @@
 #pragma once
 // What every reader of a record file says, whatever the format: how a load ended, what is
 // wrong with a record and on which line, where the data went, and what a checking pass over
-// the whole file found. The S-record and Intel HEX readers fill these same types, so the
+// the whole file found. The S-record, Intel HEX and ELF readers fill these same types, so the
 // editor, zntx and the reports are written once for all of them; a new reader fills them too.
 //
-// The readers' own rules are in common/srecord.h and common/ihex.h; callers that only need a
-// file read pick the reader here by its format.
+// The readers' own rules are in common/srecord.h, common/ihex.h and common/elf.h; callers that
+// only need a file read pick the reader here by its format.
 
 #include "common/dataspans.h"
 #include "common/imageformat.h"
+#include "common/textpieces.h"
 
 #include <array>
 #include <cstdint>
@@ -30,7 +31,8 @@ enum class LoadStatus {
     Checksum,          // a record's checksum is wrong
     PastEnd,           // binary: File Start lies at or past the end of the file
     BadRecord,         // a record refused for another reason than its checksum, or no end
-                       // record where the format has one; the issue tells which
+                       // record where the format has one; ELF: a header or table refused;
+                       // the issue tells which
 };
 
 // What is wrong with a record or a file. A reader stops at the first problem that makes it
@@ -44,11 +46,34 @@ enum class RecordProblem {
     CountTooSmall,  // S-records: the count leaves no room for address and checksum
     BadCount,       // Intel HEX: a count the record type does not allow
     UnknownType,    // Intel HEX: a record type other than 00-05
-    Beyond29Bits,   // S3 addresses past 0x1FFFFFFF, which the readers fold into the low 29 bits;
-                    // records that follow on one another make one issue
+    Beyond29Bits,   // S3 or Intel HEX addresses past 0x1FFFFFFF, which the readers fold into the
+                    // low 29 bits; records that follow on one another make one issue
     NoRecords,      // not one record line in the file
     NoEndRecord,    // Intel HEX: the file ends without its 01 record; it may have been cut short
     AfterEnd,       // Intel HEX: record lines after the 01 record, which are not read
+    // ELF files (common/elf.h); the issue's part, entry, offset, size and value tell where.
+    NotElf,           // the file does not start with the ELF magic 7F 45 4C 46
+    ElfIdent,         // e_ident's class, byte order or version byte (at offset) not known (value)
+    NotExecutable,    // e_type (value) is not ET_EXEC
+    ElfTruncated,     // the file ends inside its ELF header
+    OutsideFile,      // a table or a segment's bytes reach past the end of the file
+    EntrySize,        // table entries (value bytes) smaller than the class's (size)
+    BadIndex,         // a header names a section or a string (value) that is not there
+    SegmentsOverlap,  // two load segments (entry, otherEntry) place bytes at the same
+                      // 29-bit addresses, address to lastAddress
+};
+
+// The part of an ELF file an issue is about.
+enum class ElfPart : uint8_t {
+    None,
+    Header,           // the ELF header
+    ProgramHeaders,   // the program header table
+    SectionHeaders,   // the section header table
+    Segment,          // a segment's file bytes (entry: its program header)
+    Section,          // a section's file bytes (entry: its section header)
+    SectionNames,     // a section's name in the section name string table
+    Symbols,          // the symbol table (entry: its section header)
+    SymbolName,       // a symbol's name in its string table (entry: the symbol)
 };
 
 // One problem with the line it is on.
@@ -62,7 +87,25 @@ struct RecordIssue {
     uint32_t address = 0;     // Beyond29Bits: first and last address of the run
     uint32_t lastAddress = 0;
     uint64_t lastLine = 0;    // Beyond29Bits: last line of the run
+    // ELF problems (line 0): the part of the file, its program header, section or symbol
+    // (entry; an overlap's second segment in otherEntry), the file bytes it claims (offset,
+    // size) against the file's size, and the value of the field refused.
+    ElfPart part = ElfPart::None;
+    uint32_t entry = 0;
+    uint32_t otherEntry = 0;
+    uint64_t offset = 0;
+    uint64_t size = 0;
+    uint64_t fileSize = 0;
+    uint64_t value = 0;
 };
+
+// Whether n bytes at address (n > 0) lie past 0x1FFFFFFF, or wrap past 0xFFFFFFFF.
+bool IsBeyond29Bits(uint32_t address, uint32_t n);
+// Notes a record of n bytes at address on line past 29 bits: a file linked for a P1 or P2 area
+// has every record there, so it joins the last issue when that is such a run whose last record
+// was on line joinAfter and whose addresses it follows on from, one issue a run.
+void NoteBeyond29Bits(std::vector<RecordIssue>& issues, uint64_t line, uint64_t joinAfter, uint32_t address,
+                      uint32_t n);
 
 // A short English description of an issue, without the line number, in the words of the
 // format it was found in (a short S-record line is skipped, a short Intel HEX line refused).
@@ -104,6 +147,7 @@ struct LoadWindow {
     // When given, receives the window offsets that received data, sorted and merged.
     std::vector<DataSpan>* placed = nullptr;
     CProgress* pProgress = nullptr;   // told the bytes read of a file's size
+    PieceOptions pieces = {};         // how the text is cut and spread over threads
 };
 
 // What a checking pass found in a whole file; nothing is placed.
@@ -125,13 +169,38 @@ struct RecordScanOptions {
     // at the addresses as written.
     bool bMask29 = false;
     CProgress* pProgress = nullptr;   // told the bytes read of the file's size
+    PieceOptions pieces = {};         // how the text is cut and spread over threads
 };
 
-// The reader the format names (SRecord or IntelHex), on a file or on its text in memory; the
-// same answers from both.
+// A checking pass's pieces (common/textpieces.h) taken in file order into one scan: lines
+// counted on, counts added, the first header and the last start record kept, ranges joined,
+// problems in line order.
+class CScanPieces {
+public:
+    explicit CScanPieces(RecordScan& scan) : m_scan(scan) { m_scan = RecordScan{}; }
+    // The lines of the pieces taken so far.
+    uint64_t Lines() const { return m_scan.lines; }
+    // Takes a piece's scan, its lines counted from its own start. A run past 29 bits that
+    // opens the piece joins the run before it when its first record joins after line joinAfter
+    // of the file (NoteBeyond29Bits).
+    void Take(RecordScan& piece, uint64_t joinAfter);
+    // Counts lines of a piece whose scan is not taken.
+    void Skip(uint64_t lines) { m_scan.lines += lines; }
+    // The ranges of every piece, sorted and merged.
+    void Finish();
+
+private:
+    RecordScan& m_scan;
+    std::vector<DataSpan> m_spans;
+};
+
+// The reader the format names (SRecord, IntelHex or Elf), on a file or on its text in memory;
+// the same answers from both.
 CLoadResult LoadRecordFile(ImageFormat format, const std::string& path, const LoadWindow& window);
 CLoadResult ParseRecordText(ImageFormat format, const char* text, size_t length, const LoadWindow& window);
-// The checking pass the format names: 0 or the errno of a failed open or read.
+// The checking pass the format names: 0 or the errno of a failed open or read. An ELF file's
+// pass lists its load segments' spans, its entry point as the start, and the problem that makes
+// the reader refuse it.
 uint32_t ScanRecordFile(ImageFormat format, const std::string& path, RecordScan& scan,
                         const RecordScanOptions& options = {});
 

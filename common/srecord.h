@@ -61,11 +61,14 @@ public:
 
     // Ok, NoRecords, Checksum (with the line and what is wrong with it), or SystemError with the
     // errno of a failed open, size query or read (an empty file gives ENODATA). Record
-    // addresses and File Start count in 29 bits (kAddressMask29). A record that reaches File
-    // Start and does not start past the window is placed and its checksum checked (one that
-    // ends exactly at File Start places nothing); one on a line shorter than its count, or
-    // past the window, is skipped but listed. The file is read in chunks (ParseFile), each run
-    // through the same line loop as ParseText.
+    // addresses and File Start count in 29 bits (kAddressMask29), each byte's address folded
+    // on its own: a record over the top of the 29-bit space goes on at 0. A record that
+    // reaches File Start and does not start past the window is placed and its checksum checked
+    // (one that ends exactly at File Start places nothing); one on a line shorter than its
+    // count, or past the window, is skipped but listed. The text is decoded in pieces on
+    // every core (common/textpieces.h, as window.pieces says) and placed in file order, so
+    // that the window holds what one pass from the first line leaves in it, up to the record
+    // refused.
     zx::CLoadResult Load(const std::string& path, const zx::LoadWindow& window);
 
     // The same as Load for S-record text already in memory: same window, lists and results
@@ -80,20 +83,26 @@ public:
     uint32_t m_nForeignLine = 0;
 
 private:
+    friend class CMotoSPieces;
+    struct Piece;
+
     // Resets the offsets and takes the window of one load.
     void Begin(const zx::LoadWindow& window);
-    // Lines are cut at LF (less one CR before it); the text after the last LF is cut at CR.
-    int32_t ParseLfLines(const char*& pCur, const char* pEnd, bool& seen);
-    int32_t ParseTail(const char* pCur, const char* pEnd, bool& seen);
-    int32_t ParseLine(const char* pLine, size_t nLine, bool& seen);
-    int32_t ParseFile(const zx::CFileHandle& file, uint64_t total);
-    int32_t ParseRecord(const char* pLine, size_t nLine, unsigned nAddrChars);
-    // Line counting and the readable end of the text start afresh.
-    void StartLines(const char* pReadable);
-    // The result of a text without any S-record; it always has a line to blame.
-    int32_t NoRecords();
+    // Places a decoded piece's records in file order; false at a record refused.
+    bool TakePiece(const Piece& piece);
+    // Where the window takes data bytes [first, first + count) of a range: at offset at.
+    struct WindowPart {
+        uint32_t first = 0;
+        uint32_t count = 0;
+        uint32_t at = 0;
+    };
+    // Lists and fits one range of data bytes at a folded address; false when the range does
+    // not reach the window, or the line is short, and its record is then left unchecked.
+    bool FitRange(uint32_t a, uint32_t f, bool complete, WindowPart& part);
     // The parse's code (0, errno, or one of the two below) as the caller's result.
     zx::CLoadResult Result(int32_t code);
+    // The end of a text read whole: no record at all, or none refused.
+    int32_t Ended();
     static constexpr int32_t kNoRecords = -1;
     static constexpr int32_t kChecksum = -3;
 
@@ -104,13 +113,13 @@ private:
     uint32_t m_dwFileStart = 0;
     std::vector<zx::DataSpan>* m_pRecords = nullptr;
     std::vector<zx::DataSpan>* m_pPlaced = nullptr;
-    zx::CProgress* m_pProgress = nullptr;
     uint32_t m_dwLowOffset = 0;
     uint32_t m_dwHighOffset = 0;
     zx::CSpanCollector m_records;
     zx::CSpanCollector m_placed;
-    uint32_t m_nLine = 0;                // lines parsed so far
-    const char* m_pReadable = nullptr;   // end of the memory that may be read while decoding
+    uint32_t m_nLine = 0;                // lines of the pieces taken
+    bool m_bSeen = false;                // a record line in them
+    bool m_bRefused = false;
     std::string m_strErrorText;          // the text of line m_nErrorLine
     uint8_t m_stored = 0;                // its checksum as written, and as its bytes give it
     uint8_t m_computed = 0;

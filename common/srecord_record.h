@@ -21,6 +21,23 @@ namespace zx {
 inline constexpr uint32_t kAddressMask29 = 0x1FFFFFFF;
 inline constexpr uint64_t kAddressSpace29 = uint64_t{kAddressMask29} + 1;
 
+// Every byte's address is folded on its own, so the bytes of a record that runs over the top
+// of the 29-bit space go on at 0: where the same bytes of a P1 or P2 image land, and what the
+// checking pass reports. Calls piece(folded address, index of its first byte, count) once, or
+// twice for such a record (n is at most a record's 255 bytes).
+template <class PieceFn>
+inline void ForEachFolded(uint32_t address, uint32_t n, PieceFn&& piece)
+{
+    const uint32_t a = address & kAddressMask29;
+    const uint64_t room = kAddressSpace29 - a;
+    if (n <= room) {
+        piece(a, uint32_t{0}, n);
+        return;
+    }
+    piece(a, uint32_t{0}, static_cast<uint32_t>(room));
+    piece(uint32_t{0}, static_cast<uint32_t>(room), static_cast<uint32_t>(n - room));
+}
+
 // Address characters of each record type S0 to S9; 0 for S4, which has no known form.
 inline constexpr unsigned kRecordAddressChars[10] = {4, 4, 6, 8, 0, 4, 6, 8, 6, 4};
 
@@ -57,6 +74,47 @@ struct PairTable {
 inline constexpr PairTable kPairs;
 
 } // namespace srecord_detail
+
+namespace srecord_detail {
+
+struct HexTable {
+    bool isHex[256];
+    constexpr HexTable() : isHex()
+    {
+        for (int c = 0; c < 256; ++c)
+            isHex[c] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    }
+};
+inline constexpr HexTable kHex;
+
+} // namespace srecord_detail
+
+// The offset of the first character in [from, n) that is no hex digit, or n. Every line is
+// checked whole, so sixteen characters are tested at a time where the compiler offers SSE2:
+// a byte loop costs as much as the rest of the check, and its speed swings with where the
+// linker happens to place it.
+inline size_t FirstNonHex(const char* p, size_t from, size_t n)
+{
+    size_t i = from;
+#if defined(__SSE2__)
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i five = _mm_set1_epi8(5);
+    for (; n - i >= 16; i += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // Unsigned range checks: c - '0' <= 9, and (c | 0x20) - 'a' <= 5 for both letter cases.
+        const __m128i d = _mm_sub_epi8(c, _mm_set1_epi8('0'));
+        const __m128i l = _mm_sub_epi8(_mm_or_si128(c, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+        const __m128i ok = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d),
+                                        _mm_cmpeq_epi8(_mm_min_epu8(l, five), l));
+        if (const unsigned bad = ~static_cast<unsigned>(_mm_movemask_epi8(ok)) & 0xFFFFu)
+            return i + static_cast<size_t>(std::countr_zero(bad));
+    }
+#endif
+    for (; i < n; ++i)
+        if (!srecord_detail::kHex.isHex[static_cast<uint8_t>(p[i])])
+            return i;
+    return n;
+}
 
 // The byte of the two characters at p.
 inline uint8_t DecodeHexPair(const char* p)

@@ -3,6 +3,7 @@
 #include "common/progress.h"
 #include "common/srecord_lines.h"
 #include "common/srecord_record.h"
+#include "common/textpieces.h"
 #include "common/platform/fileread.h"
 
 #include <algorithm>
@@ -15,46 +16,6 @@
 namespace zx {
 
 namespace {
-
-struct HexTable {
-    bool isHex[256];
-    constexpr HexTable() : isHex()
-    {
-        for (int c = 0; c < 256; ++c)
-            isHex[c] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-    }
-};
-constexpr HexTable kHex;
-
-// The offset of the first character in [from, n) that is no hex digit, or n. Every line is
-// checked whole, so sixteen characters are tested at a time where the compiler offers SSE2:
-// a byte loop costs as much as the rest of the check, and its speed swings with where the
-// linker happens to place it.
-size_t FirstNonHex(const char* p, size_t from, size_t n)
-{
-    size_t i = from;
-#if defined(__SSE2__)
-    const __m128i nine = _mm_set1_epi8(9);
-    const __m128i five = _mm_set1_epi8(5);
-    for (; n - i >= 16; i += 16) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        // Unsigned range checks: c - '0' <= 9, and (c | 0x20) - 'a' <= 5 for both letter cases.
-        const __m128i d = _mm_sub_epi8(c, _mm_set1_epi8('0'));
-        const __m128i l = _mm_sub_epi8(_mm_or_si128(c, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
-        const __m128i ok = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d),
-                                        _mm_cmpeq_epi8(_mm_min_epu8(l, five), l));
-        if (const unsigned bad = ~static_cast<unsigned>(_mm_movemask_epi8(ok)) & 0xFFFFu)
-            return i + static_cast<size_t>(std::countr_zero(bad));
-    }
-#endif
-    for (; i < n; ++i)
-        if (!kHex.isHex[static_cast<uint8_t>(p[i])])
-            return i;
-    return n;
-}
-
-// The pieces the file is read in.
-constexpr size_t kChunkSize = size_t{1} << 20;
 
 class CScanner {
 public:
@@ -78,37 +39,20 @@ public:
     {
         CutTailLines(cur, end, [this](const char* p, size_t n) { Line(p, n); return 0; });
     }
-    void Finish()
+    // A piece of a file, its lines counted from its own start; its ranges merged.
+    void Piece(const TextPiece& piece)
     {
+        const char* rest = LfLines(piece.begin, piece.end, piece.readable);
+        if (piece.last)
+            Tail(rest, piece.end);
         m_spans.Finish(m_scan.spans);
-        if (!m_seen)
-            m_scan.issues.push_back(RecordIssue{0, RecordProblem::NoRecords});
     }
+    bool Seen() const { return m_seen; }
 
 private:
     void Issue(RecordProblem kind, uint32_t column = 0, uint8_t stored = 0, uint8_t computed = 0)
     {
         RecordIssue issue{m_scan.lines, kind, column, stored, computed};
-        issue.lastLine = m_scan.lines;
-        m_scan.issues.push_back(issue);
-    }
-
-    // A file linked for a P1 or P2 area has every record past 29 bits: one issue per run of
-    // records on following lines and addresses, not one per line.
-    void Beyond29Bits(uint32_t address, uint32_t last)
-    {
-        if (!m_scan.issues.empty()) {
-            RecordIssue& prev = m_scan.issues.back();
-            if (prev.kind == RecordProblem::Beyond29Bits && prev.lastLine + 1 == m_scan.lines &&
-                uint64_t{prev.lastAddress} + 1 == address) {
-                prev.lastLine = m_scan.lines;
-                prev.lastAddress = last;
-                return;
-            }
-        }
-        RecordIssue issue{m_scan.lines, RecordProblem::Beyond29Bits};
-        issue.address = address;
-        issue.lastAddress = last;
         issue.lastLine = m_scan.lines;
         m_scan.issues.push_back(issue);
     }
@@ -165,9 +109,8 @@ private:
             m_scan.startType = static_cast<uint8_t>(type);
             m_scan.startAddress = address;
         } else if (type <= 3) {
-            const uint32_t last = address + (f ? f - 1 : 0);
-            if (type == 3 && (address > kAddressMask29 || last > kAddressMask29 || last < address))
-                Beyond29Bits(address, last);
+            if (type == 3 && IsBeyond29Bits(address, f ? f : 1))
+                NoteBeyond29Bits(m_scan.issues, m_scan.lines, m_scan.lines - 1, address, f ? f : 1);
             m_scan.dataBytes += f;
             if (f)
                 AddData(address, f);
@@ -205,13 +148,57 @@ private:
 
 } // namespace
 
+namespace {
+
+// The checking pass over pieces of a file: each piece scanned on its own, taken in file order.
+class CScanWork final : public CPieceWork {
+public:
+    CScanWork(RecordScan& scan, const RecordScanOptions& options) : m_pieces(scan), m_scan(scan), m_options(options) {}
+
+    void Slots(size_t n) override { m_slots.resize(n); }
+    void Decode(size_t slot, const TextPiece& piece) override
+    {
+        Slot& s = m_slots[slot];
+        s.scan = RecordScan{};
+        CScanner scanner(s.scan, m_options);
+        scanner.Piece(piece);
+        s.seen = scanner.Seen();
+    }
+    bool Take(size_t slot) override
+    {
+        Slot& s = m_slots[slot];
+        // A run past 29 bits goes on from the line before.
+        const uint64_t joinAfter = s.scan.issues.empty() ? 0 : m_pieces.Lines() + s.scan.issues.front().line - 1;
+        m_pieces.Take(s.scan, joinAfter);
+        m_bSeen = m_bSeen || s.seen;
+        return true;
+    }
+    void Finish()
+    {
+        m_pieces.Finish();
+        if (!m_bSeen)
+            m_scan.issues.push_back(RecordIssue{0, RecordProblem::NoRecords});
+    }
+
+private:
+    struct Slot {
+        RecordScan scan;
+        bool seen = false;
+    };
+    CScanPieces m_pieces;
+    RecordScan& m_scan;
+    const RecordScanOptions& m_options;
+    std::vector<Slot> m_slots;
+    bool m_bSeen = false;
+};
+
+} // namespace
+
 void ScanSRecordText(const char* pText, size_t nLength, RecordScan& scan, const RecordScanOptions& options)
 {
-    scan = RecordScan{};
-    CScanner scanner(scan, options);
-    const char* end = pText + nLength;
-    scanner.Tail(scanner.LfLines(pText, end, end), end);
-    scanner.Finish();
+    CScanWork work(scan, options);
+    RunTextPieces(pText, nLength, options.pieces, work);
+    work.Finish();
 }
 
 void ScanSRecordLine(const char* pLine, size_t nLine, RecordScan& scan)
@@ -231,23 +218,11 @@ uint32_t ScanSRecordFile(const std::string& path, RecordScan& scan, const Record
     if (uint32_t err = OpenForReading(path, file, ReadLock::None, &st))
         return err;
 
-    CScanner scanner(scan, options);
+    CScanWork work(scan, options);
     CReadProgress progress(options.pProgress, st.size);
-    uint64_t done = 0;
-    const uint32_t err = ReadInChunks(file, kChunkSize, kDecodeOverrun,
-                                      [&](const TextChunk& chunk, const char*& rest) {
-        done = chunk.bytesRead;
-        rest = scanner.LfLines(chunk.begin, chunk.end, chunk.readable);
-        if (chunk.last)
-            scanner.Tail(rest, chunk.end);
-        else
-            progress.Read(chunk.bytesRead);
-        return true;
-    });
-    if (err)
+    if (const uint32_t err = RunFilePieces(file, st.size, kDecodeOverrun, options.pieces, &progress, work))
         return err;
-    scanner.Finish();
-    progress.Done(done);
+    work.Finish();
     return 0;
 }
 

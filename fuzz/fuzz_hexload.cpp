@@ -1,11 +1,12 @@
-// Hexwright's Open and Merge, binary, S-records or Intel HEX, with random base address, image size, File
-// Start, Buffer Start and Size over an image that already holds data. Beyond not crashing:
-// a failed Merge changes nothing; a failed Open leaves the image erased and empty; a binary
-// Open holds exactly the file's bytes in its data range and erased bytes everywhere else; a
-// record Open writes nothing below Buffer Start; a Merge never narrows the data range nor
-// drops a block's mark. Record text is read in memory, as the file reader's single chunk
-// for a file this size; binary files go through the file. The first byte's flags choose the
-// form: bit 0 binary, else bit 4 Intel HEX, else S-records.
+// Hexwright's Open and Merge, binary, S-records, Intel HEX or ELF, with random base address,
+// image size, File Start, Buffer Start and Size over an image that already holds data. Beyond
+// not crashing: a failed Merge changes nothing; a failed Open leaves the image erased and
+// empty; a binary Open holds exactly the file's bytes in its data range and erased bytes
+// everywhere else; a record Open writes nothing below Buffer Start; a Merge never narrows the
+// data range nor drops a block's mark. Record text (and an ELF file) is read in memory, as the
+// file reader's single chunk for a file this size; binary files go through the file. The first
+// byte's flags choose the form: bit 0 binary, else bit 4 Intel HEX, else bit 5 ELF, else
+// S-records.
 
 #include "fuzz/fuzzsupport.h"
 #include "hexwright/core/imagedocument.h"
@@ -25,21 +26,17 @@ struct Snapshot {
     bool operator==(const Snapshot& o) const = default;
 };
 
-Snapshot Take(const zx::CImageDocument& doc)
+// Into a snapshot kept across inputs: a fresh copy of the store each time cost half the run.
+void Take(const zx::CImageDocument& doc, Snapshot& s)
 {
-    Snapshot s;
     s.image.assign(doc.Image(), doc.Image() + kStoreSize);
     s.marks.assign(doc.BlockMap(), doc.BlockMap() + doc.BlockCount());
     s.range = doc.Range();
-    return s;
 }
 
 bool AllErased(const uint8_t* p, uint32_t from, uint32_t to)
 {
-    for (uint32_t i = from; i < to; ++i)
-        if (p[i] != zx::kErasedByte)
-            return false;
-    return true;
+    return from >= to || zxfuzz::AllBytes(p + from, to - from, zx::kErasedByte);
 }
 
 } // namespace
@@ -54,12 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     zxfuzz::CInput in(data, size);
     const uint8_t flags = in.U8();
     const bool binary = flags & 1, merge = flags & 2, ihex = !binary && (flags & 0x10);
+    const bool elf = !binary && !ihex && (flags & 0x20);
     const zx::CImageParams& params = doc.Params();
     doc.SetBase(in.U32());
     doc.SetSize(zx::kMinImageSize + in.U16() % (kStoreSize - zx::kMinImageSize + 1));
     zx::CLoadRequest request;
-    request.path = zxfuzz::ScratchDir() + (binary ? "/in.bin" : ihex ? "/in.hex" : "/in.mot");
-    request.format = binary ? zx::ImageFormat::Binary : ihex ? zx::ImageFormat::IntelHex : zx::ImageFormat::SRecord;
+    request.path = zxfuzz::ScratchDir() + (binary ? "/in.bin" : ihex ? "/in.hex" : elf ? "/in.elf" : "/in.mot");
+    request.format = binary ? zx::ImageFormat::Binary
+                     : ihex ? zx::ImageFormat::IntelHex
+                     : elf  ? zx::ImageFormat::Elf
+                            : zx::ImageFormat::SRecord;
     request.dwFileStart = flags & 4 ? in.U32() : in.U16();
     request.dwSize = flags & 8 ? in.U32() : in.U16();
     // One past the image end is refused; the rest must be taken.
@@ -80,9 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     else
         request.pText = &file;
 
-    const Snapshot before = Take(doc);
+    static Snapshot before, after;
+    Take(doc, before);
     const zx::CLoadOutcome out = merge ? zx::MergeImageFile(doc, request) : zx::OpenImageFile(doc, request);
-    const Snapshot after = Take(doc);
+    Take(doc, after);
     const bool refused = out.message == zx::LoadMessage::InvalidAddress;
     // A record load with nothing inside the data range has kept its bytes: no failure.
     const bool failed = !out.result.Ok() && out.result.status != zx::LoadStatus::NothingInWindow;

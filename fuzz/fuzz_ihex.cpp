@@ -35,11 +35,7 @@ zx::LoadWindow Window(Loaded& r, uint32_t fileStart, uint32_t capacity)
 
 bool Untouched(const uint8_t* p, size_t n)
 {
-    static const std::vector<uint8_t> pattern(4096, kUntouched);
-    for (size_t done = 0; done < n; done += pattern.size())
-        if (std::memcmp(p + done, pattern.data(), std::min(pattern.size(), n - done)) != 0)
-            return false;
-    return true;
+    return zxfuzz::AllBytes(p, n, kUntouched);
 }
 
 bool SameResult(const zx::CLoadResult& a, const zx::CLoadResult& b)
@@ -119,16 +115,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     // The checking pass finds the reader's fault first, at the same line; a file the reader
-    // takes has no problem but text after its end.
+    // takes has no problem but text after its end and data it folds into 29 bits, which the
+    // reader does not refuse either.
     zx::RecordScan scan;
     zx::ScanIHexText(text.data(), text.size(), scan);
+    std::vector<zx::RecordIssue> refusals;
+    for (const zx::RecordIssue& issue : scan.issues)
+        if (issue.kind != zx::RecordProblem::Beyond29Bits)
+            refusals.push_back(issue);
     const zx::CLoadResult& r = fromMemory.result;
     if (r.Ok()) {
-        for (const zx::RecordIssue& issue : scan.issues)
+        for (const zx::RecordIssue& issue : refusals)
             ZX_FUZZ_CHECK(issue.kind == zx::RecordProblem::AfterEnd);
     } else {
-        ZX_FUZZ_CHECK(!scan.issues.empty());
-        ZX_FUZZ_CHECK(scan.issues.front().kind == r.issue.kind && scan.issues.front().line == r.issue.line);
+        ZX_FUZZ_CHECK(!refusals.empty());
+        ZX_FUZZ_CHECK(refusals.front().kind == r.issue.kind && refusals.front().line == r.issue.line);
     }
 
     RoundTrip(fileStart, text);

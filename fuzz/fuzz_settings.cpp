@@ -2,7 +2,9 @@
 // a structure value it accepts is written back to the same digits, and the programs' settings
 // come back unchanged after a save (values the format cannot hold as they are aside: it drops
 // one pair of quotes and the blanks at either end on every read, by design, so a value that
-// still has them after a read changes on the next).
+// still has them after a read changes on the next). The save is checked in memory, on the text
+// a save writes; about one input in 32 also saves through the file replacement, which must
+// write that text.
 
 #include "common/profile.h"
 #include "fuzz/fuzzsupport.h"
@@ -68,20 +70,28 @@ bool Unstable(const std::string& v)
     return quoted || IsBlank(v.front()) || IsBlank(v.back());
 }
 
-void CheckModsmithRoundTrip(const std::string& ini, const std::string& copy)
+// A save through the file replacement writes exactly the text checked in memory.
+template <class Save>
+void CheckSavedFile(const std::string& copy, const std::string& text, Save save)
+{
+    zxfuzz::WriteFile(copy, "");
+    ZX_FUZZ_CHECK(save(copy) == zx::SaveResult::Saved);
+    ZX_FUZZ_CHECK(zxfuzz::ReadFile(copy) == text);
+}
+
+void CheckModsmithRoundTrip(const zx::CProfile& profile, const std::string* copy)
 {
     zx::ModsmithSettings first;
     first.m_strAppDir = zxfuzz::ScratchDir() + "/";
-    first.m_strIniPath = ini;
-    zx::LoadSettings(first);
+    zx::LoadSettings(first, profile);
     if (Unstable(first.m_strModuleAddr))
         return;
     const zx::ModsmithDlgState shown = zx::StartingDlgState(first);
-    zxfuzz::WriteFile(copy, "");
-    ZX_FUZZ_CHECK(zx::SaveSettings(copy, first, shown) == zx::SaveResult::Saved);
+    const std::string saved = zx::FormatSettings(shown);
+    if (copy)
+        CheckSavedFile(*copy, saved, [&](const std::string& path) { return zx::SaveSettings(path, first, shown); });
     zx::ModsmithSettings second = first;
-    second.m_strIniPath = copy;
-    zx::LoadSettings(second);
+    zx::LoadSettings(second, zx::CProfile::FromText(saved));
     const zx::ModsmithDlgState again = zx::StartingDlgState(second);
     ZX_FUZZ_CHECK(again.m_nCpu == shown.m_nCpu);
     ZX_FUZZ_CHECK(again.m_nFlash == shown.m_nFlash);
@@ -91,18 +101,19 @@ void CheckModsmithRoundTrip(const std::string& ini, const std::string& copy)
     ZX_FUZZ_CHECK(again.m_nEndian == shown.m_nEndian);
 }
 
-void CheckHexwrightRoundTrip(const std::string& ini, const std::string& copy)
+void CheckHexwrightRoundTrip(const zx::CProfile& profile, const std::string* copy)
 {
     zx::CHexwrightSettings first;
-    first.m_strIniPath = ini;
-    first.LoadSettings();
+    first.LoadSettings(profile);
     if (Unstable(first.m_strSavePath) || Unstable(first.m_strLoadPath) || Unstable(first.m_strFlashSize))
         return;
-    zxfuzz::WriteFile(copy, "");
-    ZX_FUZZ_CHECK(first.SaveSettings(copy, first.m_strFlashSize, first.m_endian) == zx::SaveResult::Saved);
+    const std::string saved = first.FormatSettings(first.m_strFlashSize, first.m_endian);
+    if (copy)
+        CheckSavedFile(*copy, saved, [&](const std::string& path) {
+            return first.SaveSettings(path, first.m_strFlashSize, first.m_endian);
+        });
     zx::CHexwrightSettings second;
-    second.m_strIniPath = copy;
-    second.LoadSettings();
+    second.LoadSettings(zx::CProfile::FromText(saved));
     ZX_FUZZ_CHECK(second.m_strFlashSize == first.m_strFlashSize);
     ZX_FUZZ_CHECK(second.m_endian == first.m_endian);
     ZX_FUZZ_CHECK(second.m_strSavePath == first.m_strSavePath);
@@ -114,7 +125,7 @@ void CheckHexwrightRoundTrip(const std::string& ini, const std::string& copy)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const std::string ini = zxfuzz::ScratchDir() + "/Settings.INI", copy = zxfuzz::ScratchDir() + "/Saved.INI";
+    static const std::string ini = zxfuzz::ScratchDir() + "/Settings.INI", copy = zxfuzz::ScratchDir() + "/Saved.INI";
     zxfuzz::WriteFile(ini, text);
 
     const zx::CProfile fromFile(ini);
@@ -124,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const auto& [section, key] : NamesIn(text))
         CheckSame(fromFile, fromText, section, key);
 
-    CheckModsmithRoundTrip(ini, copy);
-    CheckHexwrightRoundTrip(ini, copy);
+    const std::string* saveCopy = zxfuzz::OneIn(32, data, size) ? &copy : nullptr;
+    CheckModsmithRoundTrip(fromText, saveCopy);
+    CheckHexwrightRoundTrip(fromText, saveCopy);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "common/srecord.h"
 #include "fuzz/fuzzsupport.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -33,16 +34,20 @@ void Load(const std::string& text, uint32_t fileStart, uint32_t capacity, Loaded
     r.placed = result.placed;
 }
 
+// Nothing outside the reported span is written: the guards, and the window before and after it.
 void CheckWindow(const Loaded& r, uint32_t capacity)
 {
     for (const zx::DataSpan& s : r.list)
         ZX_FUZZ_CHECK(!s.empty());
-    for (size_t i = 0; i < r.buffer.size(); ++i) {
-        const bool inWindow = i >= kGuard && i < kGuard + capacity;
-        if (!inWindow || !r.placed.contains(i - kGuard))
-            ZX_FUZZ_CHECK(r.buffer[i] == kUntouched);
+    const uint8_t* p = r.buffer.data();
+    if (r.placed.empty()) {
+        ZX_FUZZ_CHECK(zxfuzz::AllBytes(p, r.buffer.size(), kUntouched));
+        return;
     }
     ZX_FUZZ_CHECK(r.placed.end <= capacity);
+    const size_t low = kGuard + r.placed.start, high = kGuard + r.placed.end;
+    ZX_FUZZ_CHECK(zxfuzz::AllBytes(p, low, kUntouched));
+    ZX_FUZZ_CHECK(zxfuzz::AllBytes(p + high, r.buffer.size() - high, kUntouched));
 }
 
 } // namespace
@@ -66,8 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ZX_FUZZ_CHECK(large.result == zx::LoadStatus::Checksum);
     if (small.result == zx::LoadStatus::Ok && large.result == zx::LoadStatus::Ok) {
         ZX_FUZZ_CHECK(small.list == large.list);
-        for (uint32_t i = 0; i < capacity; ++i)
-            ZX_FUZZ_CHECK(small.buffer[kGuard + i] == large.buffer[kGuard + i]);
+        ZX_FUZZ_CHECK(std::memcmp(small.buffer.data() + kGuard, large.buffer.data() + kGuard, capacity) == 0);
     }
     return 0;
 }

@@ -1,6 +1,8 @@
-// The tool-database update. Beyond not crashing: the file the update writes is what the edit
-// gives in memory, a failed update leaves the database byte for byte as it was and no work
-// file behind, and every line of the old database is kept in order.
+// The tool-database update. Beyond not crashing: every line of the old database is kept in
+// order, with the two tool lines added; and, for about one input in 32 (the update replaces
+// a file, flushed, which took most of the time), the file the update writes is what the edit
+// gives in memory, and a failed update leaves the database byte for byte as it was and no
+// work file behind.
 
 #include "enlister/core/tooldatabase.h"
 #include "fuzz/fuzzsupport.h"
@@ -53,6 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ZX_FUZZ_CHECK(j == before.size());
     }
 
+    if (!zxfuzz::OneIn(32, data, size))
+        return 0;
     const std::string db = hew + "/hewtools.hdb";
     zxfuzz::WriteFile(db, database);
     zx::ToolDbStatus status;

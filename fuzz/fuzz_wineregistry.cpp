@@ -9,21 +9,30 @@ namespace {
 
 const char* const kValueNames[] = {"", "DisplayName", "InstallLocation", "UninstallString"};
 
-// Walks both registries from key down, a bounded number of keys, asking both the same things.
-void Compare(const zx::CWineRegistry& a, const zx::CWineRegistry& b, const std::string& key, int depth, int& budget)
+// Walks the registries from key down, a bounded number of keys, asking each of them what
+// the text's own parse answers.
+void Compare(const zx::CWineRegistry& text, const zx::CWineRegistry* const (&others)[2], const std::string& key,
+             int depth, int& budget)
 {
     if (depth > 8 || --budget < 0)
         return;
-    std::vector<std::string> subA, subB;
-    ZX_FUZZ_CHECK(a.EnumSubkeys(key, subA) == b.EnumSubkeys(key, subB));
-    ZX_FUZZ_CHECK(subA == subB);
-    for (const char* name : kValueNames) {
-        std::string va = "\x01", vb = "\x01";
-        ZX_FUZZ_CHECK(a.QueryString(key, name, va) == b.QueryString(key, name, vb));
-        ZX_FUZZ_CHECK(va == vb);
+    std::vector<std::string> subText, sub;
+    const bool exists = text.EnumSubkeys(key, subText);
+    for (const zx::CWineRegistry* other : others) {
+        ZX_FUZZ_CHECK(other->EnumSubkeys(key, sub) == exists);
+        ZX_FUZZ_CHECK(sub == subText);
     }
-    for (const std::string& sub : subA)
-        Compare(a, b, key + "\\" + sub, depth + 1, budget);
+    for (const char* name : kValueNames) {
+        std::string vText = "\x01";
+        const bool found = text.QueryString(key, name, vText);
+        for (const zx::CWineRegistry* other : others) {
+            std::string v = "\x01";
+            ZX_FUZZ_CHECK(other->QueryString(key, name, v) == found);
+            ZX_FUZZ_CHECK(v == vText);
+        }
+    }
+    for (const std::string& child : subText)
+        Compare(text, others, key + "\\" + child, depth + 1, budget);
 }
 
 } // namespace
@@ -47,8 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ZX_FUZZ_CHECK(fromFile.IsWin64() == fromText.IsWin64());
     ZX_FUZZ_CHECK(reused.IsWin64() == fromText.IsWin64());
     int budget = 400;
-    Compare(fromFile, fromText, "Software", 0, budget);
-    budget = 400;
-    Compare(reused, fromText, "Software", 0, budget);
+    Compare(fromText, {&fromFile, &reused}, "Software", 0, budget);
     return 0;
 }

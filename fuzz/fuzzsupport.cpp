@@ -1,9 +1,16 @@
 #include "fuzz/fuzzsupport.h"
 
+#include "common/platform/atomicfile.h"
+#include "common/platform/fileread.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
+#include <string_view>
 
 namespace zxfuzz {
 
@@ -71,15 +78,17 @@ const std::string& ScratchDir()
     return g_scratch;
 }
 
-// Unbuffered stdio: the bytes go to the file in one call, with no stream buffer to allocate.
+// Through the platform layer: no stream and no stream buffer to allocate, which under the
+// address sanitizer cost more than the reading and writing.
 void WriteFile(const std::string& path, const std::string& bytes)
 {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    bool ok = f && std::setvbuf(f, nullptr, _IONBF, 0) == 0 &&
-              std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (f)
-        ok = std::fclose(f) == 0 && ok;
-    if (!ok)
+    zx::CFileHandle file;
+    uint32_t err = zx::OpenForWriting(path, zx::WriteOpen::Truncate, file);
+    if (err == 0)
+        err = zx::WriteAll(file, bytes.data(), bytes.size());
+    if (err == 0)
+        err = file.Close();
+    if (err != 0)
         Fail(("cannot write " + path).c_str(), __FILE__, __LINE__);
 }
 
@@ -90,18 +99,27 @@ std::string ReadFile(const std::string& path)
     return bytes;
 }
 
+// A file that cannot be read reads as empty, as the targets' checks expect of a missing one.
 void ReadFileInto(const std::string& path, std::string& bytes)
 {
-    bytes.clear();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return;
-    std::setvbuf(f, nullptr, _IONBF, 0);
-    char chunk[16384];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.append(chunk, n);
-    std::fclose(f);
+    if (zx::ReadWholeFile(path, bytes) != 0)
+        bytes.clear();
+}
+
+bool AllBytes(const uint8_t* p, size_t n, uint8_t value)
+{
+    uint8_t block[4096];
+    std::memset(block, value, sizeof block);
+    for (size_t done = 0; done < n; done += sizeof block)
+        if (std::memcmp(p + done, block, std::min(sizeof block, n - done)) != 0)
+            return false;
+    return true;
+}
+
+bool OneIn(unsigned n, const uint8_t* data, size_t size)
+{
+    // The library's hash is not instrumented: a long input costs no coverage calls per byte.
+    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(data), size)) % n == 0;
 }
 
 void Fail(const char* what, const char* file, int line)

@@ -32,6 +32,14 @@ std::string ReadFile(const std::string& path);
 // The same into a string kept across inputs.
 void ReadFileInto(const std::string& path, std::string& bytes);
 
+// Whether all n bytes at p are value: compared a block at a time, not one instrumented
+// comparison a byte, for checks that cover a whole buffer on every input.
+bool AllBytes(const uint8_t* p, size_t n, uint8_t value);
+
+// Whether the input is one of about one in n that also take a slow path (a whole start-up, a
+// real file replacement): chosen by the input's bytes, so that a replay takes the same path.
+bool OneIn(unsigned n, const uint8_t* data, size_t size);
+
 [[noreturn]] void Fail(const char* what, const char* file, int line);
 
 } // namespace zxfuzz

@@ -50,6 +50,9 @@ public:
     // view scrolls (its row centred when bCentre) and repaints; when it is visible and
     // bRedrawRow is set, the three rows around it are repainted.
     void MoveCaret(int32_t nUnit, bool bRedrawRow, bool bCentre);
+    // Puts the caret on the unit holding a flash address (the first or last unit for one past
+    // the image's ends), its row centred when it lies outside the window.
+    void JumpTo(uint32_t dwAddress);
     // Repaints every row (after the base address, byte order or image changed).
     void Repaint();
 

@@ -25,8 +25,12 @@ void CChildView::OnAddressJump()
     CAdrJumpDlg dlg(this, CaretText(m_doc, m_caret));
     if (dlg.exec() != QDialog::Accepted)
         return;
-    const int32_t unit = zx::JumpUnit(m_doc.Params().m_dwBaseAddr, dlg.Address(), m_caret.Shift(), m_caret.UnitCount());
-    MoveCaret(unit, false, true);
+    JumpTo(dlg.Address());
+}
+
+void CChildView::JumpTo(uint32_t dwAddress)
+{
+    MoveCaret(zx::JumpUnit(m_doc.Params().m_dwBaseAddr, dwAddress, m_caret.Shift(), m_caret.UnitCount()), false, true);
 }
 
 void CChildView::OnMemoryFill()

@@ -9,6 +9,7 @@
 #include "hexwright/mainframe.h"
 #include "hexwright/resource.h"
 #include "hexwright/sectormapctl.h"
+#include "hexwright/symbolctl.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -54,6 +55,7 @@ bool CHexwrightApp::InitInstance(const std::string& appDir)
     }
     InstallFileDrop(*this);
     m_pSectorMap = InstallSectorMap(*m_pMainWnd, m_doc, appDir);
+    m_pSymbols = new CSymbolCtl(*m_pMainWnd);
     m_pCompare = InstallCompare(*m_pMainWnd, m_doc, m_pSectorMap);
     QObject::connect(m_pCompare, &CCompareCtl::compareRequested, m_pMainWnd.get(), [this] { OnFileCompare(); });
     m_pMainWnd->show();
@@ -64,6 +66,7 @@ bool CHexwrightApp::FailInstance()
 {
     // Nothing is left showing, and the image store goes back at once.
     m_pSectorMap = nullptr;
+    m_pSymbols = nullptr;
     m_pCompare = nullptr;
     m_pMainWnd.reset();
     m_doc.Release();
@@ -103,6 +106,7 @@ void CHexwrightApp::SaveSettings(const std::string& iniPath) const
 void CHexwrightApp::ExitInstance()
 {
     m_pSectorMap = nullptr;
+    m_pSymbols = nullptr;
     m_pCompare = nullptr;
     m_pMainWnd.reset();
     m_doc.Release();

@@ -15,6 +15,7 @@
 class CCompareCtl;
 class CMainFrame;
 class CSectorMapCtl;
+class CSymbolCtl;
 
 class CHexwrightApp {
 public:
@@ -34,6 +35,8 @@ public:
     CMainFrame* MainFrame() const { return m_pMainWnd.get(); }
     // The frame's sector map, null before the start-up has made it.
     CSectorMapCtl* SectorMap() const { return m_pSectorMap; }
+    // Go to Symbol with the symbols of the ELF files loaded; null before the start-up.
+    CSymbolCtl* Symbols() const { return m_pSymbols; }
     // The frame's compare, null before the start-up has made it.
     CCompareCtl* Compare() const { return m_pCompare; }
     // The image being edited, with its data range, history and parameters.
@@ -67,5 +70,6 @@ private:
     zx::CImageDocument m_doc;
     std::unique_ptr<CMainFrame> m_pMainWnd;
     CSectorMapCtl* m_pSectorMap = nullptr;   // a child of the frame
+    CSymbolCtl* m_pSymbols = nullptr;        // a child of the frame
     CCompareCtl* m_pCompare = nullptr;       // a child of the frame
 };

@@ -19,6 +19,7 @@
 #include "hexwright/filedrop.h"
 #include "hexwright/focusreturn.h"
 #include "hexwright/mainframe.h"
+#include "hexwright/symbolctl.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -98,6 +99,9 @@ void TellLoadOutcome(QWidget* parent, const zx::CLoadRequest& request, const zx:
     case zx::LoadMessage::IntelHexFailed:
         text = Text(kTextIHexFailed);
         break;
+    case zx::LoadMessage::ElfFailed:
+        text = Text(kTextElfFailed);
+        break;
     }
     const QString reason = LoadReason(request, out);
     // Formats newer than the original messages tell the reason at once: there is no older
@@ -127,6 +131,7 @@ void LoadImageFile(CHexwrightApp& app, zx::CLoadRequest request, bool bMerge)
     // the document's change already.
     if (!bMerge)
         view->MoveCaret(0, false, false);
+    app.Symbols()->Loaded(request, out, bMerge);
     TellLoadOutcome(frame, request, out);
 }
 
@@ -258,8 +263,8 @@ void OpenDroppedFile(CHexwrightApp& app, const QString& path)
     const zx::CImageParams params = frame->Params();
     zx::CLoadRequest request;
     request.path = path.toStdString();
-    // The open dialog's defaults: a record file from the base address on, a binary one from
-    // its first byte, placed at the base address, as much as the image holds.
+    // The open dialog's defaults: a record or ELF file from the base address on, a binary one
+    // from its first byte, placed at the base address, as much as the image holds.
     request.format = zx::DetectImageFormat(request.path);
     request.dwFileStart = request.format != zx::ImageFormat::Binary ? params.m_dwBaseAddr : 0;
     request.dwSize = params.m_dwSize;

@@ -32,6 +32,7 @@ inline constexpr int ID_EDIT_FIND_NEXT = 32811;
 inline constexpr int ID_EDIT_FIND_PREV = 32812;
 inline constexpr int ID_TOOLS_CHECKSUM = 32813;
 inline constexpr int ID_VIEW_SECTOR_MAP = 32795;
+inline constexpr int ID_VIEW_GOTO_SYMBOL = 32796;
 inline constexpr int ID_FILE_COMPARE = 32814;
 inline constexpr int ID_FILE_CLOSE_COMPARE = 32815;
 inline constexpr int ID_EDIT_NEXT_DIFF = 32816;

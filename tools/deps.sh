@@ -4,7 +4,7 @@
 zx_install_deps() {
   local wanted=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
                 libbenchmark-dev libcli11-dev zlib1g-dev binutils srecord fonts-ipafont-gothic
-                qt6-translations-l10n python3 man-db "$@")
+                qt6-translations-l10n python3 man-db time gcc-sh4-linux-gnu binutils-sh-elf "$@")
   local missing=()
   local p
   for p in "${wanted[@]}"; do

@@ -211,7 +211,7 @@ Command AddDiffCommand(CLI::App& app)
         "diff",
         "Compare the built image (A) with another, such as the flash read back (B), by the data they hold: ranges "
         "whose bytes differ, each with what a NOR flash makes of it (needs erase: a bit is 1 in A and 0 in B; not "
-        "programmed: B holds FF; other), and ranges only one of them holds. S-record, Intel HEX (by content) or "
+        "programmed: B holds FF; other), and ranges only one of them holds. S-record, Intel HEX or ELF (by content) or "
         "binary (*.bin) files. Addresses are compared in 29 bits, as the editor reads records. With --device, "
         "the sectors of each range and the erase list of those that need erase. Exit status 1 when they differ.");
     sub->add_option("A", o->strA, "the built image; a binary file may name its own base address after '@'")

@@ -74,6 +74,7 @@ int ReportLoadFailure(const CImageParams& params, const CLoadRequest& request, c
     case LoadMessage::SRecordChecksum:
     case LoadMessage::SRecordFailed:
     case LoadMessage::IntelHexFailed:
+    case LoadMessage::ElfFailed:
         return ReportRecordFailure(request, outcome);
     }
     return kExitInput;
@@ -108,8 +109,8 @@ CLoadRequest InputLoadRequest(const PathFields& pf, const CImageParams& params)
     CLoadRequest request;
     request.path = pf.path;
     // The open dialog's defaults: File Start the base address for record files and 0 for a
-    // binary file, Buffer Start the base address, Size the image size. Intel HEX is known by
-    // its content.
+    // binary file, Buffer Start the base address, Size the image size. Intel HEX and ELF are
+    // known by their content.
     const ImageFormat format = DetectImageFormat(pf.path);
     request.format = format;
     request.dwFileStart = pf.fields[0].value_or(format == ImageFormat::Binary ? 0 : params.m_dwBaseAddr);
@@ -215,9 +216,9 @@ Command AddImageCommand(CLI::App& app)
     sub->add_option("--endian", o->strEndian, "byte order of WORD and LONG fills: big or little")
         ->capture_default_str();
     o->pIn = sub->add_option("--in", o->inputs,
-                    "input file (S-records, Intel HEX when its first line starts with ':', binary when named "
-                    "*.bin), with the open dialog's File Start, Buffer Start and Size (defaults: the base address, or "
-                    "0 for *.bin; the base address; the image size)")
+                    "input file (S-records, Intel HEX when its first line starts with ':', ELF by its magic, binary "
+                    "when named *.bin), with the open dialog's File Start, Buffer Start and Size (defaults: the base "
+                    "address, or 0 for *.bin; the base address; the image size)")
         ->type_name("FILE[@FILESTART:BUFSTART:SIZE]")
         ->allow_extra_args(false);
     o->pFill = sub->add_option("--fill", o->fills, "fill SIZE bytes from START with VALUE, in the --endian byte order")

@@ -1,4 +1,5 @@
-// zntx info: what an S-record or Intel HEX file holds and every problem in it, by line.
+// zntx info: what an S-record or Intel HEX file holds and every problem in it, by line; an ELF
+// file's report is in info_elf.cpp.
 #include "common/numparse.h"
 #include "common/platform/filesystem.h"
 #include "common/platform/oserror.h"
@@ -6,6 +7,7 @@
 #include "hexwright/core/imageload.h"
 #include "zntx/commands.h"
 #include "zntx/core/readfailure.h"
+#include "zntx/info_elf.h"
 #include "zntx/progress.h"
 
 #include <cinttypes>
@@ -31,11 +33,10 @@ struct ReportShape {
     bool bSRecordTypes;       // types named S0-S9, else two hex digits (00-05)
     bool bHeader;             // an S0 header line and "header" key
     bool bStartRecord;        // the start record's type after its value, and "start_record"
-    bool bLastLine;           // a problem's "last_line" key
 };
 
-constexpr ReportShape kSRecordShape = {"S-record", "srec", 10, true, true, false, true};
-constexpr ReportShape kIHexShape = {"Intel HEX", "ihex", 6, false, false, true, false};
+constexpr ReportShape kSRecordShape = {"S-record", "srec", 10, true, true, false};
+constexpr ReportShape kIHexShape = {"Intel HEX", "ihex", 6, false, false, true};
 
 std::string TypeName(const ReportShape& shape, size_t type)
 {
@@ -112,9 +113,8 @@ void PrintJson(const ReportShape& shape, ImageFormat format, const std::string& 
     std::printf("],\"problems\":[");
     for (size_t i = 0; i < scan.issues.size(); ++i) {
         const RecordIssue& issue = scan.issues[i];
-        std::printf("%s{\"line\":%" PRIu64, i ? "," : "", issue.line);
-        if (shape.bLastLine)
-            std::printf(",\"last_line\":%" PRIu64, issue.lastLine);
+        // A run of records past 29 bits spans lines; every other problem is on one.
+        std::printf("%s{\"line\":%" PRIu64 ",\"last_line\":%" PRIu64, i ? "," : "", issue.line, issue.lastLine);
         std::printf(",\"kind\":\"%s\",\"message\":%s}", RecordProblemName(issue.kind),
                     JsonString(DescribeRecordIssue(format, issue)).c_str());
     }
@@ -130,6 +130,10 @@ int RunInfo(const InfoOptions& o)
         format = ImageFormat::Binary;
     else if (o.strFormat == "ihex")
         format = ImageFormat::IntelHex;
+    else if (o.strFormat == "elf")
+        format = ImageFormat::Elf;
+    if (format == ImageFormat::Elf)
+        return RunElfInfo(o.strPath, o.bJson);
 
     if (format == ImageFormat::Binary) {
         FileStatus st;
@@ -168,13 +172,14 @@ Command AddInfoCommand(CLI::App& app)
     auto o = std::make_shared<InfoOptions>();
     CLI::App* sub = app.add_subcommand(
         "info", "Show what an S-record or Intel HEX file holds (ranges, record counts, header, start address) and "
-                "every problem with its line; for a binary file, its size. Exit status 1 when the file has problems.");
+                "every problem with its line; for an ELF file, its load segments with their sections, the entry "
+                "point and the machine; for a binary file, its size. Exit status 1 when the file has problems.");
     sub->add_option("FILE", o->strPath,
-                    "S-record, Intel HEX or binary file (*.bin is binary; a file whose first line starts with ':' is "
-                    "Intel HEX)")
+                    "S-record, Intel HEX, ELF or binary file (*.bin is binary; a file that starts with the ELF magic "
+                    "is ELF, one whose first line starts with ':' Intel HEX)")
         ->required();
-    sub->add_option("--format", o->strFormat, "read the file as srec, ihex or bin whatever its name and content")
-        ->check(CLI::IsMember({"srec", "ihex", "bin"}));
+    sub->add_option("--format", o->strFormat, "read the file as srec, ihex, elf or bin whatever its name and content")
+        ->check(CLI::IsMember({"srec", "ihex", "elf", "bin"}));
     sub->add_flag("--json", o->bJson, "print one JSON object instead of text");
     return {sub, [o] { return RunInfo(*o); }};
 }

@@ -100,7 +100,7 @@ Command AddSectorsCommand(CLI::App& app)
                    "sector layout; the last line is the list zntx module --erase takes. Exit status 1 when data lies "
                    "outside the device.");
     sub->add_option("IMAGE", o->strImage,
-                    "S-record, Intel HEX or binary file (*.bin, at --base or at the address after '@')")
+                    "S-record, Intel HEX, ELF or binary file (*.bin, at --base or at the address after '@')")
         ->required()
         ->type_name("FILE[@BASE]");
     AddDeviceOptions(*sub, o->choice, o->strCatalogue, true);

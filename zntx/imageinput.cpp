@@ -10,7 +10,7 @@ namespace zx {
 void AddImageInputOptions(CLI::App& sub, ImageInput& in, bool withEndian)
 {
     sub.add_option("FILE", in.input,
-                   "S-record, Intel HEX or binary file, with the open dialog's File Start, Buffer Start and Size "
+                   "S-record, Intel HEX, ELF or binary file, with the open dialog's File Start, Buffer Start and Size "
                    "(defaults: the base address, or 0 for *.bin; the base address; the image size)")
         ->required()
         ->type_name("FILE[@FILESTART:BUFSTART:SIZE]");

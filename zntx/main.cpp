@@ -14,8 +14,9 @@
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"zntx: builds flash-writer modules, turns S-record, Intel HEX and binary files into flash images, "
-                 "checks and compares them, names the flash sectors they touch, and registers the tools with HEW."};
+    CLI::App app{"zntx: builds flash-writer modules, turns S-record, Intel HEX, ELF and binary files into flash "
+                 "images, checks and compares them, names the flash sectors they touch, and registers the tools with "
+                 "HEW."};
     app.name("zntx");
     app.require_subcommand(1);
     // Options are --name on every system. CLI11 would also take /name on Windows, and with it a

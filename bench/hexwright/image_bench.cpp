@@ -157,7 +157,7 @@ int Rss()
     doc.Grow(kSize);
     doc.Clear();
     std::printf("rss_128mib_erased_kib %ld\n", ResidentKib());
-    doc.BeginLoad(LoadStaging::Fresh);
+    doc.BeginLoad(LoadStaging::Merge);   // the work copy a Merge stages
     std::printf("rss_128mib_after_staging_kib %ld\n", ResidentKib());
     doc.Release();
     std::printf("rss_released_kib %ld\n", ResidentKib());

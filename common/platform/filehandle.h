@@ -62,8 +62,9 @@ uint32_t ReadSome(const CFileHandle& file, void* p, size_t n, size_t& got);
 // the error of the failed read.
 uint32_t ReadFull(const CFileHandle& file, void* p, size_t n, size_t& got);
 uint32_t ReadFullAt(const CFileHandle& file, void* p, size_t n, uint64_t position, size_t& got);
-// Appends everything left to read.
-uint32_t ReadToEnd(const CFileHandle& file, std::string& text);
+// Appends everything left to read. sizeHint, the file's size when it was opened, lets one
+// read take it all; the file is read to its end whatever its size by then.
+uint32_t ReadToEnd(const CFileHandle& file, std::string& text, uint64_t sizeHint = 0);
 // Writes all n bytes, retrying short writes. 0 or the error code (ENOSPC when the file takes
 // no more).
 uint32_t WriteAll(const CFileHandle& file, const void* p, size_t n);

@@ -3,6 +3,7 @@
 #include "common/platform/fileread.h"
 #include "common/platform/tempname.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -37,22 +38,34 @@ uint32_t ReadInChunks(const CFileHandle& file, size_t chunkSize, size_t room, Ch
     }
 }
 
-uint32_t ReadToEnd(const CFileHandle& file, std::string& text)
+// Straight into the string: a small file costs no buffer of its own (a fresh zeroed 64 KiB
+// one per file was most of the time of reading a catalogue under the sanitizers) and a large
+// one no copy. The first step asks for one byte more than the hint, so that a file still at
+// that size ends there.
+uint32_t ReadToEnd(const CFileHandle& file, std::string& text, uint64_t sizeHint)
 {
-    return ReadInChunks(file, 65536, 0, [&text](const TextChunk& chunk, const char*& rest) {
-        text.append(chunk.begin, chunk.end);
-        rest = chunk.end;
-        return true;
-    });
+    constexpr size_t kFirstStep = 4096;
+    size_t step = sizeHint > 0 ? static_cast<size_t>(sizeHint) + 1 : kFirstStep;
+    for (;;) {
+        const size_t have = text.size();
+        text.resize(have + step);
+        size_t got = 0;
+        const uint32_t err = ReadFull(file, text.data() + have, step, got);
+        text.resize(have + got);
+        if (err != 0 || got < step)
+            return err;
+        step = std::max(step, text.size());
+    }
 }
 
 uint32_t ReadWholeFile(const std::string& path, std::string& text)
 {
     text.clear();
     CFileHandle file;
-    if (uint32_t err = OpenForReading(path, file))
+    FileStatus st;
+    if (uint32_t err = OpenForReading(path, file, ReadLock::Shared, &st))
         return err;
-    return ReadToEnd(file, text);
+    return ReadToEnd(file, text, st.size);
 }
 
 namespace {

@@ -24,6 +24,16 @@ void AppendToolLines(std::string& out, std::string_view toolDir)
     }
 }
 
+// A file of a folder, named as the folder is written: HEW's registry gives its folder with a
+// closing backslash, which must not turn into "Hew\/hewtools.hdb" in a message.
+std::string InFolder(const std::string& folder, const char* name)
+{
+    const char separator = kWindowsHost && folder.find('\\') != std::string::npos ? '\\' : '/';
+    if (!folder.empty() && (folder.back() == '/' || folder.back() == separator))
+        return folder + name;
+    return folder + separator + name;
+}
+
 } // namespace
 
 ToolDbEdit EditToolDatabase(std::string_view database, std::string_view toolDir, std::string& out)
@@ -64,8 +74,8 @@ ToolDbEdit EditToolDatabase(std::string_view database, std::string_view toolDir,
 int UpdateToolDatabase(const std::string& hewDir, const std::string& toolDir, const std::string& toolDirForHew,
                        ToolDbStatus* pStatus)
 {
-    const std::string dbPath = hewDir + "/" + kToolDatabaseName;
-    const std::string workPath = toolDir + "/" + kWorkFileName;
+    const std::string dbPath = InFolder(hewDir, kToolDatabaseName);
+    const std::string workPath = InFolder(toolDir, kWorkFileName);
     auto result = [pStatus, &dbPath, &workPath](ToolDbStep step, uint32_t error) {
         if (pStatus) {
             const bool work = step == ToolDbStep::CreateWorkFile || step == ToolDbStep::WriteWorkFile;
@@ -77,7 +87,8 @@ int UpdateToolDatabase(const std::string& hewDir, const std::string& toolDir, co
     // The lock is held until the new database is in place, so a second update waits for
     // nothing and fails instead of reading the old contents and losing this update's lines.
     CFileHandle db;
-    if (uint32_t err = OpenForReading(dbPath, db, ReadLock::Exclusive))
+    FileStatus st;
+    if (uint32_t err = OpenForReading(dbPath, db, ReadLock::Exclusive, &st))
         return result(ToolDbStep::OpenDatabase, err);
 
     CFileHandle work;
@@ -90,7 +101,7 @@ int UpdateToolDatabase(const std::string& hewDir, const std::string& toolDir, co
     };
 
     std::string database;
-    if (uint32_t err = ReadToEnd(db, database))
+    if (uint32_t err = ReadToEnd(db, database, st.size))
         return dropWork(ToolDbStep::ReadDatabase, err);
     std::string updated;
     if (EditToolDatabase(database, toolDirForHew, updated) != ToolDbEdit::Inserted)

@@ -126,9 +126,10 @@ void CWineRegistry::Parse(std::string_view text)
 
 CWineRegistry::Key& CWineRegistry::KeyFor(const std::string& name)
 {
-    auto [it, added] = m_index.emplace(FoldCase(name), m_keys.size());
+    std::string folded = FoldCase(name);
+    auto [it, added] = m_index.emplace(folded, m_keys.size());
     if (added)
-        m_keys.push_back(Key{name, {}});
+        m_keys.push_back(Key{name, std::move(folded), {}});
     return m_keys[it->second];
 }
 
@@ -168,7 +169,7 @@ bool CWineRegistry::EnumSubkeys(const std::string& key, std::vector<std::string>
     bool exists = m_index.count(folded) != 0;
     std::set<std::string> seen;   // folded names already listed
     for (const Key& k : m_keys) {
-        const std::string name = FoldCase(k.strName);
+        const std::string& name = k.strFolded;
         if (!StartsWith(name, prefix))
             continue;
         exists = true;

@@ -34,6 +34,7 @@ private:
     };
     struct Key {
         std::string strName;                   // as written, unescaped
+        std::string strFolded;                 // strName folded, for the subkey listing
         std::map<std::string, Value> values;   // by folded name; "" is the default value
     };
 

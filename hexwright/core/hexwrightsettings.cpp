@@ -21,7 +21,11 @@ bool CHexwrightSettings::LocateSettingsFile(const std::string& appDir)
 
 void CHexwrightSettings::LoadSettings()
 {
-    const CProfile profile(m_strIniPath);
+    LoadSettings(CProfile(m_strIniPath));
+}
+
+void CHexwrightSettings::LoadSettings(const CProfile& profile)
+{
     m_strBaseAddr = "00000000";
     m_strFlashSize = profile.GetString(kSettingsSection, "FROM_Size", m_strFlashSize);
     if (!IsFlashSizeTextAcceptable(m_strFlashSize))
@@ -41,6 +45,11 @@ uint32_t CHexwrightSettings::FlashSizeValue() const
 SaveResult CHexwrightSettings::SaveSettings(const std::string& iniPath, const std::string& sizeText,
                                                 Endian endian) const
 {
+    return SaveSettingsFile(iniPath, FormatSettings(sizeText, endian));
+}
+
+std::string CHexwrightSettings::FormatSettings(const std::string& sizeText, Endian endian) const
+{
     std::string text;
     WriteSectionLine(text, kSettingsSection);
     WriteTextLine(text, "FROM_Size", sizeText);
@@ -48,7 +57,7 @@ SaveResult CHexwrightSettings::SaveSettings(const std::string& iniPath, const st
     WriteStructLine(text, "FROM_Endian", &stored);
     WriteTextLine(text, "SavePath", m_strSavePath);
     WriteTextLine(text, "LoadPath", m_strLoadPath);
-    return SaveSettingsFile(iniPath, text);
+    return text;
 }
 
 } // namespace zx

@@ -30,11 +30,15 @@ struct CHexwrightSettings {
     // not a number from 0x400 to 0x08000000 gives "00020000"; an accepted one is kept as
     // written. An endian other than 0 or 1 is not taken.
     void LoadSettings();
+    // The same from settings already read.
+    void LoadSettings(const CProfile& profile);
     // The image size the size text stands for, read as the frame reads its field.
     uint32_t FlashSizeValue() const;
     // Rewrites the file whole with the frame's size text and endian and the two folders;
     // nothing is written when the file is gone.
     SaveResult SaveSettings(const std::string& iniPath, const std::string& sizeText, Endian endian) const;
+    // The text SaveSettings writes.
+    std::string FormatSettings(const std::string& sizeText, Endian endian) const;
 };
 
 // The FROM_Size rule: the text read as a signed hexadecimal number must lie in 0x400..0x08000000.

@@ -33,6 +33,8 @@ LoadMessage LoadFailureMessage(ImageFormat format, const CLoadResult& result)
         return LoadMessage::BinaryFailed;
     if (format == ImageFormat::IntelHex)
         return LoadMessage::IntelHexFailed;
+    if (format == ImageFormat::Elf)
+        return LoadMessage::ElfFailed;
     return result.status == LoadStatus::Checksum ? LoadMessage::SRecordChecksum : LoadMessage::SRecordFailed;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Open and Merge: a binary, S-record or Intel HEX file staged in the work copy and laid over the image
-// only when it was read, so a failed Merge leaves the image, its marks and the data range as
-// they were. Open erases the image first, by design: after a failed Open it stays erased.
+// Open and Merge: a binary, S-record, Intel HEX or ELF file staged in the work copy and laid
+// over the image only when it was read, so a failed Merge leaves the image, its marks and the
+// data range as they were. Open erases the image first, by design: after a failed Open it
+// stays erased.
 
 #include "common/imageformat.h"
 #include "common/recordload.h"
@@ -22,6 +23,7 @@ enum class LoadMessage {
     SRecordChecksum,   // "The check sum of the Motorola S format file is illegal."
     SRecordFailed,     // "Failed to load Motorola S format file."
     IntelHexFailed,    // "Failed to load Intel HEX file.", with the reader's issue
+    ElfFailed,         // "Failed to load ELF file.", with the reader's issue
 };
 
 // The three fields of the open dialog; Buffer Start is a flash address.
@@ -31,7 +33,8 @@ struct CLoadRequest {
     uint32_t dwSize = 0;
     uint32_t dwBufferStart = 0;
     // The reader to use; without one it is chosen by the name (FormatForPath). Callers that
-    // read Intel HEX give DetectImageFormat's answer.
+    // read Intel HEX or ELF give DetectImageFormat's answer. An ELF file is read as a record
+    // file: its load segments are its records, File Start an address.
     std::optional<ImageFormat> format = std::nullopt;
     // The file's text when the caller holds it already (the fuzz target): record files are
     // then read from it in memory, the path and format only choosing the loader. Binary files
@@ -61,7 +64,7 @@ LoadMessage LoadFailureMessage(ImageFormat format, const CLoadResult& result);
 CLoadOutcome OpenImageFile(CImageDocument& doc, const CLoadRequest& request);
 // Merge: load over the present image; the data range becomes the union of the old one and
 // what the load put in it. A record-file merge (S-records, Intel HEX) forgets the loaded spans,
-// a binary one keeps the history.
+// a binary one keeps the history. ELF files merge as record files do.
 CLoadOutcome MergeImageFile(CImageDocument& doc, const CLoadRequest& request);
 
 } // namespace zx

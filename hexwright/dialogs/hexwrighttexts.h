@@ -27,6 +27,8 @@ inline constexpr char kTextSRecordType[] = "Motorola S Format Files (*.mot, *.sr
 inline constexpr char kTextBinaryType[] = "Binary Files (*.bin)";
 inline constexpr char kTextIHexType[] = "Intel HEX Files (*.hex)";
 inline constexpr char kTextIHexFailed[] = "Failed to load Intel HEX file.";
+inline constexpr char kTextElfType[] = "ELF Executables (*.elf)";
+inline constexpr char kTextElfFailed[] = "Failed to load ELF file.";
 inline constexpr char kTextSaving[] = "Saving File...";
 
 // Why a file could not be loaded ("Show Details..." under the message) or saved.
@@ -36,11 +38,16 @@ inline constexpr char kTextDetailChecksum[] = "Line %1: the checksum of this rec
 inline constexpr char kTextDetailNoRecords[] = "Line %1 is not an S-record, and the file holds none.";
 inline constexpr char kTextDetailNothingInside[] = "No record lies inside the stretch from File Start %1 over Size %2.";
 inline constexpr char kTextSaveFailed[] = "Failed to save %1.\n%2";
-// An Intel HEX record the reader refused: its line and what is wrong with it.
+// A record the reader refused (Intel HEX): its line and what is wrong with it. A problem of
+// the whole file (an ELF file's, Intel HEX's missing end record) is told without a line.
 inline constexpr char kTextDetailRecordLine[] = "Line %1: %2.";
 
 // The sector map: its command, dialog, list and status-bar pane.
 inline constexpr char kTextCmdSectorMap[] = "&Sector map...";
+// Go to Symbol: its command and dialog.
+inline constexpr char kTextCmdGoToSymbol[] = "Go to s&ymbol...\tCtrl+G";
+inline constexpr char kTextSymbolTitle[] = "Go to Symbol";
+inline constexpr char kTextSymbolFilter[] = "Symbols whose names hold:";
 inline constexpr char kTextNoCatalogue[] = " (no Modsmith catalogue)";
 inline constexpr char kTextNoCatalogueWhy[] =
     "The sector map reads the flash devices from Modsmith's catalogue (ZNTXF.LST and the other list "

@@ -25,6 +25,7 @@ CZXOpenDlg::CZXOpenDlg(QWidget* parent, const QString& title, uint32_t dwBase, u
     SetFileTypes(*this, {{kTextSRecordType, "*.mot;*.sr"},
                          {kTextBinaryType, "*.bin"},
                          {kTextIHexType, "*.hex"},
+                         {kTextElfType, "*.elf"},
                          {kTextAllFiles, "*.*"}});
 
     m_edFileStart = NewFileDlgField(this, kIdFileStart, "IDC_FILESTART", dwBase);
@@ -43,8 +44,8 @@ CZXOpenDlg::CZXOpenDlg(QWidget* parent, const QString& title, uint32_t dwBase, u
 void CZXOpenDlg::OnTypeChange(int index)
 {
     // Binary and other files are read from their first byte on; a record file (S-records or
-    // Intel HEX) is placed from the address at the base on.
-    m_edFileStart->SetValue(index == kTypeSRecord || index == kTypeIntelHex ? m_dwTypeStart : 0);
+    // Intel HEX) or an ELF file is placed from the address at the base on.
+    m_edFileStart->SetValue(index == kTypeSRecord || index == kTypeIntelHex || index == kTypeElf ? m_dwTypeStart : 0);
 }
 
 zx::CLoadRequest CZXOpenDlg::Request() const

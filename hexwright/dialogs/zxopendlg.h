@@ -23,7 +23,8 @@ public:
     static constexpr int kTypeSRecord = 0;
     static constexpr int kTypeBinary = 1;
     static constexpr int kTypeIntelHex = 2;
-    static constexpr int kTypeAll = 3;
+    static constexpr int kTypeElf = 3;
+    static constexpr int kTypeAll = 4;
 
     // Both fields of addresses start at the base address, Size at the image size.
     CZXOpenDlg(QWidget* parent, const QString& title, uint32_t dwBase, uint32_t dwImageSize,

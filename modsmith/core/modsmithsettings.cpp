@@ -45,7 +45,11 @@ uint32_t AddressValue(const std::string& text)
 
 void LoadSettings(ModsmithSettings& s)
 {
-    CProfile profile(s.m_strIniPath);
+    LoadSettings(s, CProfile(s.m_strIniPath));
+}
+
+void LoadSettings(ModsmithSettings& s, const CProfile& profile)
+{
     s.m_strCpuName = profile.GetString(kSettingsSection, kKeyCpu, s.m_strCpuName);
     // A settings file written on Windows names the device in code page 932.
     s.m_strFlashName = KitTextToUtf8(profile.GetString(kSettingsSection, kKeyFlash, s.m_strFlashName));

@@ -42,6 +42,8 @@ struct ModsmithDlgState {
 // Reads the keys of m_strIniPath into s, each keeping its current value as default; the base
 // address is reset to "00000000" and the output path set beside the program.
 void LoadSettings(ModsmithSettings& s);
+// The same from settings already read.
+void LoadSettings(ModsmithSettings& s, const CProfile& profile);
 
 // The dialog's starting state from the settings: CPU by exact name (else SH2), device by
 // title (else 0, through thePDataCtl), Big for SH2 and SH2A whatever was stored.

@@ -10,10 +10,8 @@
 
 namespace zx {
 
-namespace {
-
 // A run loads each catalogue once; emptying them first lets a test start twice.
-void ResetCatalogues()
+void EmptyModsmithCatalogues()
 {
     theDataCtl.Reset();
     thePDataCtl.Reset();
@@ -21,20 +19,41 @@ void ResetCatalogues()
     theE10AProgCtl.Reset();
 }
 
-} // namespace
+bool LoadModsmithCatalogue(Catalogue which, const std::string& appDir, LoadError& error)
+{
+    error.Clear();
+    switch (which) {
+    case Catalogue::Data:
+        theDataCtl.Reset();
+        return LoadDataList(appDir, error);
+    case Catalogue::PData:
+        thePDataCtl.Reset();
+        return LoadPDataLists(appDir, error);
+    case Catalogue::Mecha:
+        theMechaCtl.Reset();
+        return LoadMechaList(appDir, error);
+    case Catalogue::E10AProg:
+        theE10AProgCtl.Reset();
+        return LoadE10AProgList(appDir, error);
+    }
+    return false;
+}
 
+// Everything is emptied first, so that a failure leaves no catalogue of an earlier run behind.
 bool LoadModsmithCatalogues(const std::string& appDir, LoadError& error)
 {
     error.Clear();
-    ResetCatalogues();
-    return LoadDataList(appDir, error) && LoadPDataLists(appDir, error) && LoadMechaList(appDir, error) &&
-           LoadE10AProgList(appDir, error);
+    EmptyModsmithCatalogues();
+    for (Catalogue which : kCatalogues)
+        if (!LoadModsmithCatalogue(which, appDir, error))
+            return false;
+    return true;
 }
 
 bool StartModsmith(const std::string& appDir, ModsmithSettings& settings, LoadError& error)
 {
     error.Clear();
-    ResetCatalogues();
+    EmptyModsmithCatalogues();
 
     settings = ModsmithSettings();
     settings.m_strAppDir = appDir;

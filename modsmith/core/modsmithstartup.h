@@ -20,4 +20,15 @@ bool StartModsmith(const std::string& appDir, ModsmithSettings& settings, LoadEr
 // their fixed order, stopping at the first failure.
 bool LoadModsmithCatalogues(const std::string& appDir, LoadError& error);
 
+// The four catalogues in their load order.
+enum class Catalogue { Data, PData, Mecha, E10AProg };
+inline constexpr Catalogue kCatalogues[] = {Catalogue::Data, Catalogue::PData, Catalogue::Mecha, Catalogue::E10AProg};
+
+// Empties the four catalogues.
+void EmptyModsmithCatalogues();
+
+// One catalogue alone, emptied and loaded from its own files in appDir (ending in '/'); the
+// others are left as they are. False with error filled on failure.
+bool LoadModsmithCatalogue(Catalogue which, const std::string& appDir, LoadError& error);
+
 } // namespace zx

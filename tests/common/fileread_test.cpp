@@ -77,6 +77,37 @@ TEST(ReadWholeFile, ReadersShareAFileAWriterHoldsItAlone)
     EXPECT_EQ("half", text);
 }
 
+// The size known at the open is only a hint (the file may have grown or shrunk since): the
+// file is read to its end, appended to what the text already had.
+TEST(ReadToEnd, ReadsTheFileToItsEndWhateverTheHint)
+{
+    TempDir dir;
+    std::string pattern;
+    for (int i = 0; i < 70000; ++i)
+        pattern += static_cast<char>('a' + i % 23);
+    const struct {
+        const char* name;
+        size_t size;
+        uint64_t hint;
+    } cases[] = {
+        {"no hint, a file of many steps", pattern.size(), 0},
+        {"the hint right", pattern.size(), pattern.size()},
+        {"the file grew after the open", pattern.size(), 10},
+        {"the file shrank after the open", 10, 5000},
+        {"an empty file", 0, 0},
+        {"a file of exactly the first step", 4096, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.file("db.hdb");
+        zxtest::WriteText(path, pattern.substr(0, c.size));
+        zx::CFileHandle file;
+        ASSERT_EQ(0u, zx::OpenForReading(path, file)) << c.name;
+        std::string text = "kept:";
+        EXPECT_EQ(0u, zx::ReadToEnd(file, text, c.hint)) << c.name;
+        EXPECT_EQ("kept:" + pattern.substr(0, c.size), text) << c.name;
+    }
+}
+
 // The chunked read: every byte once and in order, the unused rest handed again ahead of what
 // follows, the buffer growing for a rest that fills it, room behind the text to read.
 TEST(ReadInChunks, HandsEveryByteOnceWithTheRestAhead)

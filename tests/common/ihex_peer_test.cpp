@@ -89,8 +89,10 @@ const PeerCase kPeerCases[] = {
     // srec_cat's segmented form, long records.
     {"SrecCatSegmented", "srec_cat {IN} -binary -offset {AT} -o {OUT} -intel -address-length=3 -obs=255", 0x00012345,
      0x40000, ":02000002"},
-    // The top bits of a P2 address fold away as they do for S-records.
-    {"ObjcopyP2Area", "objcopy -I binary -O ihex --change-addresses={AT} {IN} {OUT}", 0xA0002000, 0x1000, ":02000004A000"},
+    // The top bits of a P2 address fold away as they do for S-records; the data runs over two
+    // 64 KiB boundaries, so address records lie between its records.
+    {"ObjcopyP2Area", "objcopy -I binary -O ihex --change-addresses={AT} {IN} {OUT}", 0xA0002000, 0x20000,
+     ":02000004A000"},
 };
 
 class IHexPeerWrites : public IHexPeers, public ::testing::WithParamInterface<PeerCase> {};
@@ -127,7 +129,15 @@ TEST_P(IHexPeerWrites, WeReadWhatThePeerWrites)
 
     zx::RecordScan scan;
     ASSERT_EQ(zx::ScanIHexFile(hex, scan), 0u);
-    EXPECT_TRUE(scan.issues.empty()) << zx::DescribeRecordIssue(zx::ImageFormat::IntelHex, scan.issues.front());
+    // Data past 29 bits is named, one problem for the whole run of records.
+    if (c.address > 0x1FFFFFFF) {
+        ASSERT_EQ(scan.issues.size(), 1u);
+        EXPECT_EQ(scan.issues[0].kind, zx::RecordProblem::Beyond29Bits);
+        EXPECT_EQ(scan.issues[0].address, c.address);
+        EXPECT_EQ(scan.issues[0].lastAddress, c.address + static_cast<uint32_t>(c.size) - 1);
+    } else {
+        EXPECT_TRUE(scan.issues.empty()) << zx::DescribeRecordIssue(zx::ImageFormat::IntelHex, scan.issues.front());
+    }
     ASSERT_EQ(scan.spans.size(), 1u);
     EXPECT_EQ(scan.spans[0].start, c.address);
     EXPECT_EQ(scan.spans[0].end, uint64_t{c.address} + data.size());

@@ -127,6 +127,9 @@ const GoodCase kGood[] = {
     // A record that ends right at File Start is all before it: it widens no span either.
     {"RecordEndingAtFileStart", Lines({IHexRecord(0, 0x00FE, {1, 2}), IHexRecord(0, 0x0105, {3}), kIHexEnd}), 0x100,
      {{5, {3}}}, 5, 6},
+    // Every byte's address is folded on its own: linear data past 0x1FFFFFFF goes on at 0.
+    {"LinearDataPast29BitsGoesOnAtZero", Lines({IHexLinear(0x1FFF), IHexRecord(0, 0xFFF8, k16), kIHexEnd}), 0,
+     {{0, kLast8}}, 0, 8},
     // Linear data runs up to the last byte of the 4 GiB space and wraps to 0.
     {"LinearDataWrapsAt4GiB", Lines({IHexLinear(0xFFFF), IHexRecord(0, 0xFFF8, k16), kIHexEnd}), 0x1FFFFFF0,
      {{8, kFirst8}}, 8, 16},
@@ -320,17 +323,18 @@ TEST(IHexScan, TextAfterTheEndIsOneProblem)
     EXPECT_EQ(scan.issues[0].line, 3u);
 }
 
-// With the 29-bit fold, a range that runs past 0x1FFFFFFF stops at 0x20000000.
-TEST(IHexScan, FoldedRangesStopAtTheTopOf29Bits)
+// With the 29-bit fold, every byte is folded on its own: a record that runs past 0x1FFFFFFF
+// goes on at 0, as the reader places it.
+TEST(IHexScan, FoldedRangesGoOnAtZeroPastTheTopOf29Bits)
 {
     const std::string text = Lines({IHexLinear(0xBFFF), IHexRecord(0, 0xFFF8, k16), kIHexEnd});
     zx::RecordScanOptions options;
     options.bMask29 = true;
     zx::RecordScan scan;
     zx::ScanIHexText(text.data(), text.size(), scan, options);
-    ASSERT_EQ(scan.spans.size(), 1u);
-    EXPECT_EQ(scan.spans[0].start, 0x1FFFFFF8u);
-    EXPECT_EQ(scan.spans[0].end, 0x20000000u);
+    ASSERT_EQ(scan.spans.size(), 2u);
+    EXPECT_EQ(scan.spans[0], (zx::DataSpan{0, 8}));
+    EXPECT_EQ(scan.spans[1], (zx::DataSpan{0x1FFFFFF8u, 0x20000000u}));
 }
 
 // What the writer gives for a run across a 64 KiB boundary, checked in as a file that

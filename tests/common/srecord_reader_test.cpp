@@ -130,6 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"TopBitsMaskedAway",
                  SRecordLine(3, 0x80001000, {0xAA}) + "\n" + SRecordLine(3, 0x00001001, {0xBB}) + "\n", 0xA0000000, 0x2000,
                  LoadStatus::Ok, {0x1000, 0x1002}, {{0x1000, 0x1002}}, Window(0x2000, 0x1000, {0xAA, 0xBB})},
+        // Every byte's address is folded on its own: past the top of 29 bits, or of 32, a
+        // record goes on at 0, and its checksum counts when either part reaches the window.
+        ReadCase{"RecordOverTheTopOf29BitsGoesOnAtZero", SRecordLine(3, 0x1FFFFFF8, k16) + "\n", 0, 0x40,
+                 LoadStatus::Ok, {0, 8}, {{0, 8}, {0x1FFFFFF8, 0x20000000}}, Window(0x40, 0, kTail8)},
+        ReadCase{"RecordOverTheTopOf32BitsGoesOnAtZero", SRecordLine(3, 0xFFFFFFF8, k16) + "\n", 0, 0x40,
+                 LoadStatus::Ok, {0, 8}, {{0, 8}, {0x1FFFFFF8, 0x20000000}}, Window(0x40, 0, kTail8)},
+        ReadCase{"RecordOverTheTopCheckedByItsTail", WithWrongChecksum(SRecordLine(3, 0x1FFFFFF8, k16)) + "\n", 0,
+                 0x40, LoadStatus::Checksum, {0, 8}, {{0, 8}, {0x1FFFFFF8, 0x20000000}}, Window(0x40, 0, kTail8)},
         ReadCase{"S2Record", SRecordLine(2, 0x012345, Counting(3, 7)) + "\n", 0x012340, 0x10, LoadStatus::Ok, {5, 8}, {{5, 8}},
                  Window(0x10, 5, Counting(3, 7))},
         ReadCase{"RecordAtCapacitySkippedButListed", SRecordLine(1, 0x40, {1}) + "\n", 0, 0x40, LoadStatus::Ok, {}, {{0x40, 0x41}}, Window(0x40, 0, {})},

@@ -58,7 +58,9 @@ TEST(SRecordScan, RangesAreMergedAndOrdered)
         {"past 29 bits as written", Text({{3, 0xA0000000, 4}, {3, 0x4, 4}}), false,
          {{0x4, 0x8}, {0xA0000000, 0xA0000004}}},
         {"past 29 bits folded onto a touching record", Text({{3, 0xA0000000, 4}, {3, 0x4, 4}}), true, {{0, 8}}},
-        {"folded and cut at the end of 29 bits", Text({{3, 0x3FFFFFF8, 16}}), true, {{0x1FFFFFF8, 0x20000000}}},
+        {"folded, the bytes past the end of 29 bits going on at 0", Text({{3, 0x3FFFFFF8, 16}}), true,
+         {{0, 8}, {0x1FFFFFF8, 0x20000000}}},
+        {"folded over the end of 32 bits", Text({{3, 0xFFFFFFFC, 8}}), true, {{0, 4}, {0x1FFFFFFC, 0x20000000}}},
         {"no data records", Text({{0, 0, 4}, {5, 1, 0}}), false, {}},
     };
     for (const auto& c : cases) {

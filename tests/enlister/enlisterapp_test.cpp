@@ -58,8 +58,8 @@ TEST(EnlisterApp, YesRunsTheDialogOnTheFoldersFoundInThePrefix)
     CDialogSetup setup(true);
     const Outcome run = RunEnlister(setup.prefix, QMessageBox::Yes);
     ASSERT_TRUE(run.dialogShown);
-    EXPECT_EQ(QString::fromUtf8(kHewWindows), run.hewDir);
-    EXPECT_EQ(QString::fromUtf8(kToolWindows), run.toolDir);
+    EXPECT_EQ(QString::fromStdString(setup.hewEntry), run.hewDir);
+    EXPECT_EQ(QString::fromStdString(setup.toolEntry), run.toolDir);
     EXPECT_EQ(kDatabase, setup.Database()) << "cancelled: nothing registered";
 }
 

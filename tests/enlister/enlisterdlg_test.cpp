@@ -7,6 +7,7 @@
 #include "common/qt/controlid.h"
 #include "tests/enlister/dialogsetup.h"
 #include "enlister/enlistertexts.h"
+#include "common/platform/filesystem.h"
 #include "common/qt/fonts.h"
 #include "common/qt/messagebox.h"
 #include "enlister/resource.h"
@@ -42,9 +43,10 @@ QPushButton* Button(const QWidget& dlg, int id)
     return zx::FindControl<QPushButton>(&dlg, id);
 }
 
+// A folder as Qt's file dialog gives it: the real path, with forward slashes on every system.
 QString Canonical(const std::string& path)
 {
-    return QString::fromStdString(std::filesystem::canonical(path).string());
+    return QDir::cleanPath(QString::fromStdString(std::filesystem::canonical(path).generic_string()));
 }
 
 class EnlisterDlgTest : public testing::Test {
@@ -56,8 +58,8 @@ TEST_F(EnlisterDlgTest, ShowsTheFoldersOfTheUninstallEntries)
 {
     CDialogSetup setup(true);
     CEnlisterDlg dlg(setup.prefix, setup.registry, 932);
-    EXPECT_EQ(U(kHewWindows), Edit(dlg, IDC_HEW_DIR)->text()) << "InstallLocation as recorded";
-    EXPECT_EQ(U(kToolWindows), Edit(dlg, IDC_TOOL_DIR)->text()) << "InstallPath without its backslash";
+    EXPECT_EQ(QString::fromStdString(setup.hewEntry), Edit(dlg, IDC_HEW_DIR)->text()) << "InstallLocation as recorded";
+    EXPECT_EQ(QString::fromStdString(setup.toolEntry), Edit(dlg, IDC_TOOL_DIR)->text()) << "InstallPath without its backslash";
     EXPECT_TRUE(Button(dlg, IDOK)->isEnabled());
 }
 
@@ -125,7 +127,9 @@ TEST_F(EnlisterDlgTest, BrowserStartsOnTheEditsFolderAndTheChoiceIsShown)
     CDialogSetup setup(false);
     CEnlisterDlg dlg(setup.prefix, setup.registry, 932);
     dlg.show();
-    QTest::keyClicks(Edit(dlg, IDC_HEW_DIR), QStringLiteral("c:\\tools\\HEW\\"));
+    // Off Windows the prefix finds a Windows-form folder in any case; Windows keeps the case typed.
+    QTest::keyClicks(Edit(dlg, IDC_HEW_DIR),
+                     zx::kWindowsHost ? QString::fromStdString(setup.hewEntry) : QStringLiteral("c:\\tools\\HEW\\"));
     QTest::keyClicks(Edit(dlg, IDC_TOOL_DIR), QString::fromStdString(setup.tools) + "/not/made/yet");
     const std::string other = setup.fixture.MakeFolder("Other Hew");
 
@@ -172,7 +176,8 @@ TEST_F(EnlisterDlgTest, ChosenFoldersEnableRegister)
         });
         QTest::mouseClick(Button(dlg, id), Qt::LeftButton);
         ASSERT_TRUE(choose.Seen());
-        EXPECT_EQ(Canonical(setup.fixture.DriveC()), start) << "an empty edit starts on drive C:";
+        EXPECT_EQ(zx::kWindowsHost ? QStringLiteral("C:/") : Canonical(setup.fixture.DriveC()), start)
+            << "an empty edit starts on drive C:";
     }
     EXPECT_TRUE(Button(dlg, IDOK)->isEnabled());
 }
@@ -201,8 +206,8 @@ TEST_F(EnlisterDlgTest, RegisteringReportsSuccessAndCloses)
     EXPECT_EQ(QMessageBox::StandardButtons(QMessageBox::Ok), shown.buttons);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(QDialog::Accepted, dlg.result());
-    EXPECT_EQ("[TOOLS]\r\n\"C:\\Other\\x.hrf\"\r\n[NEW_TOOLS]\r\n\r\n"
-              "\"C:\\Zentrix\\Modsmith.hrf\"\r\n\"C:\\Zentrix\\Hexwright.hrf\"\r\n[OPTIONS]\r\n",
+    EXPECT_EQ("[TOOLS]\r\n\"C:\\Other\\x.hrf\"\r\n[NEW_TOOLS]\r\n\r\n" + setup.HrfLine("Modsmith.hrf") + "\r\n" +
+                  setup.HrfLine("Hexwright.hrf") + "\r\n[OPTIONS]\r\n",
               setup.Database());
     EXPECT_FALSE(zxtest::FileExists(setup.tools + "/tmp.hdb"));
 }
@@ -215,7 +220,10 @@ TEST_F(EnlisterDlgTest, HostFoldersTypedByTheUserRegisterInWindowsForm)
     QTest::keyClicks(Edit(dlg, IDC_HEW_DIR), QString::fromStdString(setup.hew));
     QTest::keyClicks(Edit(dlg, IDC_TOOL_DIR), QString::fromStdString(setup.tools) + "/");
     EXPECT_EQ(U(zx::kSucceededText), Register(dlg).text);
-    EXPECT_NE(std::string::npos, setup.Database().find("\"C:\\Zentrix\\Hexwright.hrf\"\r\n[OPTIONS]"));
+    // On Windows a folder of this machine is already in Windows form and goes in as typed.
+    const std::string line = zx::kWindowsHost ? "\"" + WindowsForm(setup.tools + "/") + "\\Hexwright.hrf\""
+                                              : setup.HrfLine("Hexwright.hrf");
+    EXPECT_NE(std::string::npos, setup.Database().find(line + "\r\n[OPTIONS]")) << setup.Database();
 }
 
 TEST_F(EnlisterDlgTest, FailureIsReportedAndTheDatabaseKept)
@@ -230,7 +238,9 @@ TEST_F(EnlisterDlgTest, FailureIsReportedAndTheDatabaseKept)
     EXPECT_EQ(U(zx::kFailedText), shown.text);
     EXPECT_EQ(QMessageBox::NoIcon, shown.icon);
     // The reason behind "Show Details...".
-    EXPECT_EQ(QString::fromStdString("HEW's tool database " + setup.hew + "/hewtools.hdb has no [NEW_TOOLS] section."),
+    // The registry's folder as it stands: with its backslash on Windows, through the prefix elsewhere.
+    const std::string database = zx::kWindowsHost ? setup.hewEntry + "hewtools.hdb" : setup.hew + "/hewtools.hdb";
+    EXPECT_EQ(QString::fromStdString("HEW's tool database " + database + " has no [NEW_TOOLS] section."),
               shown.detail);
     EXPECT_FALSE(dlg.isVisible()) << "the dialog closes whatever the result";
     EXPECT_EQ(noSection, setup.Database());
@@ -245,6 +255,8 @@ TEST_F(EnlisterDlgTest, EachFailureShowsItsReasonAndPrintsIt)
         {"NoWorkFile", "/nonexistent/zentrix", "Cannot create the work file /nonexistent/zentrix/tmp.hdb: "},
     };
     for (const Case& c : cases) {
+        if (zx::kWindowsHost && std::string(c.name) == "UnmappedDrive")
+            continue;   // a Windows program maps no drive: there is no prefix to lack one
         CDialogSetup setup(true);
         CEnlisterDlg dlg(setup.prefix, setup.registry, 932);
         dlg.show();

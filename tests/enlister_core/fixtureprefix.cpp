@@ -1,5 +1,6 @@
 #include "tests/enlister_core/fixtureprefix.h"
 
+#include "common/platform/filesystem.h"
 #include "tests/support/files.h"
 
 #include <filesystem>
@@ -43,8 +44,12 @@ CFixturePrefix::CFixturePrefix(const TempDir& tmp, const std::string& systemReg,
     namespace fs = std::filesystem;
     fs::create_directories(m_dir + "/drive_c");
     fs::create_directories(m_dir + "/dosdevices");
-    fs::create_directory_symlink("../drive_c", m_dir + "/dosdevices/c:");
-    fs::create_directory_symlink("/", m_dir + "/dosdevices/z:");
+    // A Windows program maps no drive through a prefix: the links serve the other systems only
+    // (and Windows makes them only with a privilege the tests do not have).
+    if (!zx::kWindowsHost) {
+        fs::create_directory_symlink("../drive_c", m_dir + "/dosdevices/c:");
+        fs::create_directory_symlink("/", m_dir + "/dosdevices/z:");
+    }
     WriteText(m_dir + "/system.reg", systemReg);
 }
 

@@ -48,7 +48,8 @@ TEST(HexwrightFrame, MenuHoldsTheFiveMenusWithTheirCommands)
                                      "Pre&vious difference\tShift+F8=32817"}));
     EXPECT_EQ(menus[2],
               (QStringList{"&BYTE View=32775", "&WORD View=32777", "&LONG View=32779", "-", "Address &jump...\tCtrl+J=32781",
-                           "-", "&Sector map... (no Modsmith catalogue)=32795"}));
+                           "-", "&Sector map... (no Modsmith catalogue)=32795", "-",
+                           "Go to s&ymbol...\tCtrl+G=32796"}));
     EXPECT_EQ(menus[3], (QStringList{"&Checksum...=32813"}));
     EXPECT_EQ(menus[4], (QStringList{"&About ZNTX Binary Editor...=57664"}));
 }

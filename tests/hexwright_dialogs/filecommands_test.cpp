@@ -5,24 +5,30 @@
 #include "hexwright/dialogs/adrjumpdlg.h"
 #include "hexwright/dialogs/finddlg.h"
 #include "hexwright/dialogs/memfilldlg.h"
+#include "hexwright/dialogs/symboldlg.h"
 #include "hexwright/dialogs/zxopendlg.h"
 #include "hexwright/dialogs/zxsavedlg.h"
 
+#include "common/platform/oserror.h"
 #include "hexwright/core/imagestore.h"
 #include "hexwright/dialogs/hexwrighttexts.h"
 #include "hexwright/resource.h"
+#include "hexwright/symbolctl.h"
 #include "tests/hexwright/hexwright_fixture.h"
 #include "tests/hexwright_core/storefixture.h"
 #include "tests/hexwright_dialogs/dialogtest.h"
+#include "tests/support/elf_file.h"
 #include "tests/support/ihex_text.h"
 #include "tests/support/processes.h"
 #include "tests/support/srecord_text.h"
 
 #include <QAbstractButton>
 #include <QDropEvent>
+#include <QListWidget>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -193,17 +199,23 @@ TEST_F(FileCommands, FailedLoadsAreToldWithTheirPlace)
                                            zxtest::kIHexEnd + "\r\n");
     zxtest::WriteText(File("digit.hex"), data + ":02002000G102DB\r\n" + zxtest::kIHexEnd + "\r\n");
     zxtest::WriteText(File("cut.hex"), data + data);
+    // ELF: two load segments on the same addresses, and an object file that is not linked.
+    zxtest::ElfSpec elf;
+    elf.segments = {zxtest::ElfLoad(0, 0, Counting(0x20)), zxtest::ElfLoad(0x0C000000, 0x10, Counting(8))};
+    zxtest::WriteBytes(File("over.elf"), zxtest::BuildElf(elf).bytes);
+    elf.type = 1;
+    zxtest::WriteBytes(File("object.o"), zxtest::BuildElf(elf).bytes);
     struct Case {
         const char* name;
         LoadFields fields;
         const char* message;
-        const char* detail;
+        std::string detail;
     };
     const Case cases[] = {
         {"a.bin", {"100"}, kTextBinaryFailed, "File Start 00000100 lies at or past the end of the file."},
         {"bad.mot", {}, kTextSRecordChecksum, "Line 4: the checksum of this record is wrong."},
         {"text.mot", {}, kTextSRecordFailed, "Line 1 is not an S-record, and the file holds none."},
-        {"missing.mot", {}, kTextSRecordFailed, "No such file or directory"},
+        {"missing.mot", {}, kTextSRecordFailed, zx::ErrorText(ENOENT)},
         {"sum.hex", {}, "Failed to load Intel HEX file.\nLine 3: wrong checksum EC, the record's bytes give EB.",
          "Line 3: wrong checksum"},
         {"digit.hex", {}, "Failed to load Intel HEX file.\nLine 2: character that is no hex digit at column 10.",
@@ -212,6 +224,10 @@ TEST_F(FileCommands, FailedLoadsAreToldWithTheirPlace)
          "No end-of-file record"},
         {"sum.hex", {nullptr, "10"}, "Failed to load Intel HEX file.\nLine 3: wrong checksum EC, the record's bytes give EB.",
          "Line 3"},
+        {"over.elf", {}, "Failed to load ELF file.\nSegments 0 and 1 both place bytes at 00000010-00000017 (29-bit "
+         "addresses).", "Segments 0 and 1"},
+        {"object.o", {}, "Failed to load ELF file.\nELF type 1, a relocatable object, not an executable (type 2): only "
+         "linked executables are read.", "ELF type 1"},
     };
     for (const Case& c : cases) {
         Load(ID_FILE_OPEN, "a.bin");
@@ -233,15 +249,16 @@ TEST_F(FileCommands, FailedLoadsAreToldWithTheirPlace)
         EXPECT_EQ(std::string(c.message), log.boxes[0].text.toStdString()) << c.name;
         EXPECT_EQ(QMessageBox::Critical, log.boxes[0].icon);
         EXPECT_TRUE(log.boxes[0].detail.contains(QString::fromStdString(File(c.name)))) << c.name;
-        EXPECT_TRUE(log.boxes[0].detail.contains(QString::fromLatin1(c.detail)))
+        EXPECT_TRUE(log.boxes[0].detail.contains(QString::fromStdString(c.detail)))
             << c.name << ": " << log.boxes[0].detail.toStdString();
         EXPECT_TRUE(Erased(0, 0x20000)) << c.name << ": a failed Open leaves the image erased";
         EXPECT_FALSE(run.Cmd(ID_FILE_SAVE)->isEnabled()) << c.name;
     }
 }
 
-// The content chooses the reader: a first record line starting with ':' is Intel HEX whatever
-// the name, S-records named .hex stay S-records, and a name ending in BIN is always binary.
+// The content chooses the reader: a first record line starting with ':' is Intel HEX and the
+// ELF magic ELF whatever the name, S-records named .hex stay S-records, and a name ending in
+// BIN is always binary.
 TEST_F(FileCommands, TheLoaderFollowsTheContentAndANameEndingInBin)
 {
     ASSERT_TRUE(run.started);
@@ -253,13 +270,17 @@ TEST_F(FileCommands, TheLoaderFollowsTheContentAndANameEndingInBin)
     zxtest::WriteText(File("intel.mot"), ihex);
     zxtest::WriteText(File("intel"), "\r\n" + ihex);
     zxtest::WriteText(File("colon.bin"), ihex.substr(0, 0x40));
+    zxtest::ElfSpec elf;
+    elf.segments = {zxtest::ElfLoad(0x0C000000, 0, bytes)};
+    zxtest::WriteBytes(File("linked.mot"), zxtest::BuildElf(elf).bytes);
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
     };
     const std::vector<uint8_t> colon(ihex.begin(), ihex.begin() + 0x40);
     for (const Case& c : {Case{"image.Bin", bytes}, Case{"image.hex", bytes}, Case{"image.s19", bytes},
-                          Case{"intel.mot", bytes}, Case{"intel", bytes}, Case{"colon.bin", colon}}) {
+                          Case{"intel.mot", bytes}, Case{"intel", bytes}, Case{"colon.bin", colon},
+                          Case{"linked.mot", bytes}}) {
         Load(ID_FILE_OPEN, c.name);
         EXPECT_EQ(c.bytes, run.Bytes(0, 0x40)) << c.name;
         ExpectRange(0, 0x40);
@@ -418,10 +439,61 @@ TEST_F(FileCommands, AFailedSaveTellsTheFileAndReasonAndKeepsTheOldFile)
         ASSERT_EQ(1u, log.boxes.size()) << name;
         EXPECT_EQ(QMessageBox::Critical, log.boxes[0].icon);
         EXPECT_TRUE(log.boxes[0].text.contains(QString::fromStdString(File(name)))) << log.boxes[0].text.toStdString();
-        EXPECT_TRUE(log.boxes[0].text.contains(QStringLiteral("Permission denied"))) << log.boxes[0].text.toStdString();
+        EXPECT_TRUE(log.boxes[0].text.contains(QString::fromStdString(zx::ErrorText(EACCES)))) << log.boxes[0].text.toStdString();
         EXPECT_EQ("old contents", zxtest::ReadText(File(name)));
         EXPECT_TRUE(run.Frame().isEnabled());
     }
+}
+
+// Go to Symbol lists the symbols of the ELF file opened, narrowed as the filter is typed, the
+// arrow keys moving the choice from the filter; the one chosen puts the caret where its bytes
+// lie: a .data variable in flash, where the load put it, not in RAM where it runs. Another
+// file's Open takes the symbols away.
+TEST_F(FileCommands, GoToSymbolPutsTheCaretWhereTheSymbolsBytesLie)
+{
+    ASSERT_TRUE(run.started);
+    QAction* go = run.app.Symbols()->Command();
+    EXPECT_FALSE(go->isEnabled());
+    zxtest::ElfSpec elf;
+    elf.segments = {zxtest::ElfLoad(0x1000, 0x1000, Counting(0x40)),
+                    zxtest::ElfLoad(0x0C000000, 0x1100, Counting(0x20, 0x80), 0x40)};
+    elf.sections = {zxtest::ElfSectionEntry(".text", 1, 6, 0x1000, 0, 0, 0x40),
+                    zxtest::ElfSectionEntry(".data", 1, 3, 0x0C000000, 1, 0, 0x20)};
+    elf.symbols = {zxtest::ElfSymbolEntry("start", 0x1000, 0x10, 1), zxtest::ElfSymbolEntry("dead", 0x1030, 4, 1),
+                   zxtest::ElfSymbolEntry("counter", 0x0C000010, 4, 2, 0x11)};
+    zxtest::WriteBytes(File("prog.elf"), zxtest::BuildElf(elf).bytes);
+    zxtest::WriteText(File("a.mot"), SRecordFile(0, Counting(0x10)));
+    Load(ID_FILE_OPEN, "prog.elf");
+    EXPECT_TRUE(go->isEnabled());
+
+    struct Case {
+        const char* typed;
+        int downs;             // arrow-down presses in the filter
+        int listed;
+        uint32_t caretOffset;
+    };
+    for (const Case& c : {Case{"COUNT", 0, 1, 0x1110}, Case{"e", 1, 2, 0x1110}, Case{"", 1, 3, 0x1030}}) {
+        bool shown = false;
+        hwtest::WhenModal([&](QWidget* w) {
+            auto* dlg = qobject_cast<CSymbolDlg*>(w);
+            ASSERT_NE(dlg, nullptr);
+            shown = true;
+            auto* filter = Ctl<QLineEdit>(*dlg, CSymbolDlg::kIdFilter);
+            auto* list = Ctl<QListWidget>(*dlg, CSymbolDlg::kIdList);
+            TypeInto(filter, QString::fromLatin1(c.typed));
+            EXPECT_EQ(list->count(), c.listed) << c.typed;
+            for (int i = 0; i < c.downs; ++i)
+                QTest::keyClick(filter, Qt::Key_Down);
+            PressEnterIn(filter);
+        });
+        run.FocusView();
+        run.Key(Qt::Key_G, Qt::ControlModifier);
+        EXPECT_TRUE(shown) << c.typed;
+        EXPECT_EQ(run.View().CaretOffset(), c.caretOffset) << c.typed;
+    }
+
+    Load(ID_FILE_OPEN, "a.mot");
+    EXPECT_FALSE(go->isEnabled());
 }
 
 TEST_F(FileCommands, ADroppedFileOpensWithTheDialogsDefaults)
@@ -429,6 +501,9 @@ TEST_F(FileCommands, ADroppedFileOpensWithTheDialogsDefaults)
     ASSERT_TRUE(run.started);
     zxtest::WriteText(File("drop.mot"), SRecordFile(0x10, Counting(0x30)));
     zxtest::WriteBytes(File("drop.bin"), Counting(0x20, 0x80));
+    zxtest::ElfSpec elf;
+    elf.segments = {zxtest::ElfLoad(0x0C000000, 0x40, Counting(0x18, 0x60))};
+    zxtest::WriteBytes(File("drop.elf"), zxtest::BuildElf(elf).bytes);
     run.FocusView();
     run.Type("1");
     struct Case {
@@ -436,7 +511,8 @@ TEST_F(FileCommands, ADroppedFileOpensWithTheDialogsDefaults)
         uint32_t at;
         std::vector<uint8_t> bytes;
     };
-    for (const Case& c : {Case{"drop.mot", 0x10, Counting(0x30)}, Case{"drop.bin", 0, Counting(0x20, 0x80)}}) {
+    for (const Case& c : {Case{"drop.mot", 0x10, Counting(0x30)}, Case{"drop.bin", 0, Counting(0x20, 0x80)},
+                          Case{"drop.elf", 0x40, Counting(0x18, 0x60)}}) {
         const char* name = c.name;
         auto* data = new QMimeData;
         data->setUrls({QUrl::fromLocalFile(QString::fromStdString(File(name)))});

@@ -22,7 +22,7 @@ class OpenDlgTest : public NoUnexpectedBoxes {
 protected:
     OpenDlgTest()
     {
-        for (const char* name : {"a.mot", "b.sr", "c.bin", "d.hex", "plain"})
+        for (const char* name : {"a.mot", "b.sr", "c.bin", "d.hex", "e.elf", "plain"})
             zxtest::WriteText(dir.file(name), "S9030000FC\r\n");
     }
     QLineEdit* Field(int id) const { return Ctl<QLineEdit>(dlg, id); }
@@ -51,16 +51,17 @@ protected:
     CZXOpenDlg dlg{nullptr, QStringLiteral("Merge"), kBase, kSize, QString::fromStdString(dir.path())};
 };
 
-TEST_F(OpenDlgTest, OffersTheFourTypesAndTheFrameValues)
+TEST_F(OpenDlgTest, OffersTheFiveTypesAndTheFrameValues)
 {
     EXPECT_EQ(QStringLiteral("Merge"), dlg.windowTitle());
     EXPECT_TRUE(dlg.testOption(QFileDialog::DontUseNativeDialog));
     EXPECT_EQ(QFileDialog::ExistingFile, dlg.fileMode());
     ASSERT_NE(Types(), nullptr);
-    ASSERT_EQ(4, Types()->count());
+    ASSERT_EQ(5, Types()->count());
     EXPECT_EQ(QString::fromLatin1(kTextSRecordType), Types()->itemText(CZXOpenDlg::kTypeSRecord));
     EXPECT_EQ(QStringLiteral("Binary Files (*.bin)"), Types()->itemText(CZXOpenDlg::kTypeBinary));
     EXPECT_EQ(QStringLiteral("Intel HEX Files (*.hex)"), Types()->itemText(CZXOpenDlg::kTypeIntelHex));
+    EXPECT_EQ(QStringLiteral("ELF Executables (*.elf)"), Types()->itemText(CZXOpenDlg::kTypeElf));
     EXPECT_EQ(QStringLiteral("All Files (*.*)"), Types()->itemText(CZXOpenDlg::kTypeAll));
     EXPECT_EQ(0, Types()->currentIndex());
     EXPECT_EQ(QStringLiteral("00400000"), Field(CZXOpenDlg::kIdFileStart)->text());
@@ -77,21 +78,25 @@ TEST_F(OpenDlgTest, EachTypeListsItsFilesOnly)
     QTRY_COMPARE(Listed(), QStringList{"c.bin"});
     ChooseByKeys(Types(), CZXOpenDlg::kTypeIntelHex);
     QTRY_COMPARE(Listed(), QStringList{"d.hex"});
+    ChooseByKeys(Types(), CZXOpenDlg::kTypeElf);
+    QTRY_COMPARE(Listed(), QStringList{"e.elf"});
     // "*.*" stands for every file, those without an extension too.
     ChooseByKeys(Types(), CZXOpenDlg::kTypeAll);
-    QTRY_COMPARE(Listed(), (QStringList{"a.mot", "b.sr", "c.bin", "d.hex", "plain"}));
+    QTRY_COMPARE(Listed(), (QStringList{"a.mot", "b.sr", "c.bin", "d.hex", "e.elf", "plain"}));
 }
 
 TEST_F(OpenDlgTest, FileStartFollowsTheType)
 {
     Show();
-    // Record files' addresses are flash addresses: they are offered the base address.
+    // Record files' and ELF files' addresses are flash addresses: they are offered the base
+    // address.
     struct Case {
         int type;
         const char* fileStart;
     };
     for (const Case& c : {Case{CZXOpenDlg::kTypeBinary, "00000000"}, Case{CZXOpenDlg::kTypeIntelHex, "00400000"},
-                          Case{CZXOpenDlg::kTypeAll, "00000000"}, Case{CZXOpenDlg::kTypeSRecord, "00400000"}}) {
+                          Case{CZXOpenDlg::kTypeElf, "00400000"}, Case{CZXOpenDlg::kTypeAll, "00000000"},
+                          Case{CZXOpenDlg::kTypeSRecord, "00400000"}}) {
         ChooseByKeys(Types(), c.type);
         EXPECT_EQ(QString::fromLatin1(c.fileStart), Field(CZXOpenDlg::kIdFileStart)->text()) << c.type;
     }

@@ -52,7 +52,7 @@ TEST(BuildFailureText, EachStatusInTheDialogsWords)
                     "exactly 784 (0x310) bytes."},
         {percent, "The routine file /kit/100%2/r.zxr holds 800 (0x320) bytes; a module needs a routine of "
                   "exactly 784 (0x310) bytes."},
-        {noFolder, "Cannot write /kit/no such folder/zntx4e10a.mot: No such file or directory."},
+        {noFolder, "Cannot write /kit/no such folder/zntx4e10a.mot: " + QString::fromStdString(zx::ErrorText(ENOENT)) + "."},
         {tooBig, "Cannot write /kit/module/zntx4e10a.mot: " + QString::fromStdString(zx::ErrorText(EFBIG)) + "."},
     };
     for (const auto& c : cases)

@@ -145,6 +145,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartupStops,
                                            StopCase{"ProgList", "ZXE10A.LST", false, 16}),
                          [](const ::testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
+// One catalogue loaded again alone: emptied first (not doubled), its own file's fault reported,
+// the other catalogues left as they were.
+TEST(Startup, OneCatalogueReloadsAloneAndEmptiedFirst)
+{
+    const auto counts = [] {
+        return std::vector<int>{zx::theDataCtl.m_nCount, zx::thePDataCtl.GetFlashTitleCount(),
+                                zx::theMechaCtl.GetMakerCount(), zx::theE10AProgCtl.GetLoadedCount()};
+    };
+    const struct {
+        zx::Catalogue which;
+        const char* file;   // one of its files
+    } cases[] = {
+        {zx::Catalogue::Data, "ZNTX.LST"},
+        {zx::Catalogue::PData, "ZNTXFI.LST"},
+        {zx::Catalogue::Mecha, "ZNTXM.LST"},
+        {zx::Catalogue::E10AProg, "ZXE10A.LST"},
+    };
+    for (const auto& c : cases) {
+        zxtest::TempDir dir;
+        mstest::WriteCatalogue(dir);
+        zx::LoadError error;
+        ASSERT_TRUE(zx::LoadModsmithCatalogues(mstest::AppDir(dir), error)) << error.Text();
+        const std::vector<int> loaded = counts();
+        ASSERT_EQ(loaded, (std::vector<int>{1, 5, 1, 16}));
+
+        ASSERT_TRUE(zx::LoadModsmithCatalogue(c.which, mstest::AppDir(dir), error)) << c.file << ": " << error.Text();
+        EXPECT_EQ(counts(), loaded) << c.file;
+
+        zxtest::WriteText(dir.file(c.file), zxtest::ReadText(dir.file(c.file)) + "oops\n");
+        EXPECT_FALSE(zx::LoadModsmithCatalogue(c.which, mstest::AppDir(dir), error)) << c.file;
+        EXPECT_EQ(error.file, dir.file(c.file)) << error.Text();
+        std::vector<int> others = counts(), othersBefore = loaded;
+        const size_t k = static_cast<size_t>(c.which);
+        others.erase(others.begin() + static_cast<std::ptrdiff_t>(k));
+        othersBefore.erase(othersBefore.begin() + static_cast<std::ptrdiff_t>(k));
+        EXPECT_EQ(others, othersBefore) << c.file;
+    }
+}
+
 TEST(Startup, SettingsFileThatCannotBeMadeFails)
 {
     zxtest::TempDir dir;

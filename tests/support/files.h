@@ -107,7 +107,7 @@ private:
 
 // Lets everyone enter the folder (a TempDir is private to its maker).
 void OpenToOthers(const std::string& dir);
-// Sets the permission bits of path (chmod); returns whether it could.
+// Sets the permission bits of path (chmod; on Windows a file's read-only mark); returns whether it could.
 bool SetMode(const std::string& path, unsigned mode);
 // The permission bits of path, ~0u when it cannot be seen.
 unsigned ModeOf(const std::string& path);

@@ -212,9 +212,17 @@ int RunUnprivileged(const std::function<int()>&)
 
 void OpenToOthers(const std::string&) {}
 
-bool SetMode(const std::string&, unsigned)
+// Of the permission bits Windows has the write bits of a file alone: none of them makes the
+// file read-only, any of them writable again. A folder's bits mean nothing there.
+bool SetMode(const std::string& path, unsigned mode)
 {
-    return false;
+    const std::wstring wide = Fs(path).wstring();
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    const DWORD wanted = (mode & 0222) ? (attributes & ~DWORD{FILE_ATTRIBUTE_READONLY})
+                                       : (attributes | FILE_ATTRIBUTE_READONLY);
+    return ::SetFileAttributesW(wide.c_str(), wanted) != 0;
 }
 
 unsigned ModeOf(const std::string&)

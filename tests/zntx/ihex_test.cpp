@@ -84,7 +84,7 @@ TEST_F(ZntxIntelHex, InfoReportsRecordsRangesStartAndProblems)
               "{\"file\":\"a.hex\",\"format\":\"ihex\",\"lines\":5,\"start\":\"00010010\",\"start_record\":\"05\","
               "\"records\":{\"00\":1,\"01\":1,\"02\":0,\"03\":0,\"04\":1,\"05\":1},\"data_bytes\":16,"
               "\"ranges\":[{\"start\":\"00010010\",\"last\":\"0001001F\",\"size\":16}],\"problems\":[{\"line\":3,"
-              "\"kind\":\"checksum\",\"message\":\"wrong checksum FC, the record's bytes give FA\"}]}\n");
+              "\"last_line\":3,\"kind\":\"checksum\",\"message\":\"wrong checksum FC, the record's bytes give FA\"}]}\n");
 
     // A good file is status 0; --format reads an Intel HEX file as S-records when asked.
     WriteText(dir.file("good.txt"), IHexRecord(3, 0, {0x12, 0x34, 0x00, 0x10}) + "\n" + kIHexEnd + "\n");

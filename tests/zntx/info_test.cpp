@@ -1,6 +1,7 @@
 // zntx info: what a file holds and every problem with its line number.
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
+#include "tests/support/ihex_text.h"
 #include "tests/support/srecord_text.h"
 #include "tests/zntx/zntx_run.h"
 
@@ -66,6 +67,52 @@ TEST_F(ZntxInfo, RecordsPast29BitsMakeOneIssuePerRun)
                            f + ":4: addresses A0001000-A0001003 beyond 29 bits"),
               std::string::npos)
         << run.out;
+}
+
+// Every byte's address is folded to 29 bits on its own: the tail of a record that runs over
+// the top goes on at 00000000, where the report says it is read and where the image puts it.
+// Records past 29 bits are named in Intel HEX as in S-records.
+TEST_F(ZntxInfo, RecordsPast29BitsAreReadWhereTheReportSays)
+{
+    const struct {
+        const char* name;
+        const char* file;
+        std::string text;
+        std::string problem;
+        uint32_t at;   // where the image holds 01 02 03 04 of the record, or 03 04 for a wrapped one
+        bool wrapped;
+    } cases[] = {
+        {"Intel HEX over the top of 29 bits", "top.hex", ":020000041FFFDC\n:04FFFE0001020304F5\n:00000001FF\n",
+         ":2: addresses 1FFFFFFE-20000001 beyond 29 bits; they are read at 1FFFFFFE-1FFFFFFF and 00000000-00000001", 0,
+         true},
+        {"Intel HEX over the top of 32 bits", "wrap.hex",
+         IHexLinear(0xFFFF) + "\n" + IHexRecord(0, 0xFFFE, {1, 2, 3, 4}) + "\n" + kIHexEnd + "\n",
+         ":2: addresses FFFFFFFE-00000001 beyond 29 bits; they are read at 1FFFFFFE-1FFFFFFF and 00000000-00000001", 0,
+         true},
+        {"Intel HEX in the P1 area", "p1.hex",
+         IHexLinear(0x8000) + "\n" + IHexRecord(0, 0x0010, {1, 2, 3, 4}) + "\n" + kIHexEnd + "\n",
+         ":2: addresses 80000010-80000013 beyond 29 bits; they are read at 00000010-00000013", 0x10, false},
+        {"S-records over the top of 29 bits", "top.mot", Record(3, 0x1FFFFFFE, {1, 2, 3, 4}) + "\n",
+         ":1: addresses 1FFFFFFE-20000001 beyond 29 bits; they are read at 1FFFFFFE-1FFFFFFF and 00000000-00000001", 0,
+         true},
+        {"S-records over the top of 32 bits", "wrap.mot", Record(3, 0xFFFFFFFE, {1, 2, 3, 4}) + "\n",
+         ":1: addresses FFFFFFFE-00000001 beyond 29 bits; they are read at 1FFFFFFE-1FFFFFFF and 00000000-00000001", 0,
+         true},
+    };
+    for (const auto& c : cases) {
+        WriteText(dir.file(c.file), c.text);
+        const ZntxRun info = RunZntx({"info", c.file}, dir.path());
+        EXPECT_EQ(info.status, 1) << c.name;
+        EXPECT_NE(info.out.find(std::string(c.file) + c.problem), std::string::npos) << c.name << "\n" << info.out;
+
+        const ZntxRun image = RunZntx({"image", "--base", "0", "--size", "400", "--in", c.file, "--bin", "out.bin"},
+                                      dir.path());
+        ASSERT_EQ(image.status, 0) << c.name << "\n" << image.err;
+        std::vector<uint8_t> expected(0x40, 0xFF);
+        const std::vector<uint8_t> bytes = c.wrapped ? std::vector<uint8_t>{3, 4} : std::vector<uint8_t>{1, 2, 3, 4};
+        std::copy(bytes.begin(), bytes.end(), expected.begin() + c.at);
+        EXPECT_EQ(ReadBytes(dir.file("out.bin")), expected) << c.name;
+    }
 }
 
 TEST_F(ZntxInfo, RangesRecordsHeaderAndStartOfAGoodFile)

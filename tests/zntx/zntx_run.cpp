@@ -22,8 +22,13 @@ ZntxRun RunZntx(const std::vector<std::string>& args, const std::string& cwd)
 
 void CopySampleCatalogue(const std::string& to)
 {
-    // The folder without its trailing slash, which the C runtime on Windows would not find.
-    std::filesystem::copy(Fs(ZX_SAMPLE_CATALOGUE_DIR).parent_path(), Fs(to), std::filesystem::copy_options::recursive);
+    // Entry by entry: Windows's runtime copies nothing when the folder `to` already exists
+    // (Hexwright's sector map tests lay the catalogue beside a running program), and the
+    // folder is named without its trailing slash, which that runtime would not find.
+    namespace fs = std::filesystem;
+    fs::create_directories(Fs(to));
+    for (const fs::directory_entry& entry : fs::directory_iterator(Fs(ZX_SAMPLE_CATALOGUE_DIR).parent_path()))
+        fs::copy(entry.path(), Fs(to) / entry.path().filename(), fs::copy_options::recursive);
 }
 
 } // namespace zntxtest

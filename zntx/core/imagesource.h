@@ -1,5 +1,5 @@
 #pragma once
-// An S-record, Intel HEX or binary file read whole for comparing: its data as segments at the
+// An S-record, Intel HEX, ELF or binary file read whole for comparing: its data as segments at the
 // addresses the editor would show them at. Record files are read by the editor's readers into
 // a window of the 29-bit address space (address space only: memory is taken by the pages written), a
 // binary file lies at a base address given for it.
@@ -23,8 +23,8 @@ public:
     CImageSource(const CImageSource&) = delete;
     CImageSource& operator=(const CImageSource&) = delete;
 
-    // Reads the file; false with the reason in Failure(). A record file (SRecord or IntelHex)
-    // is read once: its segments are the stretches the reader placed.
+    // Reads the file; false with the reason in Failure(). A record file (SRecord, IntelHex or
+    // Elf) is read once: its segments are the stretches the reader placed.
     bool LoadRecords(ImageFormat format, const std::string& path, CProgress* pProgress = nullptr);
     bool LoadBinary(const std::string& path, uint32_t dwBase);
     // The reader the file needs (DetectImageFormat); a binary file lies at dwBase.
