@@ -61,7 +61,8 @@ void CChildView::FindAgain(zx::FindDirection direction)
     if (!hit) {
         ClearFindHit();
         TellStatus(
-            Text(kTextNotFound).arg(m_findLast.bText ? QLatin1Char('"') + m_findLast.text + QLatin1Char('"') : m_findLast.text));
+            Text(kTextNotFound)
+                .arg(m_findLast.bText ? QLatin1Char('"') + m_findLast.text + QLatin1Char('"') : m_findLast.text));
         return;
     }
     MoveCaret(m_caret.ClampUnit(static_cast<int64_t>(hit->offset >> m_caret.Shift())), false, true);

@@ -70,8 +70,7 @@ class CDifferenceModel : public QAbstractTableModel {
 public:
     CDifferenceModel(const zx::CImageComparison& cmp, const zx::CImageDocument& doc, QObject* parent)
         : QAbstractTableModel(parent), m_cmp(cmp), m_doc(doc), m_headers(Text(kTextDiffColumns).split(QLatin1Char('|')))
-    {
-    }
+    {}
 
     // The sectors laid over the image, none for no map.
     void SetMap(const zx::CSectorLayout* pMap) { m_pMap = pMap; }
@@ -98,7 +97,7 @@ public:
             return QVariant();
         if (role == Qt::TextAlignmentRole)
             return index.column() == kBytes || index.column() == kSector ? int(Qt::AlignRight | Qt::AlignVCenter)
-                                                                          : int(Qt::AlignLeft | Qt::AlignVCenter);
+                                                                         : int(Qt::AlignLeft | Qt::AlignVCenter);
         if (role != Qt::DisplayRole)
             return QVariant();
         const zx::DiffRange& r = m_cmp.Ranges()[static_cast<size_t>(index.row())];
@@ -343,12 +342,13 @@ void CCompareCtl::StepTo(size_t index)
         m_list->scrollTo(row);
     }
     const uint32_t base = m_doc.Params().m_dwBaseAddr;
-    m_view.TellStatus(Text(kTextDiffAt)
-                          .arg(index + 1)
-                          .arg(m_cmp.Ranges().size())
-                          .arg(Hex8(base + static_cast<uint32_t>(r.start)), Hex8(base + static_cast<uint32_t>(r.end - 1)))
-                          .arg(r.size())
-                          .arg(KindText(r.kind), VerdictText(r.verdict)));
+    m_view.TellStatus(
+        Text(kTextDiffAt)
+            .arg(index + 1)
+            .arg(m_cmp.Ranges().size())
+            .arg(Hex8(base + static_cast<uint32_t>(r.start)), Hex8(base + static_cast<uint32_t>(r.end - 1)))
+            .arg(r.size())
+            .arg(KindText(r.kind), VerdictText(r.verdict)));
 }
 
 void CCompareCtl::OnNextDifference()
@@ -357,7 +357,8 @@ void CCompareCtl::OnNextDifference()
         return;
     // Past the caret's unit: a range starting inside it is the one the caret shows.
     const uint64_t caret = m_view.CaretOffset();
-    const std::optional<size_t> next = m_cmp.FirstStartingFrom(caret + (uint64_t{1} << static_cast<int>(m_view.ViewWidth())));
+    const std::optional<size_t> next =
+        m_cmp.FirstStartingFrom(caret + (uint64_t{1} << static_cast<int>(m_view.ViewWidth())));
     if (next)
         StepTo(*next);
     else

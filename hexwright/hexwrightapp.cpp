@@ -2,10 +2,10 @@
 
 #include "common/qt/messagebox.h"
 #include "hexwright/aboutdlg.h"
+#include "hexwright/comparectl.h"
 #include "hexwright/dialogs/hexwrighttexts.h"
 #include "hexwright/filedrop.h"
 #include "hexwright/focusreturn.h"
-#include "hexwright/comparectl.h"
 #include "hexwright/mainframe.h"
 #include "hexwright/resource.h"
 #include "hexwright/sectormapctl.h"

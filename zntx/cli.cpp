@@ -30,10 +30,11 @@ CLI::Option* AddHexOption(CLI::App& app, const std::string& name, uint32_t& valu
 void AddDeviceOptions(CLI::App& app, ModuleChoice& choice, std::string& catalogue, bool bDeviceRequired)
 {
     CLI::Option* folder =
-        app.add_option("--catalogue", catalogue, "folder of the catalogue (default: the program folder)")->type_name("DIR");
+        app.add_option("--catalogue", catalogue, "folder of the catalogue (default: the program folder)")
+            ->type_name("DIR");
     CLI::Option* device = app.add_option("--device", choice.strDevice, "flash ROM device by title")->type_name("TITLE");
-    CLI::Option* maker =
-        app.add_option("--maker", choice.strMaker, "maker of the device, when several share its title")->type_name("NAME");
+    CLI::Option* maker = app.add_option("--maker", choice.strMaker, "maker of the device, when several share its title")
+                             ->type_name("NAME");
     CLI::Option* bus =
         app.add_option("--bus", choice.strBus, "Bus Size, such as 16 or \"32(16 x 2)\" (default: the device's first)")
             ->type_name("TEXT");

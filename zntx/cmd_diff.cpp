@@ -3,9 +3,11 @@
 // each difference; with a device, the sectors of each range and the erase list.
 #include "common/numparse.h"
 #include "common/srecord_record.h"
+#include "hexwright/core/imagestore.h"
 #include "modsmith/core/sectors.h"
 #include "zntx/commands.h"
 #include "zntx/core/args.h"
+#include "zntx/core/editorblocks.h"
 #include "zntx/core/imagesectors.h"
 #include "zntx/core/imagesource.h"
 #include "zntx/progress.h"
@@ -23,7 +25,8 @@ struct DiffOptions {
     std::string strA;
     std::string strB;
     std::string strCatalogue;
-    ModuleChoice choice;   // the device, its Bus Size and the base (also where binary files lie)
+    ModuleChoice choice; // the device, its Bus Size and the base (also where binary files lie)
+    bool bBlocks = false;
     bool bJson = false;
 };
 
@@ -84,16 +87,33 @@ std::string SectorText(const SectorUse& use)
     return text;
 }
 
-int Load(const std::string& text, uint32_t dwBase, CImageSource& source, std::string& path)
+// One image read, and with bBlocks laid out as the editor marks it.
+struct Image {
+    CImageSource source;
+    CEditorBlocks blocks;
+    std::string path;
+    const std::vector<ImageSegment>* pSegments = nullptr;
+};
+
+int Load(const std::string& text, const DiffOptions& o, Image& image)
 {
     PathFields pf;
     std::string error;
     if (!ParsePathFields(text, 1, pf, error))
         return Report(kExitUsage, error);
-    path = pf.path;
-    CTerminalProgress progress("reading " + path);
-    if (!source.LoadByContent(path, pf.fields[0].value_or(dwBase), &progress))
-        return Report(kExitInput, source.Failure().text, source.Failure().Where(path));
+    image.path = pf.path;
+    CTerminalProgress progress("reading " + image.path);
+    if (!image.source.LoadByContent(image.path, pf.fields[0].value_or(o.choice.dwBaseAddr), &progress))
+        return Report(kExitInput, image.source.Failure().text, image.source.Failure().Where(image.path));
+    image.pSegments = &image.source.Segments();
+    if (o.bBlocks) {
+        if (!image.blocks.Make(image.source.Segments(), o.choice.dwBaseAddr & kAddressMask29))
+            return Report(kExitInput,
+                          "--blocks: its data spans more than the editor's largest image (" +
+                              FormatHex8(kMaxImageSize, HexCase::Upper) + " bytes)",
+                          image.path);
+        image.pSegments = &image.blocks.Segments();
+    }
     return kExitOk;
 }
 
@@ -169,17 +189,16 @@ int RunDiff(DiffOptions& o)
         if (!ResolveDeviceAndBus(o.choice, dev->device, error))
             return Report(kExitUsage, error);
     }
-    CImageSource a, b;
-    std::string pathA, pathB;
-    if (int status = Load(o.strA, o.choice.dwBaseAddr, a, pathA))
+    Image a, b;
+    if (int status = Load(o.strA, o, a))
         return status;
-    if (int status = Load(o.strB, o.choice.dwBaseAddr, b, pathB))
+    if (int status = Load(o.strB, o, b))
         return status;
-    const std::vector<DiffRange> found = DiffImages(a.Segments(), b.Segments());
+    const std::vector<DiffRange> found = DiffImages(*a.pSegments, *b.pSegments);
     if (o.bJson)
-        PrintJson(pathA, pathB, found, o, dev);
+        PrintJson(a.path, b.path, found, o, dev);
     else
-        PrintText(pathA, pathB, found, dev);
+        PrintText(a.path, b.path, found, dev);
     return found.empty() ? kExitOk : kExitDiffers;
 }
 
@@ -203,6 +222,10 @@ Command AddDiffCommand(CLI::App& app)
                  "flash address of the first byte of binary files, and the flash ROM base address with --device "
                  "(default 00000000)");
     AddDeviceOptions(*sub, o->choice, o->strCatalogue, false);
+    sub->add_flag("--blocks", o->bBlocks,
+                  "hold each file's data as the editor's Open marks it: from its first to its last byte in whole "
+                  "64-byte blocks counted from --base, bytes no record placed as FF; Hexwright's compare finds the "
+                  "same ranges");
     sub->add_flag("--json", o->bJson, "print one JSON object instead of text");
     return {sub, [o] { return RunDiff(*o); }};
 }

@@ -199,12 +199,30 @@ int Repaint()
         halfMarked.push_back(FullRepaint(view));
         doc.MarkBlocks(0, kSize);
         allMarked.push_back(FullRepaint(view));
-        // The same rows (all holding data) without and with the marks.
-        compareBase.push_back(FullRepaint(view));
-        view.SetComparison(&apart);
-        compareApart.push_back(FullRepaint(view));
-        view.SetComparison(&together);
-        compareTogether.push_back(FullRepaint(view));
+        // The same rows (all holding data) without and with the marks, in turn first and last.
+        const auto withMarks = [&](zx::CImageComparison* cmp, std::vector<double>& into) {
+            view.SetComparison(cmp);
+            into.push_back(FullRepaint(view));
+        };
+        if (round == 0) {
+            // What the window shows of the marks.
+            view.SetComparison(&apart);
+            const QColor base = view.palette().color(QPalette::Base);
+            int shown = 0;
+            for (uint32_t b = static_cast<uint32_t>(view.TopRow()) * 16;
+                 b < static_cast<uint32_t>(view.TopRow() + view.VisibleRows()) * 16; ++b)
+                shown += view.MarkColour(b) != base;
+            std::printf("marked bytes on screen: %d of %d apart, a band each\n", shown, view.VisibleRows() * 16);
+        }
+        if (round % 2 == 0) {
+            withMarks(nullptr, compareBase);
+            withMarks(&apart, compareApart);
+            withMarks(&together, compareTogether);
+        } else {
+            withMarks(&together, compareTogether);
+            withMarks(&apart, compareApart);
+            withMarks(nullptr, compareBase);
+        }
         view.SetComparison(nullptr);
     }
     const double mNone = Median(none), mRed = Median(allRed), mSpread = Median(spread), mPlain = Median(plain);

@@ -1,9 +1,9 @@
 #!/bin/sh
 # Hexwright's window on the offscreen platform: whole repaints of a 1920 x 1080 view at 128 MiB
-# (no typed byte, a million typed bytes, and the floor of plain text rows, alternated in one
-# process, medians of 31), thumb drag steps across the bar, then resident memory: the program
-# itself a moment after it started with the default Size, and the bench driver with a 128 MiB
-# image loaded the way Open stages it.
+# (no typed byte, a million typed bytes, a compare with 100,000 differing bytes, and the floor of
+# plain text rows, alternated in one process, medians of 31), thumb drag steps across the bar,
+# then resident memory: the program itself a moment after it started with the default Size, and
+# the bench driver with a 128 MiB image loaded the way Open loads it.
 # Usage: view_bench.sh [BUILD_DIR]   (the folder holding bench/ and program/)
 set -eu
 build=${1:-build}

@@ -35,12 +35,36 @@ uint64_t Load64(const uint8_t* p)
     return v;
 }
 
-// The differing bytes of two stretches of n bytes, as runs of one verdict. Equal 4 KiB pieces
-// are passed by memcmp, which keeps two equal images at the speed of one memcmp; inside a
-// piece that differs, equal words are passed eight bytes at a time.
+// The differing bytes of [i, stop) as runs of one verdict, equal words passed eight bytes at a
+// time; a run may go on past stop, up to n. Returns where it stopped.
+uint64_t ScanBytes(CFindings& out, uint64_t address, const uint8_t* a, const uint8_t* b, uint64_t i, uint64_t stop,
+                   uint64_t n)
+{
+    while (i < stop) {
+        while (i + 8 <= stop && Load64(a + i) == Load64(b + i))
+            i += 8;
+        if (i >= stop)
+            break;
+        if (a[i] == b[i]) {
+            ++i;
+            continue;
+        }
+        const FlashVerdict verdict = VerdictOf(a[i], b[i]);
+        const uint64_t from = i++;
+        while (i < n && a[i] != b[i] && VerdictOf(a[i], b[i]) == verdict)
+            ++i;
+        out.Add(DiffKind::Differ, verdict, address + from, address + i);
+    }
+    return i;
+}
+
+// The differing bytes of two stretches of n bytes. Equal 4 KiB pieces are passed by memcmp,
+// which keeps two equal images at the speed of one memcmp; a piece that differs is looked
+// through in 256-byte parts the same way, and only a part that differs byte by byte, so that
+// scattered differences cost little more than the equal bytes around them.
 void CompareBytes(CFindings& out, uint64_t address, const uint8_t* a, const uint8_t* b, uint64_t n)
 {
-    constexpr uint64_t kPiece = 4096;
+    constexpr uint64_t kPiece = 4096, kPart = 256;
     uint64_t i = 0;
     while (i < n) {
         const uint64_t stop = std::min(i + kPiece, n);
@@ -49,20 +73,11 @@ void CompareBytes(CFindings& out, uint64_t address, const uint8_t* a, const uint
             continue;
         }
         while (i < stop) {
-            while (i + 8 <= stop && Load64(a + i) == Load64(b + i))
-                i += 8;
-            if (i >= stop)
-                break;
-            if (a[i] == b[i]) {
-                ++i;
-                continue;
-            }
-            // A run may go on into the next piece; the outer loop picks up from its end.
-            const FlashVerdict verdict = VerdictOf(a[i], b[i]);
-            const uint64_t from = i++;
-            while (i < n && a[i] != b[i] && VerdictOf(a[i], b[i]) == verdict)
-                ++i;
-            out.Add(DiffKind::Differ, verdict, address + from, address + i);
+            const uint64_t partStop = std::min(i + kPart, stop);
+            if (std::memcmp(a + i, b + i, partStop - i) == 0)
+                i = partStop;
+            else
+                i = ScanBytes(out, address, a, b, i, partStop, n);
         }
     }
 }

@@ -104,8 +104,7 @@ void CImageComparison::Recompare(const CImageDocument& doc, const DataSpan& wind
     // join what was found inside.
     const auto lo = std::partition_point(m_ranges.begin(), m_ranges.end(),
                                          [&](const DiffRange& r) { return r.end < window.start; });
-    const auto hi =
-        std::partition_point(lo, m_ranges.end(), [&](const DiffRange& r) { return r.start <= window.end; });
+    const auto hi = std::partition_point(lo, m_ranges.end(), [&](const DiffRange& r) { return r.start <= window.end; });
     std::vector<DiffRange> pieces;
     for (auto it = lo; it != hi; ++it)
         if (it->start < window.start)
@@ -131,15 +130,15 @@ void CImageComparison::Recompare(const CImageDocument& doc, const DataSpan& wind
 
 size_t CImageComparison::FirstEndingAfter(uint64_t offset) const
 {
-    return static_cast<size_t>(
-        std::partition_point(m_ranges.begin(), m_ranges.end(), [offset](const DiffRange& r) { return r.end <= offset; }) -
-        m_ranges.begin());
+    return static_cast<size_t>(std::partition_point(m_ranges.begin(), m_ranges.end(),
+                                                    [offset](const DiffRange& r) { return r.end <= offset; }) -
+                               m_ranges.begin());
 }
 
 std::optional<size_t> CImageComparison::FirstStartingFrom(uint64_t offset) const
 {
-    const auto it =
-        std::partition_point(m_ranges.begin(), m_ranges.end(), [offset](const DiffRange& r) { return r.start < offset; });
+    const auto it = std::partition_point(m_ranges.begin(), m_ranges.end(),
+                                         [offset](const DiffRange& r) { return r.start < offset; });
     if (it == m_ranges.end())
         return std::nullopt;
     return static_cast<size_t>(it - m_ranges.begin());
@@ -147,8 +146,8 @@ std::optional<size_t> CImageComparison::FirstStartingFrom(uint64_t offset) const
 
 std::optional<size_t> CImageComparison::LastStartingBefore(uint64_t offset) const
 {
-    const auto it =
-        std::partition_point(m_ranges.begin(), m_ranges.end(), [offset](const DiffRange& r) { return r.start < offset; });
+    const auto it = std::partition_point(m_ranges.begin(), m_ranges.end(),
+                                         [offset](const DiffRange& r) { return r.start < offset; });
     if (it == m_ranges.begin())
         return std::nullopt;
     return static_cast<size_t>(it - m_ranges.begin()) - 1;

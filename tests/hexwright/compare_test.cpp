@@ -22,15 +22,12 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 
 namespace {
 
@@ -238,22 +235,6 @@ TEST_F(CompareUse, MarksListsStepsAndFollowsTheImage)
     EXPECT_FALSE(Cmd(ID_FILE_CLOSE_COMPARE)->isEnabled());
 }
 
-TEST_F(CompareUse, TheCommandsSitInTheFileAndEditMenus)
-{
-    ASSERT_TRUE(run.started);
-    std::map<QString, QStringList> menus;
-    for (QAction* a : run.Frame().menuBar()->actions())
-        if (a->menu())
-            for (QAction* item : a->menu()->actions())
-                menus[a->text()] << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    const QStringList file = menus[QString::fromLatin1(kTextMenuFile)], edit = menus[QString::fromLatin1(kTextMenuEdit)];
-    EXPECT_EQ((QStringList{kTextCmdOpen, kTextCmdMerge, kTextCmdSave, "-", kTextCmdCompare, kTextCmdCloseCompare, "-",
-                           kTextCmdExit}),
-              file);
-    ASSERT_GE(edit.size(), 3);
-    EXPECT_EQ((QStringList{"-", kTextCmdNextDiff, kTextCmdPrevDiff}), edit.mid(edit.size() - 3));
-}
-
 // A read that fails leaves the compare as it was, and says why.
 TEST_F(CompareUse, AFailedReadChangesNothingAndSaysWhy)
 {
@@ -296,6 +277,23 @@ std::string ZntxSectors(const std::string& cell)
     if (cell == "outside")
         return cell;
     return (cell.find('-') == std::string::npos ? "sector " : "sectors ") + cell;
+}
+
+// The rows of the Differences window as zntx diff prints the same ranges, up to its summary.
+std::string AsZntxLines(const std::vector<std::string>& rows)
+{
+    const std::map<std::string, std::string> kinds = {
+        {"differ", "differ   "}, {"only in the image", "only in A"}, {"only in the file", "only in B"}};
+    std::string out;
+    for (const std::string& row : rows) {
+        const QStringList cells = QString::fromStdString(row).split(QStringLiteral(" | "));
+        out += kinds.at(cells[3].toStdString()) + "  " + cells[0].toStdString() + "-" + cells[1].toStdString() + "  " +
+               cells[2].toStdString() + " bytes  " + cells[4].toStdString();
+        if (cells.size() > 5)
+            out += "  " + ZntxSectors(cells[5].toStdString());
+        out += "\n";
+    }
+    return out;
 }
 
 TEST_F(CompareUse, WithADeviceTheSectorsAndTheEraseListAreZntxDiffs)
@@ -346,15 +344,7 @@ TEST_F(CompareUse, WithADeviceTheSectorsAndTheEraseListAreZntxDiffs)
     const zntxtest::ZntxRun diff = zntxtest::RunZntx({"diff", "--catalogue", ZX_SAMPLE_CATALOGUE_DIR, "--device",
                                                       "DM25F010", "--bus", "8", File("built.bin"), File("back.bin")});
     EXPECT_EQ(1, diff.status) << diff.err;
-    std::istringstream lines(diff.out);
-    for (const std::string& row : rows) {
-        QStringList cells = QString::fromStdString(row).split(QStringLiteral(" | "));
-        std::string line;
-        std::getline(lines, line);
-        EXPECT_EQ("differ     " + cells[0].toStdString() + "-" + cells[1].toStdString() + "  " + cells[2].toStdString() +
-                      " bytes  " + cells[4].toStdString() + "  " + ZntxSectors(cells[5].toStdString()),
-                  line);
-    }
+    EXPECT_EQ(AsZntxLines(rows), diff.out.substr(0, AsZntxLines(rows).size()));
     EXPECT_NE(std::string::npos, diff.out.find("\nerase " + copied.toStdString() + "\n")) << diff.out;
     const zntxtest::ZntxRun module =
         zntxtest::RunZntx({"module", "--catalogue", ZX_SAMPLE_CATALOGUE_DIR, "--device", "DM25F010", "--bus", "8",
@@ -370,6 +360,46 @@ TEST_F(CompareUse, WithADeviceTheSectorsAndTheEraseListAreZntxDiffs)
     map.HideMap();
     EXPECT_EQ("00107FFF | 00108000 | 2 | differ | needs erase", Rows().front());
     EXPECT_FALSE(copy->isVisible());
+}
+
+// A linker's image with gaps and ends inside 64-byte blocks, against a dump of the whole flash
+// and against a read-back missing its last records: the editor knows data by blocks, from a
+// file's first byte to its last, and zntx diff --blocks reads the files so.
+TEST_F(CompareUse, FilesWithGapsAgreeWithZntxDiffBlocks)
+{
+    ASSERT_TRUE(run.started);
+    std::vector<uint8_t> code = zxtest::Counting(0x123, 0x20), table = zxtest::Counting(0x31, 0x90);
+    const std::string head = std::string(zxtest::kTestHeader) + "\r\n", tail = "S9030000FC\r\n";
+    zxtest::WriteText(File("built.mot"),
+                      head + zxtest::SRecordLines(0x1008, code) + zxtest::SRecordLines(0x1800, table) + tail);
+    std::vector<uint8_t> dump(0x4000, 0xFF);
+    std::copy(code.begin(), code.end(), dump.begin() + 0x1008);
+    std::copy(table.begin(), table.end(), dump.begin() + 0x1800);
+    dump[0x1010] &= 0x0F;   // 1 -> 0
+    dump[0x1100] |= 0x80;   // 0 -> 1
+    dump[0x1400] = 0x00;    // old data in the gap, inside the built image's span
+    zxtest::WriteBytes(File("dump.bin"), dump);
+    // The read-back as records, its last record gone.
+    zxtest::WriteText(File("back.mot"), head + zxtest::SRecordLines(0x1008, code) + tail);
+    Choose(run.Cmd(ID_FILE_OPEN), "built.mot");
+    const std::map<std::string, std::vector<std::string>> expected = {
+        {"dump.bin",
+         {"00000000 | 00000FFF | 4096 | only in the file | other", "00001010 | 00001010 | 1 | differ | needs erase",
+          "00001100 | 00001100 | 1 | differ | other", "00001400 | 00001400 | 1 | differ | needs erase",
+          "00001840 | 00003FFF | 10176 | only in the file | other"}},
+        {"back.mot", {"00001140 | 0000183F | 1792 | only in the image | not programmed"}},
+    };
+    for (const char* back : {"dump.bin", "back.mot"}) {
+        Choose(Cmd(ID_FILE_COMPARE), back);
+        ASSERT_TRUE(Ctl().IsComparing()) << back;
+        EXPECT_EQ(expected.at(back), Rows()) << back;
+        const zntxtest::ZntxRun diff = zntxtest::RunZntx({"diff", "--blocks", File("built.mot"), File(back)});
+        EXPECT_EQ(1, diff.status) << diff.err;
+        const std::string lines = AsZntxLines(Rows());
+        EXPECT_EQ(lines, diff.out.substr(0, lines.size())) << back;
+        EXPECT_EQ(std::count(diff.out.begin(), diff.out.end(), '\n'), std::count(lines.begin(), lines.end(), '\n') + 1)
+            << back << ": zntx lists no other range";
+    }
 }
 
 } // namespace

@@ -199,12 +199,18 @@ TEST(DiffImages, RangesAreTheRunsOfEachBytesLabel)
     std::mt19937 rng(31);
     const uint8_t values[] = {0x00, 0x0F, 0xF0, 0xFF, 0x5A};
     for (int round = 0; round < 200; ++round) {
-        const size_t n = 1 + rng() % 300;
+        // Every fourth round long, in long segments and nearly equal: past the comparison's
+        // 256-byte parts and 4 KiB pieces, with few differences to find in them.
+        const bool sparse = round % 4 == 0;
+        const size_t n = 1 + rng() % (sparse ? 9000 : 300);
+        const unsigned holes = sparse ? 3000 : 7, cuts = sparse ? 3000 : 11;
         std::vector<std::optional<uint8_t>> image[2];
         std::vector<Seg> segs[2];
         for (int side = 0; side < 2; ++side) {
             for (size_t i = 0; i < n; ++i) {
-                if (rng() % 7 == 0)
+                if (side == 1 && sparse && rng() % 50 != 0)
+                    image[side].push_back(image[0][i]);
+                else if (rng() % holes == 0)
                     image[side].push_back(std::nullopt);
                 else
                     image[side].push_back(values[rng() % 5]);
@@ -216,7 +222,7 @@ TEST(DiffImages, RangesAreTheRunsOfEachBytesLabel)
                     continue;
                 }
                 Seg s{i, {}};
-                while (i < n && image[side][i] && (s.bytes.empty() || rng() % 11 != 0))
+                while (i < n && image[side][i] && (s.bytes.empty() || rng() % cuts != 0))
                     s.bytes.push_back(*image[side][i++]);
                 segs[side].push_back(std::move(s));
             }

@@ -131,6 +131,37 @@ TEST_F(ZntxDiff, TheSectorsOfEachRangeAndTheEraseList)
     EXPECT_NE(based.out.find("\nerase 00100000,00110000\n"), std::string::npos) << based.out;
 }
 
+// A built image with a gap between its records against a dump of the same flash: exactly, the
+// dump alone holds the gap; as the editor marks it, the gap is erased data, and old data left
+// in it needs an erase.
+TEST_F(ZntxDiff, BlocksAsTheEditorMarksThem)
+{
+    WriteText(dir.file("gap.mot"), Record(3, 0x1000, Slice(0, 32)) + "\n" + Record(3, 0x1100, Slice(32, 48)) + "\n" +
+                                       Record(7, 0, {}) + "\n");
+    std::vector<uint8_t> dump(0x140, 0xFF);
+    std::copy(m_data.begin(), m_data.begin() + 32, dump.begin());
+    std::copy(m_data.begin() + 32, m_data.begin() + 48, dump.begin() + 0x100);
+    dump[0x80] = 0x00;
+    WriteBytes(dir.file("dump.bin"), dump);
+    const ZntxRun exact = RunZntx({"diff", "--base", "1000", "gap.mot", "dump.bin"}, dir.path());
+    EXPECT_EQ(exact.status, 1);
+    EXPECT_EQ(exact.out, "only in B  00001020-000010FF  224 bytes  other\n"
+                         "only in B  00001110-0000113F  48 bytes  other\n"
+                         "0 bytes differ in 0 ranges, 0 bytes in 0 ranges need erase; "
+                         "272 bytes in 2 ranges are only in one image\n");
+    const ZntxRun blocks = RunZntx({"diff", "--blocks", "--base", "1000", "gap.mot", "dump.bin"}, dir.path());
+    EXPECT_EQ(blocks.status, 1);
+    EXPECT_EQ(blocks.out, "differ     00001080-00001080  1 bytes  needs erase\n"
+                          "1 bytes differ in 1 ranges, 1 bytes in 1 ranges need erase; "
+                          "0 bytes in 0 ranges are only in one image\n");
+    // Data the editor could not hold in one image is refused, not compared.
+    WriteText(dir.file("wide.mot"),
+              Record(3, 0x1000, Slice(0, 1)) + "\n" + Record(3, 0x09000000, Slice(0, 1)) + "\n" + Record(7, 0, {}) + "\n");
+    const ZntxRun wide = RunZntx({"diff", "--blocks", "wide.mot", "gap.mot"}, dir.path());
+    EXPECT_EQ(wide.status, 3);
+    EXPECT_EQ(wide.err, "zntx: wide.mot: --blocks: its data spans more than the editor's largest image (08000000 bytes)\n");
+}
+
 TEST_F(ZntxDiff, DeviceOptionsWithoutADeviceOrAnUnknownOne)
 {
     const ZntxRun bus = RunZntx({"diff", "--bus", "8", "a.mot", "a.bin"}, dir.path());
